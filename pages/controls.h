@@ -1,0 +1,105 @@
+#pragma once
+// The controls of the eight calculation pages, described once. The window
+// builds its pages from these tables, the reset writes their defaults, the
+// project file and brolk-cli find fields by their names here.
+
+#include "core/numbers.h"
+
+#include <string>
+#include <vector>
+
+namespace brolk::pages {
+
+enum class PageId { VmkOv, VmkDv, VmkSmOv, VmkSmDv, ZmkOv, ZmkDv, ZmkSmOv, ZmkSmDv };
+
+// Tab order of the window.
+inline constexpr PageId kAllPages[] = {PageId::VmkOv,   PageId::VmkDv,   PageId::VmkSmOv,
+                                       PageId::VmkSmDv, PageId::ZmkOv,   PageId::ZmkDv,
+                                       PageId::ZmkSmOv, PageId::ZmkSmDv};
+
+enum class FieldKind {
+    Input,   // the user types it
+    Output,  // disabled, written by the page's calculation
+    Message, // the red message field of a VMK page
+    Fixed,   // disabled input that always shows its default (chute side slope)
+};
+
+// Where a control stands on its page: the left and middle input columns and
+// the result column (for ZMK pages: the row-count/basin block is Left, the
+// structure block Middle).
+enum class Column { Left, Middle, Result };
+
+struct FieldSpec {
+    std::string name;        // window name, "Edit9"
+    std::string symbol;      // label as rich text, "Q<sub>min</sub>"; empty for message fields
+    std::string unit;        // "m", "m/s", "m³/s", "rad" or ""
+    std::string defaultText; // text after the reset ("", "1.05", "1", "13", "0")
+    FieldKind kind = FieldKind::Input;
+    core::Reading reading = core::Reading::Required; // for inputs
+    Column column = Column::Left;
+    int x = 0; // position on the page in pixels (left, top), as arranged
+    int y = 0;
+    std::string note; // text after the unit, "(<=35)", "(<4)"
+};
+
+// A group or section title standing on the page.
+struct TitleSpec {
+    std::string text;
+    Column column = Column::Left;
+    int x = 0;
+    int y = 0;
+    bool section = false; // "ZADANI", "DIMENZOVANI", "VYVARU": large teal titles
+};
+
+struct RadioSpec {
+    std::string name;    // "RadioGroup1"
+    std::string caption; // "Soucinitel prepadu"
+    std::vector<std::string> items;
+    std::string item2Field; // "Edit72": the given coefficient m
+    std::string item3Field; // "Edit73": the crest thickness t
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct GridSpec {
+    std::string name; // "StringGrid1"
+    bool input = false;
+    std::vector<std::string> headers; // row 0, exact texts
+    int initialRows = 0;              // row count after the reset, header included
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct PageSpec {
+    PageId id;
+    std::string idText;     // "VMK-OV"
+    std::string tabCaption; // "VMK- OV"
+    std::string sheetName;  // "TabSheet1"
+    std::string buttonName; // "Navrh_Qn"
+    std::string buttonCaption;
+    int buttonX = 0, buttonY = 0, buttonW = 0, buttonH = 0;
+    std::vector<FieldSpec> fields; // every edit field of the page, message field included
+    std::vector<TitleSpec> titles;
+    std::vector<RadioSpec> radios;  // zero or one
+    std::vector<GridSpec> grids;    // ZMK: input grid then result grid; VMK: result grid
+    std::string messageField;       // VMK pages: "Edit182" …; empty on ZMK pages
+    std::string rowCountField;      // ZMK pages: "Edit24" …; empty on VMK pages
+    std::string reportFile;         // VMK pages: "k_VMK_OV.txt" …
+};
+
+// The eight pages in tab order.
+const std::vector<PageSpec>& pageSpecs();
+const PageSpec& pageSpec(PageId id);
+// Page by its id text ("ZMK-OV"); nullptr when unknown.
+const PageSpec* findPage(const std::string& idText);
+// Field by window name over all pages; nullptr when unknown.
+const FieldSpec* findField(const std::string& name);
+const GridSpec* findGrid(const std::string& name);
+const RadioSpec* findRadio(const std::string& name);
+// The page that owns a control (field, grid or radio group).
+const PageSpec* pageOf(const std::string& controlName);
+
+// The page's result grid (the last grid of the page) and, on ZMK pages, the
+// input grid.
+const GridSpec& resultGrid(const PageSpec& page);
+const GridSpec* inputGrid(const PageSpec& page);
+
+} // namespace brolk::pages

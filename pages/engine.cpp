@@ -1,0 +1,126 @@
+#include "pages/engine.h"
+
+#include "pages/run.h"
+
+namespace brolk::pages {
+
+double Run::required(const std::string& field) const {
+    return core::readDecimal(state_.field(field), sep_);
+}
+
+double Run::optional(const std::string& field) const {
+    return core::readOptional(state_.field(field), sep_);
+}
+
+int Run::whole(const std::string& field) const { return core::readWhole(state_.field(field)); }
+
+int Run::radio(const std::string& group) const {
+    auto it = state_.radios.find(group);
+    return it == state_.radios.end() ? -1 : it->second;
+}
+
+const std::string& Run::cell(const std::string& grid, int col, int row) const {
+    static const std::string empty;
+    auto it = state_.grids.find(grid);
+    return it == state_.grids.end() ? empty : it->second.cell(col, row);
+}
+
+int Run::rowCount(const std::string& grid) const {
+    auto it = state_.grids.find(grid);
+    return it == state_.grids.end() ? 0 : it->second.rowCount();
+}
+
+void Run::setField(const std::string& field, std::string text) {
+    Effect e;
+    e.kind = Effect::Kind::Field;
+    e.target = field;
+    e.text = std::move(text);
+    result_.effects.push_back(std::move(e));
+}
+
+void Run::setCell(const std::string& grid, int col, int row, std::string text) {
+    Effect e;
+    e.kind = Effect::Kind::Cell;
+    e.target = grid;
+    e.col = col;
+    e.row = row;
+    e.text = std::move(text);
+    result_.effects.push_back(std::move(e));
+}
+
+void Run::setRowCount(const std::string& grid, int rows) {
+    Effect e;
+    e.kind = Effect::Kind::RowCount;
+    e.target = grid;
+    e.rows = rows;
+    result_.effects.push_back(std::move(e));
+}
+
+void Run::writeReport(Report report) {
+    Effect e;
+    e.kind = Effect::Kind::Report;
+    e.target = report.fileName;
+    e.report = std::move(report);
+    result_.effects.push_back(std::move(e));
+}
+
+RunResult runPage(PageId page, const State& state, char separator) {
+    Run run(state, separator);
+    try {
+        switch (page) {
+        case PageId::VmkOv:
+            runVmkOv(run);
+            break;
+        case PageId::ZmkOv:
+            runZmkOv(run);
+            break;
+        default:
+            run.result().error = "Tato stránka zatím nepočítá.";
+            break;
+        }
+    } catch (const core::CalcError& e) {
+        run.result().error = e.what();
+    }
+    return std::move(run.result());
+}
+
+bool pageCalculates(PageId page) { return page == PageId::VmkOv || page == PageId::ZmkOv; }
+
+void applyEffect(State& s, const Effect& e) {
+    switch (e.kind) {
+    case Effect::Kind::Field:
+        s.fields[e.target] = e.text;
+        break;
+    case Effect::Kind::Cell: {
+        auto it = s.grids.find(e.target);
+        if (it != s.grids.end())
+            it->second.setCell(e.col, e.row, e.text);
+        break;
+    }
+    case Effect::Kind::RowCount: {
+        auto it = s.grids.find(e.target);
+        if (it != s.grids.end())
+            it->second.setRowCount(e.rows);
+        break;
+    }
+    case Effect::Kind::Report:
+        break;
+    }
+}
+
+std::optional<std::string> applyEffects(State& s, const RunResult& run,
+                                        const ReportWriter& writeReport) {
+    for (const Effect& e : run.effects) {
+        if (e.kind == Effect::Kind::Report) {
+            if (writeReport) {
+                if (auto err = writeReport(e.report))
+                    return err;
+            }
+            continue;
+        }
+        applyEffect(s, e);
+    }
+    return run.error;
+}
+
+} // namespace brolk::pages

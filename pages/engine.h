@@ -1,0 +1,64 @@
+#pragma once
+// A page run: from the texts of the page's controls to an ordered list of
+// effects, ending with the error that stopped the run, if any.
+
+#include "pages/controls.h"
+#include "pages/state.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brolk::pages {
+
+// One discharge line of a report file: Q hd hp0 h1 h2 d.
+struct ReportLine {
+    double q = 0, hd = 0, hp0 = 0, h1 = 0, h2 = 0, d = 0;
+};
+
+// A report file as the run leaves it: the header and the discharge lines,
+// and, when the run gets that far, "max" and the design line.
+struct Report {
+    std::string fileName; // "k_VMK_OV.txt", relative to the current directory
+    char separator = '.';
+    std::vector<ReportLine> lines;
+    bool closed = false; // "max" and the design line follow
+    ReportLine design;
+};
+
+struct Effect {
+    enum class Kind { Field, Cell, RowCount, Report };
+    Kind kind = Kind::Field;
+    std::string target; // field or grid name
+    int col = 0;
+    int row = 0;
+    std::string text;
+    int rows = 0; // RowCount
+    Report report;
+};
+
+struct RunResult {
+    std::vector<Effect> effects;
+    std::optional<std::string> error; // the text of the error box
+};
+
+// Runs the design button of a page on the given state. Pure: the state is
+// only read. `separator` is the regional decimal separator.
+RunResult runPage(PageId page, const State& state, char separator);
+// Whether the page's design button calculates yet.
+bool pageCalculates(PageId page);
+
+// Writes a report file; returns the error text when it cannot be written.
+using ReportWriter = std::function<std::optional<std::string>(const Report&)>;
+
+// Applies the effects in order. A report that cannot be written stops the
+// application there; its error is returned. Otherwise the run's own error
+// (if any) is returned. Cells outside a grid are ignored.
+std::optional<std::string> applyEffects(State& s, const RunResult& run,
+                                        const ReportWriter& writeReport);
+// The same without the report step (for callers that handle reports
+// themselves or do not want them).
+void applyEffect(State& s, const Effect& e);
+
+} // namespace brolk::pages

@@ -1,0 +1,51 @@
+#pragma once
+// Building blocks of a page run: reading the page's controls and recording
+// the effects in order. Every page procedure works through a Run.
+
+#include "core/numbers.h"
+#include "pages/engine.h"
+
+#include <string>
+
+namespace brolk::pages {
+
+class Run {
+  public:
+    Run(const State& state, char separator) : state_(state), sep_(separator) {}
+
+    char sep() const { return sep_; }
+    const State& state() const { return state_; }
+
+    // Field readings; a text that is not a number throws core::CalcError.
+    double required(const std::string& field) const;
+    double optional(const std::string& field) const;
+    int whole(const std::string& field) const;
+    const std::string& text(const std::string& field) const { return state_.field(field); }
+    int radio(const std::string& group) const;
+    // Cell text of the state as it was when the run started (input grids).
+    const std::string& cell(const std::string& grid, int col, int row) const;
+    int rowCount(const std::string& grid) const;
+
+    void setField(const std::string& field, std::string text);
+    void setCell(const std::string& grid, int col, int row, std::string text);
+    void setRowCount(const std::string& grid, int rows);
+    void writeReport(Report report);
+
+    std::string f1(double v) const { return core::fmt1(v, sep_); }
+    std::string f2(double v) const { return core::fmt2(v, sep_); }
+    std::string f3(double v) const { return core::fmt3(v, sep_); }
+
+    RunResult& result() { return result_; }
+
+  private:
+    const State& state_;
+    char sep_;
+    RunResult result_;
+};
+
+// The page procedures. Each throws core::CalcError to end the run; runPage
+// turns it into the run's error.
+void runVmkOv(Run& run);
+void runZmkOv(Run& run);
+
+} // namespace brolk::pages

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Brolk needs to build and test, if missing.
+set -euo pipefail
+pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev)
+missing=()
+for p in "${pkgs[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+fi
