@@ -64,8 +64,9 @@ struct BasinDepth {
 // in the given form, h2 = conjugateDepthQb, ratio = (hd + d)/h2; stops after
 // the first evaluation whose ratio exceeds σ, then takes the 0.01 back. The
 // entry test is the caller's: call it only when deepening is needed.
-BasinDepth ordinaryBasinDepth(double Q, double b, double hd, double E0, double phi, double beta,
-                              double sigma, Guard guard);
+// q is the unit discharge the iteration steps with (Q/b as the page formed it).
+BasinDepth ordinaryBasinDepth(double Q, double q, double b, double hd, double E0, double phi,
+                              double beta, double sigma, Guard guard);
 
 // K by r = h2/h1: 5.5 below 4, 5.0 below 6, 4.5 below 20, 4.0 from 20 on.
 double basinLengthCoefficient(double r);
