@@ -1,0 +1,14 @@
+#pragma once
+// brolk-cli [--project FILE] [--set NAME=TEXT]... [--save FILE] [--json] [PAGE]
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace brolk::cli {
+
+// Exit status: 0 the run completed, 1 it ended with an error, 2 usage error.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           char separator);
+
+} // namespace brolk::cli
