@@ -1,0 +1,214 @@
+// The window's state as texts, its reset and the small field events.
+
+#include "pages/state.h"
+
+#include "core/numbers.h"
+#include "pages/controls.h"
+
+#include <utility>
+
+namespace brolk::pages {
+
+namespace {
+
+const std::string kEmpty;
+
+// Reset order of the pages; each page is reset on its own, so the order
+// matters only for following the creation handler step by step.
+constexpr PageId kResetOrder[] = {PageId::VmkOv,   PageId::ZmkOv, PageId::VmkDv,   PageId::VmkSmOv,
+                                  PageId::VmkSmDv, PageId::ZmkDv, PageId::ZmkSmOv, PageId::ZmkSmDv};
+
+// Selected item of a radio group, -1 when nothing is selected.
+int selectedItem(const State& s, const std::string& group) {
+    auto it = s.radios.find(group);
+    return it == s.radios.end() ? -1 : it->second;
+}
+
+void enableRule(State& s, const RadioSpec& r, int item) {
+    s.enabled[r.item2Field] = item == 2;
+    s.enabled[r.item3Field] = item == 3;
+}
+
+void emptyRule(State& s, const RadioSpec& r, int item) {
+    if (item != 2) {
+        s.fields[r.item2Field].clear();
+    }
+    if (item != 3) {
+        s.fields[r.item3Field].clear();
+    }
+}
+
+// The state's grid of a table entry; a missing grid is created with its columns.
+Grid& gridOf(State& s, const GridSpec& g) {
+    const int cols = static_cast<int>(g.headers.size());
+    Grid& grid = s.grids[g.name];
+    if (grid.colCount() != cols) {
+        grid = Grid(cols, g.initialRows);
+    }
+    return grid;
+}
+
+void resetGrid(State& s, const GridSpec& g) {
+    const int cols = static_cast<int>(g.headers.size());
+    Grid& grid = gridOf(s, g);
+    grid.setRowCount(g.initialRows);
+    for (int c = 0; c < cols; ++c) {
+        grid.setCell(c, 0, g.headers[static_cast<std::size_t>(c)]);
+    }
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < cols; ++c) {
+            grid.setCell(c, r, std::string());
+        }
+    }
+}
+
+} // namespace
+
+Grid::Grid(int cols, int rows) : cols_(cols < 0 ? 0 : cols) {
+    setRowCount(rows);
+}
+
+void Grid::setRowCount(int rows) {
+    if (rows < 0) {
+        rows = 0;
+    }
+    cells_.resize(static_cast<std::size_t>(rows),
+                  std::vector<std::string>(static_cast<std::size_t>(cols_)));
+}
+
+const std::string& Grid::cell(int col, int row) const {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rowCount()) {
+        return kEmpty;
+    }
+    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
+
+void Grid::setCell(int col, int row, std::string text) {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rowCount()) {
+        return;
+    }
+    cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(text);
+}
+
+const std::string& State::field(const std::string& name) const {
+    auto it = fields.find(name);
+    return it == fields.end() ? kEmpty : it->second;
+}
+
+State initialState() {
+    State s;
+    for (const PageSpec& p : pageSpecs()) {
+        for (const FieldSpec& f : p.fields) {
+            s.fields[f.name] = f.kind == FieldKind::Fixed ? f.defaultText : std::string();
+        }
+        for (const RadioSpec& r : p.radios) {
+            s.radios[r.name] = 0;
+            s.enabled[r.item2Field] = true;
+            s.enabled[r.item3Field] = true;
+        }
+        for (const GridSpec& g : p.grids) {
+            s.grids[g.name] = Grid(static_cast<int>(g.headers.size()), g.initialRows);
+        }
+    }
+    reset(s);
+    return s;
+}
+
+void reset(State& s) {
+    for (PageId id : kResetOrder) {
+        const PageSpec& p = pageSpec(id);
+        // The chute side slopes are fixed at "0" and never touched here.
+        for (const FieldSpec& f : p.fields) {
+            if (f.kind != FieldKind::Fixed) {
+                s.fields[f.name] = f.defaultText;
+            }
+        }
+        // Choosing item 0 runs the group's click handler only when the
+        // selection changes.
+        for (const RadioSpec& r : p.radios) {
+            if (selectedItem(s, r.name) != 0) {
+                radioSelect(s, r.name, 0);
+            }
+        }
+        for (const GridSpec& g : p.grids) {
+            resetGrid(s, g);
+        }
+    }
+}
+
+void radioSelect(State& s, const std::string& group, int index) {
+    const RadioSpec* r = findRadio(group);
+    if (r == nullptr || index < -1 || index >= static_cast<int>(r->items.size())) {
+        return;
+    }
+    s.radios[group] = index;
+    radioClick(s, group);
+}
+
+void radioClick(State& s, const std::string& group) {
+    const RadioSpec* r = findRadio(group);
+    if (r == nullptr) {
+        return;
+    }
+    const int item = selectedItem(s, group);
+    enableRule(s, *r, item);
+    emptyRule(s, *r, item);
+}
+
+void radioEnter(State& s, const std::string& group) {
+    radioClick(s, group);
+}
+
+void radioExit(State& s, const std::string& group) {
+    const RadioSpec* r = findRadio(group);
+    if (r == nullptr) {
+        return;
+    }
+    emptyRule(s, *r, selectedItem(s, group));
+}
+
+void fieldEnter(State& s, const std::string& field) {
+    for (const PageSpec& p : pageSpecs()) {
+        for (const RadioSpec& r : p.radios) {
+            const int item = selectedItem(s, r.name);
+            if (field == r.item2Field) {
+                s.enabled[field] = item == 2;
+            } else if (field == r.item3Field) {
+                s.enabled[field] = item == 3;
+            }
+        }
+    }
+}
+
+std::optional<std::string> rowCountExit(State& s, const std::string& field) {
+    const PageSpec* p = pageOf(field);
+    if (p == nullptr || p->rowCountField != field) {
+        return std::nullopt;
+    }
+    int n = 0;
+    try {
+        n = core::readWhole(s.field(field));
+    } catch (const core::CalcError& e) {
+        return std::string(e.what());
+    }
+    if (n > kMaxRowCount) {
+        return "Počet řádků " + std::to_string(n) + " je příliš velký (nejvýše " +
+               std::to_string(kMaxRowCount) + ").";
+    }
+    if (n <= 0) {
+        s.fields[field] = "1";
+        n = 1;
+    }
+    if (const GridSpec* in = inputGrid(*p)) {
+        gridOf(s, *in).setRowCount(n + 1);
+    }
+    gridOf(s, resultGrid(*p)).setRowCount(n + 1);
+    return std::nullopt;
+}
+
+bool isRowCountField(const std::string& name) {
+    const PageSpec* p = pageOf(name);
+    return p != nullptr && !name.empty() && p->rowCountField == name;
+}
+
+} // namespace brolk::pages

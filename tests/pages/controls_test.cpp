@@ -1,0 +1,325 @@
+// The control tables: every field once, the tab order, texts that must match
+// the window letter for letter.
+
+#include "pages/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace brolk::pages {
+namespace {
+
+TEST(Controls, EveryEditFieldBelongsToExactlyOnePage) {
+    std::map<std::string, int> seen;
+    for (const PageSpec& p : pageSpecs()) {
+        for (const FieldSpec& f : p.fields) {
+            ++seen[f.name];
+            EXPECT_EQ(pageOf(f.name), &p) << f.name;
+            EXPECT_EQ(findField(f.name), &f) << f.name;
+        }
+    }
+    EXPECT_EQ(seen.size(), 185u);
+    for (int i = 1; i <= 185; ++i) {
+        const std::string name = "Edit" + std::to_string(i);
+        EXPECT_EQ(seen[name], 1) << name;
+    }
+    EXPECT_EQ(findField("Edit186"), nullptr);
+    EXPECT_EQ(findField("Edit0"), nullptr);
+    EXPECT_EQ(pageOf("Nothing"), nullptr);
+}
+
+TEST(Controls, PagesInTabOrder) {
+    struct Row {
+        PageId id;
+        const char* idText;
+        const char* caption;
+        const char* sheet;
+        const char* button;
+        const char* buttonCaption;
+    };
+    const Row rows[] = {
+        {PageId::VmkOv, "VMK-OV", "VMK- OV", "TabSheet1", "Navrh_Qn", "Navrh_vyvaru"},
+        {PageId::VmkDv, "VMK-DV", "VMK- DV", "TabSheet3", "Navrh_div_vyv", "Navrh_div_vyv"},
+        {PageId::VmkSmOv, "VMK-SM-OV", "VMK- S+M- OV", "TabSheet4", "Navrh_vyvaru_za_konzolou",
+         "Navrh_vyvaru_za_mustkem"},
+        {PageId::VmkSmDv, "VMK-SM-DV", "VMK-S+M- DV", "TabSheet5", "Navrh_div_vyv_za_mustkem",
+         "Navrh_div_vyv_za_mustkem"},
+        {PageId::ZmkOv, "ZMK-OV", "ZMK- OV", "TabSheet2", "Navrh_vyvaru", "Navrh_vyvaru"},
+        {PageId::ZmkDv, "ZMK-DV", "ZMK- DV", "TabSheet6", "ZMK_DV", "Navrh_div_vyv"},
+        {PageId::ZmkSmOv, "ZMK-SM-OV", "ZMK- S+M- OV", "TabSheet7", "ZMK_M_OV",
+         "Navrh_vyv_za_mustkem"},
+        {PageId::ZmkSmDv, "ZMK-SM-DV", "ZMK- S+M- DV", "TabSheet8", "ZMK_M_DV",
+         "Navrh_div_vyv za_mustkem"},
+    };
+    const auto& pages = pageSpecs();
+    ASSERT_EQ(pages.size(), 8u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const PageSpec& p = pages[i];
+        SCOPED_TRACE(rows[i].idText);
+        EXPECT_EQ(p.id, rows[i].id);
+        EXPECT_EQ(p.id, kAllPages[i]);
+        EXPECT_EQ(p.idText, rows[i].idText);
+        EXPECT_EQ(p.tabCaption, rows[i].caption);
+        EXPECT_EQ(p.sheetName, rows[i].sheet);
+        EXPECT_EQ(p.buttonName, rows[i].button);
+        EXPECT_EQ(p.buttonCaption, rows[i].buttonCaption);
+        EXPECT_GT(p.buttonW, 0);
+        EXPECT_EQ(&pageSpec(p.id), &p);
+        EXPECT_EQ(findPage(p.idText), &p);
+    }
+    EXPECT_EQ(findPage("VMK- OV"), nullptr);
+}
+
+TEST(Controls, VmkPagesHaveMessageFieldAndReportZmkPagesRowCount) {
+    struct Row {
+        PageId id;
+        const char* message;
+        const char* rows;
+        const char* report;
+        const char* input;
+        const char* result;
+    };
+    const Row rows[] = {
+        {PageId::VmkOv, "Edit182", "", "k_VMK_OV.txt", nullptr, "StringGrid1"},
+        {PageId::VmkDv, "Edit183", "", "k_VMK_DV.txt", nullptr, "StringGrid4"},
+        {PageId::VmkSmOv, "Edit184", "", "k_VMK_SM_OV.txt", nullptr, "StringGrid5"},
+        {PageId::VmkSmDv, "Edit185", "", "k_VMK_SM_DV.txt", nullptr, "StringGrid6"},
+        {PageId::ZmkOv, "", "Edit24", "", "StringGrid2", "StringGrid3"},
+        {PageId::ZmkDv, "", "Edit154", "", "StringGrid7", "StringGrid8"},
+        {PageId::ZmkSmOv, "", "Edit164", "", "StringGrid9", "StringGrid10"},
+        {PageId::ZmkSmDv, "", "Edit171", "", "StringGrid11", "StringGrid12"},
+    };
+    for (const Row& r : rows) {
+        const PageSpec& p = pageSpec(r.id);
+        SCOPED_TRACE(p.idText);
+        EXPECT_EQ(p.messageField, r.message);
+        EXPECT_EQ(p.rowCountField, r.rows);
+        EXPECT_EQ(p.reportFile, r.report);
+        EXPECT_EQ(resultGrid(p).name, r.result);
+        EXPECT_FALSE(resultGrid(p).input);
+        if (r.input == nullptr) {
+            EXPECT_EQ(inputGrid(p), nullptr);
+            EXPECT_EQ(p.grids.size(), 1u);
+            const FieldSpec* m = findField(r.message);
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->kind, FieldKind::Message);
+            EXPECT_EQ(pageOf(r.message), &p);
+        } else {
+            ASSERT_NE(inputGrid(p), nullptr);
+            EXPECT_EQ(inputGrid(p)->name, r.input);
+            EXPECT_TRUE(inputGrid(p)->input);
+            const FieldSpec* n = findField(r.rows);
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ(n->reading, core::Reading::Whole);
+            EXPECT_EQ(n->symbol, "Poc. radku");
+        }
+    }
+    // Exactly the four message fields are message fields.
+    int messages = 0;
+    for (const PageSpec& p : pageSpecs()) {
+        for (const FieldSpec& f : p.fields) {
+            messages += f.kind == FieldKind::Message;
+        }
+    }
+    EXPECT_EQ(messages, 4);
+}
+
+TEST(Controls, GridHeadersKeepTheirLeadingBlanks) {
+    const std::vector<std::string> vmk = {" Q/ [m3/s]", "   hd/ [m]", "   h0/ [m]",
+                                          "   h1/ [m]", "   h2/ [m]", "    d/ [m]"};
+    for (const char* name : {"StringGrid1", "StringGrid4", "StringGrid5", "StringGrid6"}) {
+        const GridSpec* g = findGrid(name);
+        ASSERT_NE(g, nullptr) << name;
+        EXPECT_EQ(g->headers, vmk) << name;
+        EXPECT_EQ(g->initialRows, 19) << name;
+    }
+    EXPECT_EQ(findGrid("StringGrid2")->headers,
+              (std::vector<std::string>{"  Q/[m3/s]", "   hd/ [m]", "   h/ [m]", "  vp/ [m/s]"}));
+    EXPECT_EQ(findGrid("StringGrid7")->headers, findGrid("StringGrid2")->headers);
+    EXPECT_EQ(findGrid("StringGrid9")->headers[3], "   vp/ [m/s]");
+    EXPECT_EQ(findGrid("StringGrid11")->headers, findGrid("StringGrid9")->headers);
+    EXPECT_EQ(findGrid("StringGrid3")->headers,
+              (std::vector<std::string>{"   h1/ [m]", "   h2/ [m]", "    typ VS", "    d/ [m]",
+                                        "   typ VS", "        K", "   Lv/ [m]"}));
+    EXPECT_EQ(findGrid("StringGrid8")->headers,
+              (std::vector<std::string>{"   h1/ [m]", "   h2/ [m]", "   Fr <= 35", "   (b/h1)<4",
+                                        "    typ VS", "   d/ [m]", "   typ VS", "   Lv/ [m]"}));
+    EXPECT_EQ(findGrid("StringGrid10")->headers[3], "   d/ [m]");
+    EXPECT_EQ(findGrid("StringGrid12")->headers,
+              (std::vector<std::string>{"   h1/ [m]", "   h2/ [m]", "   Fr <= 35", "  (b1/h1)<4",
+                                        "    typ VS", "   d/ [m]", "   typ VS", "   Lp/ [m]",
+                                        "   Lv/ [m]"}));
+    for (int i : {2, 3, 7, 8, 9, 10, 11, 12}) {
+        const std::string name = "StringGrid" + std::to_string(i);
+        EXPECT_EQ(findGrid(name)->initialRows, 14) << name;
+    }
+    EXPECT_EQ(findGrid("StringGrid13"), nullptr);
+}
+
+TEST(Controls, DefaultTextsAndFixedFields) {
+    std::map<std::string, std::string> expected;
+    for (const char* n :
+         {"Edit2", "Edit41", "Edit92", "Edit122", "Edit180", "Edit161", "Edit168", "Edit175",
+          "Edit138", "Edit151", "Edit152", "Edit153", "Edit163", "Edit162", "Edit165", "Edit172"}) {
+        expected[n] = "1.05";
+    }
+    for (const char* n :
+         {"Edit6", "Edit47", "Edit93", "Edit123", "Edit32", "Edit158", "Edit167", "Edit174"}) {
+        expected[n] = "1";
+    }
+    for (const char* n : {"Edit24", "Edit154", "Edit164", "Edit171"}) {
+        expected[n] = "13";
+    }
+    expected["Edit101"] = "0";
+    expected["Edit133"] = "0";
+    for (const PageSpec& p : pageSpecs()) {
+        for (const FieldSpec& f : p.fields) {
+            auto it = expected.find(f.name);
+            EXPECT_EQ(f.defaultText, it == expected.end() ? "" : it->second) << f.name;
+            const bool fixed = f.name == "Edit101" || f.name == "Edit133";
+            EXPECT_EQ(f.kind == FieldKind::Fixed, fixed) << f.name;
+        }
+    }
+}
+
+TEST(Controls, FieldsThatReadEmptyAsZero) {
+    const std::set<std::string> expected = {
+        "Edit61",  "Edit62",  "Edit63",  "Edit64",  "Edit65",  "Edit66",  "Edit67",  "Edit68",
+        "Edit69",  "Edit70",  "Edit78",  "Edit79",  "Edit80",  "Edit81",  "Edit82",  "Edit83",
+        "Edit84",  "Edit85",  "Edit86",  "Edit87",  "Edit60",  "Edit45",  "Edit105", "Edit106",
+        "Edit124", "Edit125", "Edit136", "Edit137", "Edit159", "Edit160", "Edit166", "Edit169",
+        "Edit173", "Edit176", "Edit178", "Edit179"};
+    std::set<std::string> optional;
+    for (const PageSpec& p : pageSpecs()) {
+        for (const FieldSpec& f : p.fields) {
+            if (f.kind == FieldKind::Input && f.reading == core::Reading::Optional) {
+                optional.insert(f.name);
+            }
+        }
+    }
+    EXPECT_EQ(optional, expected);
+}
+
+TEST(Controls, OutputFieldsOfEachPage) {
+    const std::map<PageId, std::set<std::string>> expected = {
+        {PageId::VmkOv,
+         {"Edit71", "Edit5", "Edit8", "Edit30", "Edit11", "Edit12", "Edit14", "Edit20", "Edit27",
+          "Edit22", "Edit10", "Edit28"}},
+        {PageId::VmkDv,
+         {"Edit88", "Edit49", "Edit50", "Edit51", "Edit52", "Edit53", "Edit54", "Edit104",
+          "Edit107", "Edit55", "Edit56", "Edit57", "Edit59"}},
+        {PageId::VmkSmOv,
+         {"Edit108", "Edit109", "Edit110", "Edit111", "Edit112", "Edit113", "Edit114", "Edit115",
+          "Edit116", "Edit117", "Edit118"}},
+        {PageId::VmkSmDv,
+         {"Edit139", "Edit140", "Edit141", "Edit142", "Edit143", "Edit144", "Edit145", "Edit146",
+          "Edit147", "Edit148", "Edit149", "Edit181", "Edit150"}},
+        {PageId::ZmkOv, {}},
+        {PageId::ZmkDv, {}},
+        {PageId::ZmkSmOv, {}},
+        {PageId::ZmkSmDv, {}},
+    };
+    for (const PageSpec& p : pageSpecs()) {
+        std::set<std::string> outputs;
+        for (const FieldSpec& f : p.fields) {
+            if (f.kind == FieldKind::Output) {
+                outputs.insert(f.name);
+                EXPECT_EQ(f.column, Column::Result) << f.name;
+            }
+        }
+        EXPECT_EQ(outputs, expected.at(p.id)) << p.idText;
+    }
+}
+
+TEST(Controls, LabelsUnitsAndNotes) {
+    struct Row {
+        const char* name;
+        const char* symbol;
+        const char* unit;
+        const char* note;
+    };
+    const Row rows[] = {
+        {"Edit9", "Q<sub>min</sub>", "m³/s", ""},
+        {"Edit138", "σ", "", ""},
+        {"Edit62", "ζ<sub>1</sub>", "", ""},
+        {"Edit69", "n<sub>k5</sub>", "", ""},
+        {"Edit72", "m=", "", ""},
+        {"Edit75", "t=", "m", ""},
+        {"Edit30", "v<sub>0</sub>", "m/s", ""},
+        {"Edit14", "TYP<sub>0</sub>", "", ""},
+        {"Edit60", "ε", "rad", ""},
+        {"Edit105", "ν", "rad", ""},
+        {"Edit104", "Fr<sub>1</sub>", "", "(<=35)"},
+        {"Edit146", "b<sub>1</sub>/h<sub>1</sub>", "", "(<4)"},
+        {"Edit181", "L<sub>p</sub>", "m", ""},
+        {"Edit28", "L<sub>v</sub>", "m", ""},
+        {"Edit22", "Q<sub>n</sub>", "m³/s", ""},
+        {"Edit100", "J<sub>s</sub>", "", ""},
+        {"Edit101", "m<sub>h</sub>", "", ""},
+        {"Edit31", "φ", "", ""},
+        {"Edit171", "Poc. radku", "", ""},
+        {"Edit182", "", "", ""},
+    };
+    for (const Row& r : rows) {
+        const FieldSpec* f = findField(r.name);
+        ASSERT_NE(f, nullptr) << r.name;
+        EXPECT_EQ(f->symbol, r.symbol) << r.name;
+        EXPECT_EQ(f->unit, r.unit) << r.name;
+        EXPECT_EQ(f->note, r.note) << r.name;
+    }
+}
+
+TEST(Controls, RadioGroupsOfTheWeirPages) {
+    const RadioSpec* r1 = findRadio("RadioGroup1");
+    const RadioSpec* r2 = findRadio("RadioGroup2");
+    ASSERT_NE(r1, nullptr);
+    ASSERT_NE(r2, nullptr);
+    EXPECT_EQ(pageOf("RadioGroup1"), &pageSpec(PageId::VmkOv));
+    EXPECT_EQ(pageOf("RadioGroup2"), &pageSpec(PageId::VmkDv));
+    EXPECT_EQ(r1->caption, "Soucinitel prepadu");
+    EXPECT_EQ(r2->caption, "Prepadový soucinitel");
+    EXPECT_EQ(r1->item2Field, "Edit72");
+    EXPECT_EQ(r1->item3Field, "Edit73");
+    EXPECT_EQ(r2->item2Field, "Edit74");
+    EXPECT_EQ(r2->item3Field, "Edit75");
+    const std::string given = "zadan jako:" + std::string(69, ' ') + "m=";
+    const std::string thickness = "dle prepadove vysky; tloustka prelivne konstrukce:        t=";
+    EXPECT_EQ(r1->items, (std::vector<std::string>{"dle Smetany", "dle Scimemiho", given,
+                                                   thickness + std::string(16, ' ') + "m"}));
+    // The fourth item of RadioGroup2 has one blank less before its unit.
+    EXPECT_EQ(r2->items, (std::vector<std::string>{"dle Smetany", "dle Scimemiho", given,
+                                                   thickness + std::string(15, ' ') + "m"}));
+    EXPECT_EQ(r1->w, 368);
+    EXPECT_EQ(r2->w, 376);
+    for (const PageSpec& p : pageSpecs()) {
+        const bool weir = p.id == PageId::VmkOv || p.id == PageId::VmkDv;
+        EXPECT_EQ(p.radios.size(), weir ? 1u : 0u) << p.idText;
+    }
+}
+
+TEST(Controls, ControlsLieOnTheirPage) {
+    for (const PageSpec& p : pageSpecs()) {
+        for (const FieldSpec& f : p.fields) {
+            EXPECT_GT(f.x, 0) << f.name;
+            EXPECT_GT(f.y, 0) << f.name;
+            EXPECT_LT(f.x, 1064) << f.name;
+            EXPECT_LT(f.y, 616) << f.name;
+        }
+        for (const GridSpec& g : p.grids) {
+            EXPECT_LE(g.x + g.w, 1064) << g.name;
+            EXPECT_LE(g.y + g.h, 616) << g.name;
+        }
+        bool hasSection = false;
+        for (const TitleSpec& t : p.titles) {
+            hasSection = hasSection || (t.section && t.text == "ZADANI");
+        }
+        EXPECT_TRUE(hasSection) << p.idText;
+    }
+}
+
+} // namespace
+} // namespace brolk::pages
