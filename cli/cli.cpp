@@ -54,12 +54,14 @@ std::string jsonString(const std::string& s) {
     return o + "\"";
 }
 
-std::string jsonOpt(const std::optional<std::string>& s) { return s ? jsonString(*s) : "null"; }
+std::string jsonOpt(const std::optional<std::string>& s) {
+    return s ? jsonString(*s) : "null";
+}
 
 std::string jsonGrid(const State& s, const std::string& name) {
     const Grid& g = s.grids.at(name);
-    std::string o = "{\"name\": " + jsonString(name) + ", \"rows\": " + std::to_string(g.rowCount()) +
-                    ", \"cells\": [";
+    std::string o = "{\"name\": " + jsonString(name) +
+                    ", \"rows\": " + std::to_string(g.rowCount()) + ", \"cells\": [";
     for (int r = 0; r < g.rowCount(); ++r) {
         o += r ? ", [" : "[";
         for (int c = 0; c < g.colCount(); ++c)
@@ -99,7 +101,8 @@ void printGrid(std::ostream& out, const Grid& g) {
         std::string line;
         for (int c = 0; c < g.colCount(); ++c) {
             const std::string& t = g.cell(c, r);
-            line += (c ? "  " : "") + std::string(w[static_cast<std::size_t>(c)] - width(t), ' ') + t;
+            line +=
+                (c ? "  " : "") + std::string(w[static_cast<std::size_t>(c)] - width(t), ' ') + t;
         }
         while (!line.empty() && line.back() == ' ')
             line.pop_back();

@@ -61,7 +61,9 @@ double criticalDepth(double Q, double b, double alpha) {
     return fpow(fdiv(num, den), 1.0 / 3.0);
 }
 
-const char* jumpKind(double y, double h2) { return y >= h2 ? "vzduty" : "oddaleny"; }
+const char* jumpKind(double y, double h2) {
+    return y >= h2 ? "vzduty" : "oddaleny";
+}
 
 BasinDepth ordinaryBasinDepth(double Q, double q, double b, double hd, double E0, double phi,
                               double beta, double sigma, Guard guard) {

@@ -52,9 +52,9 @@ const char* jumpKind(double y, double h2);
 
 // Result of a plain-basin depth search.
 struct BasinDepth {
-    bool ok = true;  // false: an evaluation failed, or the search passed kMaxBasinDepth
-    double d = 0;    // depth of the last evaluation (0 when nothing was evaluated)
-    double h1 = 0;   // h1 and h2 of the last evaluation that computed them
+    bool ok = true; // false: an evaluation failed, or the search passed kMaxBasinDepth
+    double d = 0;   // depth of the last evaluation (0 when nothing was evaluated)
+    double h1 = 0;  // h1 and h2 of the last evaluation that computed them
     double h2 = 0;
     bool evaluated = false; // at least one evaluation gave h1 and h2
 };

@@ -23,7 +23,9 @@ locale_t cLocale() {
     return loc;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trimSpaces(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
@@ -240,10 +242,16 @@ double fln(double x) {
     return chk(std::log(x));
 }
 
-double fexp(double x) { return chk(std::exp(chk(x))); }
+double fexp(double x) {
+    return chk(std::exp(chk(x)));
+}
 
-double fpow(double x, double k) { return fexp(chk(k * fln(x))); }
+double fpow(double x, double k) {
+    return fexp(chk(k * fln(x)));
+}
 
-double ftan(double x) { return fdiv(std::sin(chk(x)), std::cos(x)); }
+double ftan(double x) {
+    return fdiv(std::sin(chk(x)), std::cos(x));
+}
 
 } // namespace brolk::core

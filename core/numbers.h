@@ -50,9 +50,15 @@ bool tryReadWhole(std::string_view text, int& out);
 // at least one digit before the separator, no grouping, ties of the exact
 // binary value away from zero, no minus sign when every printed digit is 0.
 std::string formatFixed(double v, int decimals, char separator);
-inline std::string fmt1(double v, char sep) { return formatFixed(v, 1, sep); }
-inline std::string fmt2(double v, char sep) { return formatFixed(v, 2, sep); }
-inline std::string fmt3(double v, char sep) { return formatFixed(v, 3, sep); }
+inline std::string fmt1(double v, char sep) {
+    return formatFixed(v, 1, sep);
+}
+inline std::string fmt2(double v, char sep) {
+    return formatFixed(v, 2, sep);
+}
+inline std::string fmt3(double v, char sep) {
+    return formatFixed(v, 3, sep);
+}
 
 // Shortest form of a number with at most 15 significant digits (as C's
 // "%.15g"), exponent written "E-5", "E20", zero as "0".

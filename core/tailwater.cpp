@@ -50,9 +50,13 @@ std::optional<double> tailwaterDepth(const Channel& c, double Q) {
     return y;
 }
 
-double seriesRatio(double qMin, double qMax, double qStep) { return fdiv(chk(qMax - qMin), qStep); }
+double seriesRatio(double qMin, double qMax, double qStep) {
+    return fdiv(chk(qMax - qMin), qStep);
+}
 
-bool seriesAdmitted(double r) { return !(r >= kMaxSeriesRatio); }
+bool seriesAdmitted(double r) {
+    return !(r >= kMaxSeriesRatio);
+}
 
 int seriesGridRows(double qMin, double qMax, double qStep, double r) {
     const double n = std::trunc(r);

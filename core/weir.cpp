@@ -52,8 +52,7 @@ double weirHeadTerm(double H, double alpha, double Q, double b0, double h, doubl
     return chk(H - fdiv(num, den));
 }
 
-DesignHead designHead(double qMax, double bp, double sigmaSum, double m0, double alpha,
-                      double s1) {
+DesignHead designHead(double qMax, double bp, double sigmaSum, double m0, double alpha, double s1) {
     DesignHead res;
     // Effective width at Q_max.
     double b0 = bp;

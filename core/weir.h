@@ -50,12 +50,12 @@ DesignHead designHead(double qMax, double bp, double sigmaSum, double m0, double
 // Everything the coefficient and the head iteration need besides the state.
 struct WeirParams {
     CoefficientMethod method = CoefficientMethod::Smetana;
-    double hn = 0;     // design head
-    double m0 = 0;     // base coefficient of the series (the given m for method 2)
-    double t = 0;      // crest thickness (method 3)
-    double alpha = 0;  // kinetic-energy coefficient
-    double s1 = 0;     // crest height above the upper channel bed
-    double bp = 0;     // clear width
+    double hn = 0;    // design head
+    double m0 = 0;    // base coefficient of the series (the given m for method 2)
+    double t = 0;     // crest thickness (method 3)
+    double alpha = 0; // kinetic-energy coefficient
+    double s1 = 0;    // crest height above the upper channel bed
+    double bp = 0;    // clear width
     double sigmaSum = 0;
 };
 

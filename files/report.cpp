@@ -13,8 +13,8 @@ namespace {
 std::string line(const pages::ReportLine& l, char sep) {
     using core::fmt1;
     using core::fmt2;
-    return fmt1(l.q, sep) + " " + fmt2(l.hd, sep) + " " + fmt2(l.hp0, sep) + " " +
-           fmt2(l.h1, sep) + " " + fmt2(l.h2, sep) + " " + fmt2(l.d, sep) + "\r\n";
+    return fmt1(l.q, sep) + " " + fmt2(l.hd, sep) + " " + fmt2(l.hp0, sep) + " " + fmt2(l.h1, sep) +
+           " " + fmt2(l.h2, sep) + " " + fmt2(l.d, sep) + "\r\n";
 }
 
 std::string joinPath(const pages::Report& report, const std::string& directory) {

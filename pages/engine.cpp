@@ -12,7 +12,9 @@ double Run::optional(const std::string& field) const {
     return core::readOptional(state_.field(field), sep_);
 }
 
-int Run::whole(const std::string& field) const { return core::readWhole(state_.field(field)); }
+int Run::whole(const std::string& field) const {
+    return core::readWhole(state_.field(field));
+}
 
 int Run::radio(const std::string& group) const {
     auto it = state_.radios.find(group);
@@ -84,7 +86,9 @@ RunResult runPage(PageId page, const State& state, char separator) {
     return std::move(run.result());
 }
 
-bool pageCalculates(PageId page) { return page == PageId::VmkOv || page == PageId::ZmkOv; }
+bool pageCalculates(PageId page) {
+    return page == PageId::VmkOv || page == PageId::ZmkOv;
+}
 
 void applyEffect(State& s, const Effect& e) {
     switch (e.kind) {

@@ -67,7 +67,8 @@ void runVmkOv(Run& run) {
             continue;
         const double E0 = chk(s + x.h0);
         const double q = fdiv(x.Q, Bp);
-        const Contracted c = contractedDepth(q, E0, phi, contractedStartQ(q, E0, phi), Guard::Guarded);
+        const Contracted c =
+            contractedDepth(q, E0, phi, contractedStartQ(q, E0, phi), Guard::Guarded);
         if (!c.ok()) {
             run.setCell(grid, 3, row, "chyba");
             continue;
@@ -93,8 +94,8 @@ void runVmkOv(Run& run) {
         if (fdiv(x.hd, x.h2) < sigma) {
             const double E0 = chk(s + x.h0);
             const double q = fdiv(x.Q, Bp);
-            const BasinDepth bd = ordinaryBasinDepth(x.Q, q, Bp, x.hd, E0, phi, beta, sigma,
-                                                     Guard::Unguarded);
+            const BasinDepth bd =
+                ordinaryBasinDepth(x.Q, q, Bp, x.hd, E0, phi, beta, sigma, Guard::Unguarded);
             if (bd.evaluated) {
                 h1Last = bd.h1;
                 h2Last = bd.h2;

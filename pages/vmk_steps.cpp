@@ -6,8 +6,8 @@ namespace brolk::pages {
 
 using namespace core;
 
-bool admitSeries(Run& run, const std::string& messageField, double qMin, double qMax,
-                 double qStep, double slope) {
+bool admitSeries(Run& run, const std::string& messageField, double qMin, double qMax, double qStep,
+                 double slope) {
     // A step of 0 or below never reaches Q_max, a discharge of 0 or below has
     // no normal depth, and a channel without slope carries nothing.
     const char* refusal = nullptr;

@@ -29,8 +29,8 @@ struct Discharge {
 
 // Inputs that make the series or the tailwater search impossible, then the
 // admission r < 30. Writes the message and returns false when the run stops.
-bool admitSeries(Run& run, const std::string& messageField, double qMin, double qMax,
-                 double qStep, double slope);
+bool admitSeries(Run& run, const std::string& messageField, double qMin, double qMax, double qStep,
+                 double slope);
 
 // The members of the series (repeated additions), the result grid sized to
 // one row per discharge, and the tailwater depth of each: columns 0 and 1,
@@ -56,7 +56,7 @@ struct WeirInputs {
 void applyNoContraction(Run& run, WeirInputs& w);
 
 struct WeirResult {
-    double hn = 0;        // design head, 0 when there is none
+    double hn = 0;         // design head, 0 when there is none
     core::WeirState state; // as the last head iteration left it
 };
 

@@ -45,7 +45,8 @@ void runZmkOv(Run& run) {
         const double E0 = chk(s + h0);
         const double q = fdiv(Q, b);
 
-        const Contracted c = contractedDepth(q, E0, phi, contractedStartQ(q, E0, phi), Guard::Guarded);
+        const Contracted c =
+            contractedDepth(q, E0, phi, contractedStartQ(q, E0, phi), Guard::Guarded);
         if (!c.ok()) {
             run.setCell(out, 0, r, "chyba");
             continue;
@@ -62,7 +63,8 @@ void runZmkOv(Run& run) {
         // not σ); the search then runs until the ratio exceeds σ.
         double d = 0;
         if (fdiv(hd, h2) < 1.05) {
-            const BasinDepth bd = ordinaryBasinDepth(Q, q, b, hd, E0, phi, beta, sigma, Guard::Guarded);
+            const BasinDepth bd =
+                ordinaryBasinDepth(Q, q, b, hd, E0, phi, beta, sigma, Guard::Guarded);
             if (!bd.ok) {
                 run.setCell(out, 4, r, "chyba");
                 continue;
