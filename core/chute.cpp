@@ -1,0 +1,102 @@
+#include "core/chute.h"
+
+#include "core/numbers.h"
+#include "core/tailwater.h"
+
+#include <cmath>
+
+namespace brolk::core {
+
+SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns) {
+    SectionFlow s;
+    s.A = chk(chk(chk(mh * y) + bh) * y);
+    const double Ps = chk(fsqrt(chk(chk(mh * mh) + 1)) * chk(2 * y));
+    const double P = chk(bh + Ps);
+    const double R = fdiv(s.A, P);
+    const double n = fdiv(chk(chk(bh * nd) + chk(Ps * ns)), chk(bh + Ps));
+    const double C = chk(fpow(R, 1.0 / 6.0) * fdiv(1, n));
+    s.v = chk(fsqrt(chk(R * Js)) * C);
+    s.Q = chk(s.A * s.v);
+    return s;
+}
+
+std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh, double nd,
+                                      double ns) {
+    auto Qs = [&](double y) { return chuteSection(y, bh, Js, mh, nd, ns).Q; };
+
+    // Stage 1: within a metre of the normal depth.
+    double y = 0;
+    for (bool first = true;; first = false) {
+        y = y + 0.0001;
+        const double low = Qs(y);
+        if (low < Q && Q < Qs(y + 1.0))
+            break;
+        // The capacity grows with the depth: a discharge not above the
+        // capacity of the first trial is never bracketed, nor is any
+        // discharge on a chute without slope (its capacity is 0 at every depth).
+        if (first && (!(low < Q) || Js == 0))
+            return std::nullopt;
+        if (y > kMaxStage1Depth)
+            return std::nullopt;
+    }
+
+    // Stages 2 to 5: each trial lies w + 0.0001 above the one before.
+    for (double w : {0.1, 0.01, 0.001, 0.0001}) {
+        bool bracketed = false;
+        for (int trial = 0; trial < kMaxStageTrials; ++trial) {
+            y = y + 0.0001;
+            if (Qs(y) < Q && Q < Qs(y + 2 * w)) {
+                bracketed = true;
+                break;
+            }
+            y = y + w;
+        }
+        if (!bracketed)
+            return std::nullopt;
+    }
+
+    ChuteFlow f;
+    f.h = y;
+    f.vp = chuteSection(y + 0.0002, bh, Js, mh, nd, ns).v;
+    return f;
+}
+
+ChuteEnergy chuteEnergy(double h, double vp, double alpha, double p) {
+    ChuteEnergy e;
+    e.E = chk(fdiv(chk(chk(alpha * vp) * vp), 19.6131) + h);
+    e.Ebar = chk(e.E - chk(0.5 * h));
+    e.phiM = fdiv(vp, fsqrt(chk(19.6131 * e.Ebar)));
+    e.E0 = chk(p + e.E);
+    return e;
+}
+
+Jet jetLength(double vp, double h, double hd, double nu, double p, double Ebar, double phiM,
+              double d, KappaOrder order) {
+    Jet j;
+    if (p == 0)
+        return j;
+    const double sinNu = chk(std::sin(chk(nu)));
+    const double cosNu = chk(std::cos(nu));
+    j.delta = chk(chk(chk(chk(4.903275 * hd) * hd) - chk(chk(sinNu * vp) * hd)) + d);
+    const double reach = chk(chk(chk(2 * phiM) * phiM) * Ebar);
+    const double Aj = chk(cosNu * reach);
+    const double fall = fdiv(j.delta, chk(chk(phiM * phiM) * Ebar));
+    j.L = chk(chk(sinNu + fsqrt(chk(chk(sinNu * sinNu) + fall))) * Aj);
+    j.Fr = fdiv(chk(vp * vp), chk(9.80655 * h));
+    if (j.Fr >= 35) {
+        // Fast flow breaks up in the air and carries less far.
+        const double Fr = j.Fr;
+        const double Fr2 = fpow(Fr, 2);
+        const double Fr3 = fpow(Fr, 3);
+        if (order == KappaOrder::Ascending)
+            j.kappa = chk(chk(chk(1.4402 - chk(0.0149 * Fr)) + chk(7e-5 * Fr2)) - chk(1e-7 * Fr3));
+        else
+            j.kappa = chk(chk(chk(-1e-7 * Fr3) + chk(7e-5 * Fr2)) - chk(0.0149 * Fr)) + 1.4402;
+    } else {
+        j.kappa = 1.0;
+    }
+    j.Lj = chk(j.kappa * j.L);
+    return j;
+}
+
+} // namespace brolk::core
