@@ -1,0 +1,220 @@
+#include "files/report.h"
+#include "page_fixture.h"
+
+#include <chrono>
+
+using namespace brolk::pages;
+using namespace brolk::pages::testing;
+
+namespace {
+
+State worked() {
+    State s = initialState();
+    setFields(s, {{"Edit9", "2"},
+                  {"Edit13", "10"},
+                  {"Edit23", "4"},
+                  {"Edit1", "5"},
+                  {"Edit15", "0.002"},
+                  {"Edit16", "1.5"},
+                  {"Edit17", "0.03"},
+                  {"Edit18", "0.035"},
+                  {"Edit19", "6"},
+                  {"Edit21", "1"},
+                  {"Edit7", "0.95"},
+                  {"Edit58", "6"},
+                  {"Edit25", "6"},
+                  {"Edit4", "1"},
+                  {"Edit3", "2"}});
+    return s;
+}
+
+using Row = std::vector<std::string>;
+
+} // namespace
+
+TEST(VmkOv, WorkedExample) {
+    State s = worked();
+    const Applied a = runAndApply(PageId::VmkOv, s);
+    ASSERT_FALSE(a.error) << *a.error;
+    const Grid& g = s.grids.at("StringGrid1");
+    EXPECT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(rowOf(s, "StringGrid1", 1), (Row{"2.0", "0.46", "0.31", "0.05", "0.63", "0.23"}));
+    EXPECT_EQ(rowOf(s, "StringGrid1", 2), (Row{"6.0", "0.88", "0.60", "0.15", "1.09", "0.31"}));
+    EXPECT_EQ(rowOf(s, "StringGrid1", 3), (Row{"10.0", "1.18", "0.81", "0.25", "1.39", "0.35"}));
+    const std::map<std::string, std::string> out = {
+        {"Edit71", "0.782"},    {"Edit20", "0.35"},   {"Edit5", "1.18"},  {"Edit8", "0.81"},
+        {"Edit30", "0.72"},     {"Edit22", "10.0"},   {"Edit11", "0.25"}, {"Edit12", "1.39"},
+        {"Edit14", "oddaleny"}, {"Edit27", "vzduty"}, {"Edit10", "4.5"},  {"Edit28", "5.5"},
+        {"Edit182", ""}};
+    for (const auto& [k, v] : out)
+        EXPECT_EQ(s.field(k), v) << k;
+    ASSERT_EQ(a.reports.size(), 1u);
+    EXPECT_EQ(a.reports[0].fileName, "k_VMK_OV.txt");
+    EXPECT_EQ(brolk::files::reportBytes(a.reports[0]), "Q hd hp0 h1 h2 d\r\n"
+                                                       "2.0 0.46 0.31 0.05 0.63 0.23\r\n"
+                                                       "6.0 0.88 0.60 0.15 1.09 0.31\r\n"
+                                                       "10.0 1.18 0.81 0.25 1.39 0.35\r\n"
+                                                       "max\r\n"
+                                                       "10.0 1.18 0.81 0.25 1.39 0.35\r\n");
+}
+
+TEST(VmkOv, RegionalSeparator) {
+    State s = worked();
+    s.fields["Edit7"] = "0,95";
+    const Applied a = runAndApply(PageId::VmkOv, s, ',');
+    ASSERT_FALSE(a.error);
+    EXPECT_EQ(s.field("Edit71"), "0,782");
+    EXPECT_EQ(rowOf(s, "StringGrid1", 3), (Row{"10,0", "1,18", "0,81", "0,25", "1,39", "0,35"}));
+}
+
+TEST(VmkOv, MessageStaysUntilALaterRunWritesTheOutputs) {
+    State s = worked();
+    s.fields["Edit23"] = "0.1"; // r = 80
+    const Applied a = runAndApply(PageId::VmkOv, s);
+    EXPECT_FALSE(a.error);
+    EXPECT_EQ(s.field("Edit182"), "Příliš velký krok při načítání průtoků při daném rozpětí.");
+    ASSERT_EQ(a.run.effects.size(), 1u); // nothing else changes
+    // The last discharge drowns the weir: no outputs, the message stays.
+    State d = worked();
+    d.fields["Edit182"] = "stará zpráva";
+    d.fields["Edit3"] = "1.0"; // s below hd of Q_max
+    const Applied b = runAndApply(PageId::VmkOv, d);
+    EXPECT_FALSE(b.error);
+    EXPECT_EQ(d.field("Edit182"), "stará zpráva");
+    EXPECT_TRUE(b.reports.empty());
+    EXPECT_EQ(d.field("Edit20"), "");
+    // A complete run empties it.
+    d.fields["Edit3"] = "2";
+    runAndApply(PageId::VmkOv, d);
+    EXPECT_EQ(d.field("Edit182"), "");
+    EXPECT_EQ(d.field("Edit20"), "0.35");
+}
+
+TEST(VmkOv, RefusedInputs) {
+    const struct {
+        const char* field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"Edit23", "0", "Krok průtoků Qp musí být kladný."},
+        {"Edit23", "-1", "Krok průtoků Qp musí být kladný."},
+        {"Edit9", "0", "Průtoky Qmin a Qmax musí být kladné."},
+        {"Edit13", "-10", "Průtoky Qmin a Qmax musí být kladné."},
+        {"Edit15", "0", "Sklon dolního koryta J musí být kladný."},
+        {"Edit13", "31", "Příliš velký krok při načítání průtoků při daném rozpětí."},
+    };
+    for (const auto& c : cases) {
+        State s = worked();
+        s.fields[c.field] = c.text;
+        if (std::string(c.field) == "Edit13")
+            s.fields["Edit9"] = std::string(c.text) == "31" ? "1" : "2";
+        if (std::string(c.text) == "31")
+            s.fields["Edit23"] = "1";
+        const Applied a = runAndApply(PageId::VmkOv, s);
+        EXPECT_FALSE(a.error) << c.field;
+        EXPECT_EQ(s.field("Edit182"), c.message) << c.field << "=" << c.text;
+        EXPECT_EQ(a.run.effects.size(), 1u) << c.field;
+    }
+}
+
+TEST(VmkOv, SeriesOf32DischargesIsComputedWhole) {
+    State s = worked();
+    setFields(s, {{"Edit9", "2"}, {"Edit13", "2.3"}, {"Edit23", "0.01"}, {"Edit3", "5"}});
+    const Applied a = runAndApply(PageId::VmkOv, s);
+    ASSERT_FALSE(a.error) << *a.error;
+    EXPECT_EQ(s.grids.at("StringGrid1").rowCount(), 33);
+    EXPECT_EQ(s.grids.at("StringGrid1").cell(0, 32), "2.3");
+    EXPECT_EQ(s.grids.at("StringGrid1").cell(0, 31), "2.3");
+    ASSERT_EQ(a.reports.size(), 1u);
+    EXPECT_EQ(a.reports[0].lines.size(), 32u);
+}
+
+TEST(VmkOv, EveryDischargeGetsItsRow) {
+    // Both series where the old n + 2 / n + 3 rule gives 11 rows for 11
+    // discharges (0.1 + 9·0.1 ends just below 1.0; 10.0005 follows 10).
+    const std::pair<std::vector<std::string>, int> cases[] = {{{"0.1", "1.0", "0.1"}, 12},
+                                                              {{"1", "10.0005", "1"}, 12}};
+    for (const auto& [q, rows] : cases) {
+        State s = worked();
+        setFields(s, {{"Edit9", q[0]}, {"Edit13", q[1]}, {"Edit23", q[2]}});
+        const Applied a = runAndApply(PageId::VmkOv, s);
+        ASSERT_FALSE(a.error) << *a.error;
+        EXPECT_EQ(s.grids.at("StringGrid1").rowCount(), rows) << q[0];
+        EXPECT_NE(s.grids.at("StringGrid1").cell(0, rows - 1), "") << q[0];
+    }
+    // Q_max below Q_min: the single discharge Q_max.
+    State s = worked();
+    setFields(s, {{"Edit9", "12"}, {"Edit13", "10"}});
+    ASSERT_FALSE(runAndApply(PageId::VmkOv, s).error);
+    EXPECT_EQ(s.grids.at("StringGrid1").rowCount(), 2);
+    EXPECT_EQ(s.grids.at("StringGrid1").cell(0, 1), "10.0");
+}
+
+TEST(VmkOv, NoContractionRuleEmptiesItsFieldsEvenWhenTheRunFailsLater) {
+    State s = worked();
+    setFields(s, {{"Edit19", "6"}, {"Edit21", "0"}, {"Edit61", "2"}, {"Edit62", "0.7"}});
+    s.fields["Edit7"] = "0"; // φ = 0 faults later
+    const Applied a = runAndApply(PageId::VmkOv, s);
+    ASSERT_TRUE(a.error);
+    EXPECT_EQ(s.field("Edit61"), "");
+    EXPECT_EQ(s.field("Edit62"), "");
+    EXPECT_EQ(s.grids.at("StringGrid1").cell(1, 3), "1.18"); // written before the fault
+}
+
+TEST(VmkOv, ContractionsTooLarge) {
+    State s = worked();
+    setFields(s, {{"Edit25", "1"}, {"Edit61", "20"}, {"Edit62", "1"}});
+    const Applied a = runAndApply(PageId::VmkOv, s);
+    ASSERT_FALSE(a.error);
+    EXPECT_EQ(s.field("Edit182"), "Příliš velké kontrakce vzhledem k šířce přelivu!");
+    EXPECT_EQ(s.grids.at("StringGrid1").cell(2, 1), "");
+    EXPECT_EQ(s.field("Edit71"), "");
+    EXPECT_TRUE(a.reports.empty());
+    // b_p ≤ 0 is reported the same way.
+    State z = worked();
+    z.fields["Edit25"] = "0";
+    runAndApply(PageId::VmkOv, z);
+    EXPECT_EQ(z.field("Edit182"), "Příliš velké kontrakce vzhledem k šířce přelivu!");
+}
+
+TEST(VmkOv, LateReadsOfTheCoefficientFields) {
+    // Method 3 reads t after columns 0–1 and h_n are written.
+    State s = worked();
+    radioSelect(s, "RadioGroup1", 3);
+    s.fields["Edit73"] = "tloušťka";
+    const Applied a = runAndApply(PageId::VmkOv, s);
+    ASSERT_TRUE(a.error);
+    EXPECT_EQ(*a.error, "'tloušťka' není platné číslo.");
+    EXPECT_EQ(s.grids.at("StringGrid1").cell(0, 3), "10.0");
+    EXPECT_EQ(s.field("Edit71"), "0.858"); // design head with m0 = 0.44
+    // Method 2 with a given m.
+    State m = worked();
+    radioSelect(m, "RadioGroup1", 2);
+    m.fields["Edit72"] = "0.499";
+    ASSERT_FALSE(runAndApply(PageId::VmkOv, m).error);
+    EXPECT_EQ(m.field("Edit71"), "0.782");
+    m.fields["Edit72"] = "0";
+    EXPECT_TRUE(runAndApply(PageId::VmkOv, m).error); // m = 0 divides by zero
+}
+
+TEST(VmkOv, TailwaterThatCannotBeFoundIsChyba) {
+    State s = worked();
+    s.fields["Edit15"] = "1e-30"; // a nearly flat channel: no depth below 100 m
+    s.fields["Edit23"] = "8";
+    const auto t0 = std::chrono::steady_clock::now();
+    const Applied a = runAndApply(PageId::VmkOv, s);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
+    ASSERT_FALSE(a.error);
+    EXPECT_EQ(rowOf(s, "StringGrid1", 1)[1], "chyba");
+    EXPECT_TRUE(a.reports.empty());
+}
+
+TEST(VmkOv, StaleCellsKeptOnASecondRun) {
+    State s = worked();
+    runAndApply(PageId::VmkOv, s);
+    // Second run with a drowned weir for every discharge: only Q and hd change.
+    s.fields["Edit3"] = "0.1";
+    runAndApply(PageId::VmkOv, s);
+    EXPECT_EQ(rowOf(s, "StringGrid1", 1), (Row{"2.0", "0.46", "0.31", "0.05", "0.63", "0.23"}));
+    EXPECT_EQ(s.field("Edit20"), "0.35");
+}

@@ -1,0 +1,107 @@
+#include "page_fixture.h"
+
+using namespace brolk::pages;
+using namespace brolk::pages::testing;
+
+namespace {
+
+State worked() {
+    State s = initialState();
+    setFields(s, {{"Edit26", "5"}, {"Edit29", "2"}, {"Edit31", "0.95"}});
+    return s;
+}
+
+} // namespace
+
+TEST(ZmkOv, WorkedExamples) {
+    State s = worked();
+    setRow(s, "StringGrid2", 1, {"10", "1.2", "1.0", "1.0"});
+    setRow(s, "StringGrid2", 2, {"10", "1.6", "1.0", "1.0"});
+    const Applied a = runAndApply(PageId::ZmkOv, s);
+    ASSERT_FALSE(a.error) << *a.error;
+    EXPECT_EQ(
+        rowOf(s, "StringGrid3", 1),
+        (std::vector<std::string>{"0.29", "1.55", "oddaleny", "0.53", "vzduty", "4.5", "6.2"}));
+    EXPECT_EQ(rowOf(s, "StringGrid3", 2),
+              (std::vector<std::string>{"0.29", "1.55", "vzduty", "0.04", "vzduty", "5.0", "6.4"}));
+    EXPECT_TRUE(a.reports.empty());
+}
+
+TEST(ZmkOv, RowsPassedOverFailedAndStaleCellsKept) {
+    State s = worked();
+    // Stale text from an earlier run.
+    for (int r = 1; r <= 4; ++r)
+        setRow(s, "StringGrid3", r, {"x", "x", "x", "x", "x", "x", "x"});
+    setRow(s, "StringGrid2", 1, {"10", "1.2", "1.0", ""});   // an empty cell: passed over
+    setRow(s, "StringGrid2", 2, {"0", "1.2", "1.0", "1.0"}); // q = 0: "chyba" in column 0
+    setRow(s, "StringGrid2", 3, {"10", "5", "1.0", "1.0"});  // hd/h2 ≥ 1.05: d = 0
+    const Applied a = runAndApply(PageId::ZmkOv, s);
+    ASSERT_FALSE(a.error);
+    EXPECT_EQ(rowOf(s, "StringGrid3", 1), (std::vector<std::string>(7, "x")));
+    EXPECT_EQ(rowOf(s, "StringGrid3", 2),
+              (std::vector<std::string>{"chyba", "x", "x", "x", "x", "x", "x"}));
+    const auto r3 = rowOf(s, "StringGrid3", 3);
+    EXPECT_EQ(r3[2], "vzduty");
+    EXPECT_EQ(r3[3], "0.00");
+    EXPECT_EQ(r3[4], "vzduty");
+    EXPECT_EQ(rowOf(s, "StringGrid3", 4), (std::vector<std::string>(7, "x")));
+}
+
+TEST(ZmkOv, ConversionErrorOnRowThreeKeepsRowsOneAndTwo) {
+    State s = worked();
+    for (int r = 1; r <= 4; ++r)
+        setRow(s, "StringGrid2", r, {"10", "1.2", "1.0", "1.0"});
+    setRow(s, "StringGrid2", 3, {"10", " ", "1.0", "1.0"}); // only a blank: not empty
+    for (int r = 3; r <= 4; ++r)
+        setRow(s, "StringGrid3", r, {"old", "old", "old", "old", "old", "old", "old"});
+    const Applied a = runAndApply(PageId::ZmkOv, s);
+    ASSERT_TRUE(a.error);
+    EXPECT_EQ(*a.error, "' ' není platné číslo.");
+    EXPECT_EQ(s.grids.at("StringGrid3").cell(0, 1), "0.29");
+    EXPECT_EQ(s.grids.at("StringGrid3").cell(0, 2), "0.29");
+    EXPECT_EQ(rowOf(s, "StringGrid3", 3), (std::vector<std::string>(7, "old")));
+}
+
+TEST(ZmkOv, ReadingOrderAndRowCount) {
+    // σ is read first: with σ and b both bad the error names σ.
+    State s = worked();
+    s.fields["Edit163"] = "sigma";
+    s.fields["Edit26"] = "b";
+    EXPECT_EQ(*runAndApply(PageId::ZmkOv, s).error, "'sigma' není platné číslo.");
+    // n ≤ 0 writes nothing, even with a row filled.
+    State z = worked();
+    z.fields["Edit24"] = "0";
+    setRow(z, "StringGrid2", 1, {"10", "1.2", "1.0", "1.0"});
+    const Applied a = runAndApply(PageId::ZmkOv, z);
+    EXPECT_FALSE(a.error);
+    EXPECT_TRUE(a.run.effects.empty());
+    // n smaller than the filled rows: the rows below n are not touched.
+    State m = worked();
+    m.fields["Edit24"] = "1";
+    setRow(m, "StringGrid2", 1, {"10", "1.2", "1.0", "1.0"});
+    setRow(m, "StringGrid2", 2, {"10", "1.2", "1.0", "1.0"});
+    runAndApply(PageId::ZmkOv, m);
+    EXPECT_EQ(m.grids.at("StringGrid3").cell(0, 2), "");
+}
+
+TEST(ZmkOv, NoBasinLengthWhenNoJumpForms) {
+    // No critical-depth test on this page: h2 below h1 would give L_v < 0.
+    State s = initialState();
+    setFields(s, {{"Edit26", "5"}, {"Edit29", "1"}, {"Edit31", "0.8"}, {"Edit163", "1.05"}});
+    setRow(s, "StringGrid2", 1, {"10", "0.7", "0.2899", "0"});
+    setRow(s, "StringGrid3", 1, {"", "", "", "", "", "old", "old"});
+    const Applied a = runAndApply(PageId::ZmkOv, s);
+    ASSERT_FALSE(a.error);
+    const auto r = rowOf(s, "StringGrid3", 1);
+    EXPECT_EQ(r[5], "old");
+    EXPECT_EQ(r[6], "chyba");
+}
+
+TEST(ZmkOv, ArithmeticFaultIsAnError) {
+    State s = worked();
+    s.fields["Edit26"] = "0"; // b = 0
+    setRow(s, "StringGrid2", 1, {"10", "1.2", "1.0", "1.0"});
+    const Applied a = runAndApply(PageId::ZmkOv, s);
+    ASSERT_TRUE(a.error);
+    EXPECT_EQ(*a.error, "Dělení nulou.");
+}
