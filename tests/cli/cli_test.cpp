@@ -1,0 +1,154 @@
+#include "cli/cli.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+using brolk::cli::runCli;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result cli(const std::vector<std::string>& args, char sep = '.') {
+    std::ostringstream out, err;
+    const int code = runCli(args, out, err, sep);
+    return {code, out.str(), err.str()};
+}
+
+// Each test runs in its own empty directory: reports land in the current one.
+class Cli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("brolk-cli-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path old_, dir_;
+};
+
+std::vector<std::string> vmkWorked() {
+    std::vector<std::string> a;
+    for (const char* s : {"Edit9=2", "Edit13=10", "Edit23=4", "Edit1=5", "Edit15=0.002",
+                          "Edit16=1.5", "Edit17=0.03", "Edit18=0.035", "Edit19=6", "Edit21=1",
+                          "Edit7=0.95", "Edit58=6", "Edit25=6", "Edit4=1", "Edit3=2"}) {
+        a.push_back("--set");
+        a.push_back(s);
+    }
+    return a;
+}
+
+} // namespace
+
+TEST_F(Cli, JsonOfACompletedVmkRunWithItsReport) {
+    auto args = vmkWorked();
+    args.push_back("--json");
+    args.push_back("VMK-OV");
+    const Result r = cli(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("{\"page\": \"VMK-OV\", \"error\": null, \"fields\": {"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\"Edit71\": \"0.782\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"Edit2\": \"1.05\""), std::string::npos); // inputs too
+    EXPECT_NE(r.out.find("\"grid\": {\"name\": \"StringGrid1\", \"rows\": 4, \"cells\": [[\" Q/ "
+                         "[m3/s]\""),
+              std::string::npos);
+    EXPECT_NE(r.out.find("[\"10.0\", \"1.18\", \"0.81\", \"0.25\", \"1.39\", \"0.35\"]"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\"report\": \"k_VMK_OV.txt\""), std::string::npos);
+    EXPECT_EQ(r.out.find("input_grid"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists("k_VMK_OV.txt"));
+}
+
+TEST_F(Cli, ZmkGridCellsAndAnErrorEndingTheRun) {
+    const Result r = cli({"--set",  "Edit26=5",
+                          "--set",  "Edit29=2",
+                          "--set",  "Edit31=0.95",
+                          "--set",  "StringGrid2:0:1=10",
+                          "--set",  "StringGrid2:1:1=1.2",
+                          "--set",  "StringGrid2:2:1=1.0",
+                          "--set",  "StringGrid2:3:1=1.0",
+                          "--set",  "StringGrid2:0:2=abc",
+                          "--set",  "StringGrid2:1:2=1",
+                          "--set",  "StringGrid2:2:2=1",
+                          "--set",  "StringGrid2:3:2=1",
+                          "--json", "ZMK-OV"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "'abc' není platné číslo.\n");
+    EXPECT_NE(r.out.find("\"error\": \"'abc' není platné číslo.\""), std::string::npos);
+    EXPECT_NE(r.out.find("[\"0.29\", \"1.55\", \"oddaleny\", \"0.53\", \"vzduty\", \"4.5\", "
+                         "\"6.2\"]"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\"input_grid\": {\"name\": \"StringGrid2\", \"rows\": 14"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\"report\": null"), std::string::npos);
+}
+
+TEST_F(Cli, RowCountFieldRunsItsExitHandler) {
+    const Result r = cli({"--set", "Edit24=0", "--set", "Edit26=5", "--set", "Edit29=2", "--set",
+                          "Edit31=0.95", "--json", "ZMK-OV"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"Edit24\": \"1\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"rows\": 2"), std::string::npos);
+}
+
+TEST_F(Cli, UsageErrorsAndNoPage) {
+    EXPECT_EQ(cli({"XYZ"}).code, 2);
+    EXPECT_EQ(cli({"--set", "Edit999=1", "ZMK-OV"}).code, 2);
+    EXPECT_EQ(cli({"--set", "noequals"}).code, 2);
+    EXPECT_EQ(cli({"--set", "StringGrid2:9:1=1"}).code, 2);
+    EXPECT_EQ(cli({"--set", "RadioGroup1=7"}).code, 2);
+    EXPECT_EQ(cli({"--bogus"}).code, 2);
+    EXPECT_EQ(cli({"--project"}).code, 2);
+    const Result none = cli({"--json"});
+    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(
+        none.out,
+        "{\"page\": null, \"error\": null, \"fields\": {}, \"grid\": null, \"report\": null}\n");
+}
+
+TEST_F(Cli, RadioGroupAndRefusedSeries) {
+    auto args = vmkWorked();
+    for (const char* s : {"RadioGroup1=2", "Edit72=0.499", "Edit23=0"}) {
+        args.push_back("--set");
+        args.push_back(s);
+    }
+    args.push_back("VMK-OV");
+    const Result r = cli(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("Zpráva: Krok průtoků Qp musí být kladný."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("k_VMK_OV.txt"));
+}
+
+TEST_F(Cli, UnwritableReportIsAnErrorNamingTheFile) {
+    std::filesystem::create_directory("k_VMK_OV.txt"); // a folder where the report should go
+    auto args = vmkWorked();
+    args.push_back("VMK-OV");
+    const Result r = cli(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("k_VMK_OV.txt"), std::string::npos);
+}
+
+TEST_F(Cli, ProjectOpenAndSave) {
+    const Result saved = cli({"--set", "Edit26=4.5", "--save", "p.txt"});
+    EXPECT_EQ(saved.code, 0) << saved.err;
+    const Result loaded = cli({"--project", "p.txt", "--json", "ZMK-OV"});
+    EXPECT_NE(loaded.out.find("\"Edit26\": \"4.5\""), std::string::npos) << loaded.out;
+    const Result missing = cli({"--project", "nenÍ.txt", "ZMK-OV"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_FALSE(missing.err.empty());
+}
