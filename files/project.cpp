@@ -4,6 +4,7 @@
 #include "files/cp1250.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <string_view>
@@ -216,7 +217,7 @@ std::optional<std::string> replaceFile(const std::string& path, const std::strin
 
     int fd = -1;
     fs::path temp;
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter = 0;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = dir /
                (".brolk-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp");
