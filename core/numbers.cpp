@@ -23,6 +23,16 @@ locale_t cLocale() {
     return loc;
 }
 
+// printf in the C locale whatever the process's locale is (the window sets
+// the user's one): the digits are rearranged here with the separator asked for.
+template <typename... Args>
+int printC(char* buf, std::size_t size, const char* format, Args... args) {
+    const locale_t old = uselocale(cLocale());
+    const int n = std::snprintf(buf, size, format, args...);
+    uselocale(old);
+    return n;
+}
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -149,7 +159,7 @@ std::string formatFixed(double v, int decimals, char separator) {
     // exactly, so the rounding below sees true ties.
     const bool negative = std::signbit(v);
     std::vector<char> buf(1600);
-    int n = std::snprintf(buf.data(), buf.size(), "%.1100f", std::fabs(v));
+    const int n = printC(buf.data(), buf.size(), "%.1100f", std::fabs(v));
     std::string digits(buf.data(), static_cast<std::size_t>(n));
     const std::size_t point = digits.find('.');
     std::string intPart = digits.substr(0, point);
@@ -191,7 +201,7 @@ std::string formatShortest(double v, char separator) {
     if (v == 0.0)
         return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
+    printC(buf, sizeof buf, "%.15g", v);
     std::string s(buf);
     std::string out;
     const std::size_t e = s.find('e');

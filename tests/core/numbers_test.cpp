@@ -1,5 +1,6 @@
 #include "core/numbers.h"
 
+#include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -110,4 +111,17 @@ TEST(Arithmetic, FaultsRaiseInsteadOfNaNOrInfinity) {
     EXPECT_THROW(formatFixed(std::numeric_limits<double>::infinity(), 2, '.'), CalcError);
     EXPECT_DOUBLE_EQ(brolk::core::fpow(8, 1.0 / 3.0), std::exp(1.0 / 3.0 * std::log(8.0)));
     EXPECT_DOUBLE_EQ(brolk::core::ftan(0.1), std::sin(0.1) / std::cos(0.1));
+}
+
+TEST(Locale, ConversionsIgnoreTheProcessLocale) {
+    // The window runs in the user's locale, where printf writes a comma.
+    if (!std::setlocale(LC_ALL, "cs_CZ.UTF-8"))
+        GTEST_SKIP() << "no Czech locale on this machine";
+    const std::string fixed = formatFixed(2.5, 2, '.');
+    const std::string shortest = formatShortest(2.5, '.');
+    const double read = readDecimal("2.5", ',');
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(fixed, "2.50");
+    EXPECT_EQ(shortest, "2.5");
+    EXPECT_EQ(read, 2.5);
 }
