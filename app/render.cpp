@@ -1,21 +1,62 @@
 // Draws each of the eight pages of the window into a PNG image, for looking
 // at the arrangement without a display:
 //
-//     QT_QPA_PLATFORM=offscreen brolk-render FOLDER
+//     QT_QPA_PLATFORM=offscreen brolk-render FOLDER [--example]
+//
+// With --example the two calculating pages VMK-OV and ZMK-OV get example
+// inputs and are calculated first (the report file goes into FOLDER).
 
 #include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <cstdio>
 
+namespace {
+
+void setText(brolk::ui::MainWindow& w, const char* field, const char* text) {
+    if (auto* e = w.findChild<QLineEdit*>(field))
+        e->setText(text);
+}
+
+void fillExample(brolk::ui::MainWindow& w, const QString& folder) {
+    using brolk::pages::PageId;
+    w.setErrorPresenter(
+        [](const QString& text) { std::fprintf(stderr, "brolk-render: %s\n", qPrintable(text)); });
+    w.setReportDirectory(folder);
+    const char* const vmk[][2] = {{"Edit9", "2"},    {"Edit13", "10"},   {"Edit23", "2"},
+                                  {"Edit19", "8"},   {"Edit21", "1.5"},  {"Edit7", "0.95"},
+                                  {"Edit58", "8"},   {"Edit25", "8"},    {"Edit4", "1.5"},
+                                  {"Edit3", "2"},    {"Edit1", "8"},     {"Edit15", "0.002"},
+                                  {"Edit16", "1.5"}, {"Edit17", "0.03"}, {"Edit18", "0.035"}};
+    for (const auto& [field, text] : vmk)
+        setText(w, field, text);
+    w.runPage(PageId::VmkOv);
+    const char* const zmk[][2] = {
+        {"Edit26", "5"}, {"Edit29", "2"}, {"Edit31", "0.95"}, {"Edit32", "1"}, {"Edit180", "1.05"}};
+    for (const auto& [field, text] : zmk)
+        setText(w, field, text);
+    const char* const rows[][4] = {
+        {"5", "1.2", "0.8", "0.5"}, {"10", "1.6", "1.2", "0.7"}, {"15", "1.9", "1.5", "0.8"}};
+    auto* grid = w.findChild<QTableWidget*>("StringGrid2");
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    w.runPage(PageId::ZmkOv);
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: brolk-render FOLDER\n");
+    const bool example = argc == 3 && QString(argv[2]) == "--example";
+    if (argc != 2 && !example) {
+        std::fprintf(stderr, "usage: brolk-render FOLDER [--example]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -25,6 +66,8 @@ int main(int argc, char* argv[]) {
     }
     brolk::ui::MainWindow window;
     window.show();
+    if (example)
+        fillExample(window, folder);
     auto* tabs = window.findChild<QTabWidget*>("Vypocet1");
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
