@@ -37,6 +37,8 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+} // namespace
+
 std::string_view trimSpaces(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
@@ -44,8 +46,6 @@ std::string_view trimSpaces(std::string_view s) {
         s.remove_suffix(1);
     return s;
 }
-
-} // namespace
 
 bool tryReadDecimal(std::string_view text, char separator, double& out) {
     std::string_view s = trimSpaces(text);

@@ -42,6 +42,9 @@ int readWhole(std::string_view text);
 // The three kinds in one call (Whole returns the integer as a double).
 double fieldValue(std::string_view text, Reading kind, char separator);
 
+// The text without the spaces before and after it.
+std::string_view trimSpaces(std::string_view s);
+
 // Parses a decimal without throwing; false when the text is not a number.
 bool tryReadDecimal(std::string_view text, char separator, double& out);
 bool tryReadWhole(std::string_view text, int& out);

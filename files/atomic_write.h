@@ -1,14 +1,23 @@
 #pragma once
 // Writing a file whole or not at all: the bytes go to a temporary file in the
-// same directory, which then replaces the target by a rename.
+// same folder, which then replaces the target by a rename.
 
 #include <optional>
 #include <string>
 
 namespace brolk::files {
 
-// Returns the system's reason when the file could not be written; the target
-// is then unchanged and no temporary file is left behind.
-std::optional<std::string> writeFileAtomically(const std::string& path, const std::string& bytes);
+enum class WriteFailure {
+    Create, // no file could be made in the target's folder
+    Write,  // writing, flushing or replacing failed; the target is unchanged
+};
+
+// A symbolic link stays a link (the file it points at is replaced); a
+// replaced file keeps its permissions, a new one gets 0666 less the umask.
+// No temporary file is left behind.
+std::optional<WriteFailure> writeFileAtomically(const std::string& path, const std::string& bytes);
+
+// "Soubor 'path' nelze vytvořit." / "Soubor 'path' nelze uložit."
+std::string writeFailureText(WriteFailure failure, const std::string& path);
 
 } // namespace brolk::files

@@ -1,18 +1,14 @@
 #include "files/project.h"
 
 #include "core/numbers.h"
+#include "files/atomic_write.h"
 #include "files/cp1250.h"
 
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brolk::files {
 
@@ -180,70 +176,6 @@ void appendBlock(std::string& out, const State& s, const char* gridName, int n) 
     }
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes `bytes` to `path` whole or not at all: a new file in the same
-// folder is filled, flushed to disk and renamed over the old one.
-std::optional<std::string> replaceFile(const std::string& path, const std::string& bytes) {
-    namespace fs = std::filesystem;
-    const std::string cannotCreate = "Soubor " + inQuotes(path) + " nelze vytvořit.";
-    const std::string cannotSave = "Soubor " + inQuotes(path) + " nelze uložit.";
-    if (path.empty())
-        return cannotCreate;
-
-    // A symbolic link stays a link: the file it points at is replaced.
-    fs::path target(path);
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        fs::path real = fs::weakly_canonical(target, ec);
-        if (!ec)
-            target = real;
-    }
-    fs::path dir = target.parent_path();
-    if (dir.empty())
-        dir = ".";
-
-    int fd = -1;
-    fs::path temp;
-    static std::atomic<unsigned> counter = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir /
-               (".brolk-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp");
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return cannotCreate;
-    }
-    if (fd < 0)
-        return cannotCreate;
-
-    // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(fd, old.st_mode & 07777);
-
-    bool ok = writeAll(fd, bytes);
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return cannotSave;
-    }
-    return std::nullopt;
-}
-
 // --------------------------------------------------------------- opening
 
 std::optional<std::string> readFile(const std::string& path, std::string& bytes) {
@@ -289,14 +221,6 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
-std::string_view trimSpaces(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // The four cells of a row line. Brolk joins the cells with two spaces, so a
 // split there giving exactly four parts is taken as written (an empty part
 // is an empty cell); any other line is read as up to four blank-separated
@@ -316,7 +240,7 @@ std::array<std::string, kCells> rowCells(std::string_view line) {
     }
     if (parts.size() == kCells) {
         for (int j = 0; j < kCells; ++j)
-            cells[j] = trimSpaces(parts[j]);
+            cells[j] = core::trimSpaces(parts[j]);
         return cells;
     }
     std::size_t i = 0;
@@ -444,7 +368,9 @@ std::optional<std::string> saveProject(const State& s, const std::string& path) 
     appendLine(out, kBlock2Title);
     appendLine(out, kBlockHeader);
     appendBlock(out, s, kBlock2.savedGrid, n2);
-    return replaceFile(path, out);
+    if (auto failure = writeFileAtomically(path, out))
+        return writeFailureText(*failure, path);
+    return std::nullopt;
 }
 
 std::optional<std::string> openProject(State& s, const std::string& path, char separator) {

@@ -38,8 +38,8 @@ std::string reportBytes(const pages::Report& report) {
 
 std::optional<std::string> writeReport(const pages::Report& report, const std::string& directory) {
     const std::string path = joinPath(report, directory);
-    if (auto reason = writeFileAtomically(path, reportBytes(report)))
-        return "Soubor '" + path + "' nelze zapsat: " + *reason;
+    if (auto failure = writeFileAtomically(path, reportBytes(report)))
+        return writeFailureText(*failure, path);
     return std::nullopt;
 }
 
