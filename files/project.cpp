@@ -5,10 +5,13 @@
 #include "files/cp1250.h"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace brolk::files {
 
