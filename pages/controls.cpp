@@ -84,6 +84,7 @@ FieldSpec message(std::string name) {
     f.column = Column::Result;
     f.x = kMessageX;
     f.y = kMessageY;
+    f.width = 409;
     return f;
 }
 
@@ -236,7 +237,9 @@ void addWeirInputs(PageSpec& p, const WeirNames& n) {
         const int y = 352 + 32 * i;
         const std::string k = std::to_string(i + 1);
         f.push_back(optional(n.nk[i], "n<sub>k" + k + "</sub>", kNone, M, 240, y));
+        f.back().width = 40;
         f.push_back(optional(n.zeta[i], "ζ<sub>" + k + "</sub>", kNone, M, 336, y));
+        f.back().width = 40;
     }
 }
 
@@ -286,6 +289,10 @@ PageSpec vmkOv() {
     f.push_back(output("Edit10", "K", kNone, kResX, 512));
     f.push_back(output("Edit28", "L<sub>v</sub>", kM, kResX, 544));
     f.push_back(message("Edit182"));
+    // The depths and the jump kind of the design row stand out on white.
+    for (FieldSpec& x : f)
+        if (x.name == "Edit5" || x.name == "Edit11" || x.name == "Edit12" || x.name == "Edit14")
+            x.white = true;
 
     addWeirLeftTitles(p);
     p.titles.push_back(section("DIMENZOVANI", Column::Result, 448, 8));
@@ -417,6 +424,9 @@ PageSpec vmkSmOv() {
     f.push_back(output("Edit117", "K", kNone, kResX, 480));
     f.push_back(output("Edit118", "L<sub>v</sub>", kM, kResX, 512));
     f.push_back(message("Edit184"));
+    for (FieldSpec& x : f)
+        if (x.kind == FieldKind::Output)
+            x.width = 57;
 
     addChuteTitles(p);
     p.titles.push_back(title("Hodnoty pro d=0:", Column::Result, 436, 232));
@@ -450,6 +460,14 @@ PageSpec vmkSmDv() {
     f.push_back(output("Edit181", "L<sub>p</sub>", kM, kResX, 512));
     f.push_back(output("Edit150", "L<sub>v</sub>", kM, kResX, 544));
     f.push_back(message("Edit185"));
+    f.back().focusable = true;
+    // The widening angles have wider boxes here, the outputs narrower ones.
+    for (FieldSpec& x : f) {
+        if (x.name == "Edit136" || x.name == "Edit137")
+            x.width = 73;
+        else if (x.kind == FieldKind::Output)
+            x.width = 57;
+    }
 
     addChuteTitles(p);
     p.titles.push_back(title("Par. vyvaru:", Column::Middle, 220, 456));

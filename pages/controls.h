@@ -13,8 +13,8 @@ namespace brolk::pages {
 enum class PageId { VmkOv, VmkDv, VmkSmOv, VmkSmDv, ZmkOv, ZmkDv, ZmkSmOv, ZmkSmDv };
 
 // Tab order of the window.
-inline constexpr PageId kAllPages[] = {PageId::VmkOv,   PageId::VmkDv,   PageId::VmkSmOv,
-                                       PageId::VmkSmDv, PageId::ZmkOv,   PageId::ZmkDv,
+inline constexpr PageId kAllPages[] = {PageId::VmkOv,   PageId::VmkDv,  PageId::VmkSmOv,
+                                       PageId::VmkSmDv, PageId::ZmkOv,  PageId::ZmkDv,
                                        PageId::ZmkSmOv, PageId::ZmkSmDv};
 
 enum class FieldKind {
@@ -39,7 +39,10 @@ struct FieldSpec {
     Column column = Column::Left;
     int x = 0; // position on the page in pixels (left, top), as arranged
     int y = 0;
-    std::string note; // text after the unit, "(<=35)", "(<4)"
+    std::string note;       // text after the unit, "(<=35)", "(<4)"
+    int width = 65;         // width of the edit box in pixels
+    bool white = false;     // an output field that stands out on a white background
+    bool focusable = false; // a message field the user can click into
 };
 
 // A group or section title standing on the page.
@@ -78,11 +81,11 @@ struct PageSpec {
     int buttonX = 0, buttonY = 0, buttonW = 0, buttonH = 0;
     std::vector<FieldSpec> fields; // every edit field of the page, message field included
     std::vector<TitleSpec> titles;
-    std::vector<RadioSpec> radios;  // zero or one
-    std::vector<GridSpec> grids;    // ZMK: input grid then result grid; VMK: result grid
-    std::string messageField;       // VMK pages: "Edit182" …; empty on ZMK pages
-    std::string rowCountField;      // ZMK pages: "Edit24" …; empty on VMK pages
-    std::string reportFile;         // VMK pages: "k_VMK_OV.txt" …
+    std::vector<RadioSpec> radios; // zero or one
+    std::vector<GridSpec> grids;   // ZMK: input grid then result grid; VMK: result grid
+    std::string messageField;      // VMK pages: "Edit182" …; empty on ZMK pages
+    std::string rowCountField;     // ZMK pages: "Edit24" …; empty on VMK pages
+    std::string reportFile;        // VMK pages: "k_VMK_OV.txt" …
 };
 
 // The eight pages in tab order.

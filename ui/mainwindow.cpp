@@ -110,17 +110,6 @@ bool isCaption(const std::string& symbol) {
     return symbol.find(' ') != std::string::npos;
 }
 
-// Width of an edit box as the pages are drawn.
-int editWidth(const PageSpec& page, const FieldSpec& f) {
-    if (f.symbol.rfind("n<sub>k", 0) == 0 || f.symbol.rfind("ζ", 0) == 0)
-        return 40;
-    if (page.id == PageId::VmkSmDv && (f.symbol == "ε" || f.symbol == "δ"))
-        return 73;
-    if (f.column == Column::Result && (page.id == PageId::VmkSmOv || page.id == PageId::VmkSmDv))
-        return 57;
-    return 65;
-}
-
 QLabel* sectionLabel(const std::string& text) {
     auto* l = new QLabel(qs(text));
     l->setTextFormat(Qt::PlainText);
@@ -260,7 +249,7 @@ void MainWindow::buildPages() {
     setCentralWidget(tabs_);
 }
 
-QLineEdit* MainWindow::buildEdit(const FieldSpec& f, const PageSpec& page) {
+QLineEdit* MainWindow::buildEdit(const FieldSpec& f) {
     auto* e = new QLineEdit;
     e->setObjectName(qs(f.name));
     const std::string name = f.name;
@@ -270,16 +259,12 @@ QLineEdit* MainWindow::buildEdit(const FieldSpec& f, const PageSpec& page) {
     case FieldKind::Output:
     case FieldKind::Fixed: {
         e->setEnabled(false);
-        // On the first page the depths and the jump kind of the design row
-        // stand out on white.
-        static const std::set<std::string> white = {"Edit5", "Edit11", "Edit12", "Edit14"};
-        const char* bg = white.count(f.name) ? "white" : "#ebe9e4";
+        const char* bg = f.white ? "white" : "#ebe9e4";
         e->setStyleSheet(QString("QLineEdit { background: %1; color: #505050; }").arg(bg));
         break;
     }
     case FieldKind::Message:
-        // Only the message field of the divergent chute page takes the focus.
-        e->setEnabled(page.id == PageId::VmkSmDv);
+        e->setEnabled(f.focusable);
         e->setStyleSheet("QLineEdit { background: #e0201c; color: white; font-weight: bold; }");
         break;
     }
@@ -307,7 +292,7 @@ QGroupBox* MainWindow::buildRadio(const RadioSpec& r) {
         const std::string* fieldName = i == 2 ? &r.item2Field : i == 3 ? &r.item3Field : nullptr;
         const FieldSpec* f = fieldName ? pages::findField(*fieldName) : nullptr;
         if (f && page) {
-            v->addWidget(new ItemLine(b, buildEdit(*f, *page)));
+            v->addWidget(new ItemLine(b, buildEdit(*f)));
         } else {
             v->addWidget(b);
         }
@@ -444,8 +429,8 @@ QWidget* MainWindow::buildColumn(const PageSpec& spec, Column column, int fromY,
                     label->setObjectName(qs(f->name + "Label"));
                     g->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
                 }
-                QLineEdit* e = buildEdit(*f, spec);
-                e->setFixedWidth(editWidth(spec, *f));
+                QLineEdit* e = buildEdit(*f);
+                e->setFixedWidth(f->width);
                 g->addWidget(e, row, col + 1);
                 QString unit = qs(f->unit);
                 if (!f->note.empty())
@@ -524,7 +509,7 @@ QWidget* MainWindow::buildPage(const PageSpec& spec) {
     right->addWidget(buildGrid(pages::resultGrid(spec)), 1);
     for (const FieldSpec& f : spec.fields) {
         if (f.kind == FieldKind::Message) {
-            QLineEdit* e = buildEdit(f, spec);
+            QLineEdit* e = buildEdit(f);
             e->setFixedWidth(grids_.at(pages::resultGrid(spec).name)->width());
             right->addWidget(e);
         }

@@ -65,7 +65,7 @@ class MainWindow : public QMainWindow {
     QWidget* buildColumn(const pages::PageSpec& spec, pages::Column column, int fromY, int toY);
     QGroupBox* buildRadio(const pages::RadioSpec& radio);
     QTableWidget* buildGrid(const pages::GridSpec& grid);
-    QLineEdit* buildEdit(const pages::FieldSpec& field, const pages::PageSpec& page);
+    QLineEdit* buildEdit(const pages::FieldSpec& field);
 
     // State -> widgets, only what differs.
     void display(const pages::State& s);
