@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -132,6 +133,20 @@ TEST_F(Cli, RadioGroupAndRefusedSeries) {
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("Zpráva: Krok průtoků Qp musí být kladný."), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("k_VMK_OV.txt"));
+}
+
+TEST_F(Cli, AnEarlierReportStaysWhenARunDoesNotReachIt) {
+    auto args = vmkWorked();
+    args.push_back("VMK-OV");
+    ASSERT_EQ(cli(args).code, 0);
+    std::ifstream first("k_VMK_OV.txt", std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(first)), {});
+    // The weir of the last discharge drowns: no report this time.
+    args.insert(args.end() - 1, {"--set", "Edit3=1"});
+    ASSERT_EQ(cli(args).code, 0);
+    std::ifstream second("k_VMK_OV.txt", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(second)), {}), before);
+    EXPECT_NE(before.find("max\r\n"), std::string::npos);
 }
 
 TEST_F(Cli, UnwritableReportIsAnErrorNamingTheFile) {
