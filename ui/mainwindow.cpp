@@ -240,10 +240,10 @@ void MainWindow::buildMenu() {
 void MainWindow::buildPages() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("Vypocet1");
-    for (const PageSpec& spec : pages::pageSpecs()) {
-        QWidget* page = buildPage(spec);
-        page->setObjectName(qs(spec.sheetName));
-        tabs_->addTab(page, qs(spec.tabCaption));
+    for (const PageSpec& desc : pages::pageSpecs()) {
+        QWidget* page = buildPage(desc);
+        page->setObjectName(qs(desc.sheetName));
+        tabs_->addTab(page, qs(desc.tabCaption));
     }
     tabs_->setCurrentIndex(0);
     setCentralWidget(tabs_);
@@ -350,13 +350,13 @@ QTableWidget* MainWindow::buildGrid(const GridSpec& g) {
     return t;
 }
 
-QWidget* MainWindow::buildColumn(const PageSpec& spec, Column column, int fromY, int toY) {
+QWidget* MainWindow::buildColumn(const PageSpec& desc, Column column, int fromY, int toY) {
     std::set<std::string> itemFields;
-    for (const RadioSpec& r : spec.radios) {
+    for (const RadioSpec& r : desc.radios) {
         itemFields.insert(r.item2Field);
         itemFields.insert(r.item3Field);
     }
-    const bool zmk = !spec.rowCountField.empty();
+    const bool zmk = !desc.rowCountField.empty();
     std::vector<Line> lines;
     auto lineAt = [&](int y) -> Line& {
         for (Line& l : lines)
@@ -365,14 +365,14 @@ QWidget* MainWindow::buildColumn(const PageSpec& spec, Column column, int fromY,
         lines.push_back(Line{y, {}, nullptr, false});
         return lines.back();
     };
-    for (const FieldSpec& f : spec.fields) {
+    for (const FieldSpec& f : desc.fields) {
         if (f.column != column || f.y < fromY || f.y >= toY)
             continue;
         if (f.kind == FieldKind::Message || itemFields.count(f.name))
             continue;
         lineAt(f.y).fields.push_back(&f);
     }
-    for (const TitleSpec& t : spec.titles) {
+    for (const TitleSpec& t : desc.titles) {
         if (t.column != column || t.y < fromY || t.y >= toY)
             continue;
         // The input sections head the whole input area, not one column.
@@ -380,8 +380,8 @@ QWidget* MainWindow::buildColumn(const PageSpec& spec, Column column, int fromY,
             continue;
         lines.push_back(Line{t.y, {}, &t, false});
     }
-    if (column == Column::Result && spec.buttonY >= fromY && spec.buttonY < toY)
-        lines.push_back(Line{spec.buttonY, {}, nullptr, true});
+    if (column == Column::Result && desc.buttonY >= fromY && desc.buttonY < toY)
+        lines.push_back(Line{desc.buttonY, {}, nullptr, true});
     std::stable_sort(lines.begin(), lines.end(),
                      [](const Line& a, const Line& b) { return a.y < b.y; });
 
@@ -401,11 +401,11 @@ QWidget* MainWindow::buildColumn(const PageSpec& spec, Column column, int fromY,
                 line.title->section && !zmk ? Qt::AlignCenter : Qt::AlignLeft;
             g->addWidget(l, row, 0, 1, -1, align);
         } else if (line.button) {
-            auto* b = new QPushButton(qs(spec.buttonCaption));
-            b->setObjectName(qs(spec.buttonName));
-            b->setMinimumWidth(spec.buttonW);
-            b->setEnabled(pages::pageCalculates(spec.id));
-            const PageId id = spec.id;
+            auto* b = new QPushButton(qs(desc.buttonCaption));
+            b->setObjectName(qs(desc.buttonName));
+            b->setMinimumWidth(desc.buttonW);
+            b->setEnabled(pages::pageCalculates(desc.id));
+            const PageId id = desc.id;
             connect(b, &QPushButton::clicked, this, [this, id] { runPage(id); });
             g->addWidget(b, row, 0, 1, -1, zmk ? Qt::AlignLeft : Qt::AlignCenter);
             if (row > 0)
@@ -448,9 +448,9 @@ QWidget* MainWindow::buildColumn(const PageSpec& spec, Column column, int fromY,
     return w;
 }
 
-QWidget* MainWindow::buildPage(const PageSpec& spec) {
+QWidget* MainWindow::buildPage(const PageSpec& desc) {
     auto* page = new QWidget;
-    const bool zmk = !spec.rowCountField.empty();
+    const bool zmk = !desc.rowCountField.empty();
 
     // The input area: its section title over the left and middle columns,
     // the two columns, and a radio group between their upper and lower parts.
@@ -458,28 +458,28 @@ QWidget* MainWindow::buildPage(const PageSpec& spec) {
     auto* iv = new QVBoxLayout(input);
     iv->setContentsMargins(0, 0, 0, 0);
     iv->setSpacing(6);
-    for (const TitleSpec& t : spec.titles)
+    for (const TitleSpec& t : desc.titles)
         if (t.section && t.column != Column::Result)
             iv->addWidget(sectionLabel(t.text));
     auto addBand = [&](int fromY, int toY) {
         auto* band = new QHBoxLayout;
         band->setSpacing(zmk ? 24 : 16);
-        band->addWidget(buildColumn(spec, Column::Left, fromY, toY), 0, Qt::AlignTop);
-        band->addWidget(buildColumn(spec, Column::Middle, fromY, toY), 0, Qt::AlignTop);
+        band->addWidget(buildColumn(desc, Column::Left, fromY, toY), 0, Qt::AlignTop);
+        band->addWidget(buildColumn(desc, Column::Middle, fromY, toY), 0, Qt::AlignTop);
         band->addStretch(1);
         iv->addLayout(band);
     };
-    if (spec.radios.empty()) {
+    if (desc.radios.empty()) {
         addBand(INT_MIN, INT_MAX);
     } else {
-        const RadioSpec& r = spec.radios.front();
+        const RadioSpec& r = desc.radios.front();
         addBand(INT_MIN, r.y);
         iv->addWidget(buildRadio(r), 0, Qt::AlignLeft);
         addBand(r.y, INT_MAX);
     }
     iv->addStretch(1);
 
-    QWidget* result = buildColumn(spec, Column::Result, INT_MIN, INT_MAX);
+    QWidget* result = buildColumn(desc, Column::Result, INT_MIN, INT_MAX);
 
     if (zmk) {
         auto* g = new QGridLayout(page);
@@ -488,10 +488,10 @@ QWidget* MainWindow::buildPage(const PageSpec& spec) {
         g->setVerticalSpacing(12);
         g->addWidget(input, 0, 0, Qt::AlignTop | Qt::AlignLeft);
         g->addWidget(result, 0, 1, Qt::AlignTop | Qt::AlignLeft);
-        const GridSpec* in = pages::inputGrid(spec);
+        const GridSpec* in = pages::inputGrid(desc);
         if (in)
             g->addWidget(buildGrid(*in), 1, 0, Qt::AlignLeft);
-        g->addWidget(buildGrid(pages::resultGrid(spec)), 1, 1, Qt::AlignLeft);
+        g->addWidget(buildGrid(pages::resultGrid(desc)), 1, 1, Qt::AlignLeft);
         g->setRowStretch(1, 1);
         g->setColumnStretch(2, 1);
         return page;
@@ -506,11 +506,11 @@ QWidget* MainWindow::buildPage(const PageSpec& spec) {
     h->addStretch(1);
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
-    right->addWidget(buildGrid(pages::resultGrid(spec)), 1);
-    for (const FieldSpec& f : spec.fields) {
+    right->addWidget(buildGrid(pages::resultGrid(desc)), 1);
+    for (const FieldSpec& f : desc.fields) {
         if (f.kind == FieldKind::Message) {
             QLineEdit* e = buildEdit(f);
-            e->setFixedWidth(grids_.at(pages::resultGrid(spec).name)->width());
+            e->setFixedWidth(grids_.at(pages::resultGrid(desc).name)->width());
             right->addWidget(e);
         }
     }

@@ -61,8 +61,8 @@ class MainWindow : public QMainWindow {
   private:
     void buildMenu();
     void buildPages();
-    QWidget* buildPage(const pages::PageSpec& spec);
-    QWidget* buildColumn(const pages::PageSpec& spec, pages::Column column, int fromY, int toY);
+    QWidget* buildPage(const pages::PageSpec& desc);
+    QWidget* buildColumn(const pages::PageSpec& desc, pages::Column column, int fromY, int toY);
     QGroupBox* buildRadio(const pages::RadioSpec& radio);
     QTableWidget* buildGrid(const pages::GridSpec& grid);
     QLineEdit* buildEdit(const pages::FieldSpec& field);
