@@ -47,4 +47,25 @@ inline Applied runAndApply(PageId page, State& s, char sep = '.') {
     return a;
 }
 
+// The worked example of the weir page VMK-OV (method 0, no contractions).
+inline State vmkOvWorkedExample() {
+    State s = initialState();
+    setFields(s, {{"Edit9", "2"},
+                  {"Edit13", "10"},
+                  {"Edit23", "4"},
+                  {"Edit1", "5"},
+                  {"Edit15", "0.002"},
+                  {"Edit16", "1.5"},
+                  {"Edit17", "0.03"},
+                  {"Edit18", "0.035"},
+                  {"Edit19", "6"},
+                  {"Edit21", "1"},
+                  {"Edit7", "0.95"},
+                  {"Edit58", "6"},
+                  {"Edit25", "6"},
+                  {"Edit4", "1"},
+                  {"Edit3", "2"}});
+    return s;
+}
+
 } // namespace brolk::pages::testing

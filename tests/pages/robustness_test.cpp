@@ -42,22 +42,7 @@ TEST(Robustness, VmkOvWithPerturbedInputs) {
                                             "Edit7",  "Edit58", "Edit25",  "Edit4",  "Edit3",
                                             "Edit2",  "Edit6",  "Edit138", "Edit61", "Edit62"};
     for (int i = 0; i < 60; ++i) {
-        State s = initialState();
-        setFields(s, {{"Edit9", "2"},
-                      {"Edit13", "10"},
-                      {"Edit23", "4"},
-                      {"Edit1", "5"},
-                      {"Edit15", "0.002"},
-                      {"Edit16", "1.5"},
-                      {"Edit17", "0.03"},
-                      {"Edit18", "0.035"},
-                      {"Edit19", "6"},
-                      {"Edit21", "1"},
-                      {"Edit7", "0.95"},
-                      {"Edit58", "6"},
-                      {"Edit25", "6"},
-                      {"Edit4", "1"},
-                      {"Edit3", "2"}});
+        State s = vmkOvWorkedExample();
         const int changes = 1 + static_cast<int>(rng() % 3);
         for (int j = 0; j < changes; ++j)
             s.fields[names[rng() % names.size()]] = someNumber(rng);
