@@ -3,6 +3,7 @@
 // effects, ending with the error that stopped the run, if any.
 
 #include "pages/controls.h"
+#include "pages/plot.h"
 #include "pages/state.h"
 
 #include <functional>
@@ -41,6 +42,7 @@ struct Effect {
 struct RunResult {
     std::vector<Effect> effects;
     std::optional<std::string> error; // the text of the error box
+    Plot plot;                        // the computed values behind the grid
 };
 
 // Runs the design button of a page on the given state. Pure: the state is
