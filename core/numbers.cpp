@@ -58,7 +58,11 @@ bool tryReadDecimal(std::string_view text, char separator, double& out) {
         norm += s[i++];
         ++mantDigits;
     }
-    if (i < s.size() && (s[i] == separator || s[i] == '.')) {
+    // Both the point and the comma are taken as the decimal separator,
+    // whatever the regional one is: no grouping is accepted, so neither is
+    // ambiguous.
+    (void)separator;
+    if (i < s.size() && (s[i] == ',' || s[i] == '.')) {
         norm += '.';
         ++i;
         while (i < s.size() && isDigit(s[i])) {

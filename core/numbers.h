@@ -31,7 +31,7 @@ enum class Reading {
 };
 
 // Decimal reading: optional spaces, optional sign, digits with at most one
-// decimal separator (the regional one or a point), optional exponent,
+// decimal separator (a point or a comma, whatever the regional one is), optional exponent,
 // optional spaces. Throws CalcError "'text' není platné číslo.".
 double readDecimal(std::string_view text, char separator);
 // Empty text gives 0, otherwise readDecimal.

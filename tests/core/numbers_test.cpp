@@ -65,8 +65,12 @@ TEST(Read, AcceptsTheDecimalGrammar) {
                                                  {"1,5E-2", 0.015}, {"  7  ", 7},   {"1e-400", 0}};
     for (const auto& [t, v] : ok)
         EXPECT_DOUBLE_EQ(readDecimal(t, ','), v) << t;
-    // The point is always accepted besides the regional separator.
+    // The point and the comma are both accepted, whatever the regional separator.
     EXPECT_DOUBLE_EQ(readDecimal("1.05", ','), 1.05);
+    EXPECT_DOUBLE_EQ(readDecimal("1,05", '.'), 1.05);
+    EXPECT_DOUBLE_EQ(readDecimal(" -2,5e1 ", '.'), -25);
+    EXPECT_THROW(readDecimal("1,000.5", '.'), CalcError);
+    EXPECT_THROW(readDecimal("1,2,3", '.'), CalcError);
 }
 
 TEST(Read, RefusesWhatIsNotANumber) {
