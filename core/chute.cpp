@@ -7,22 +7,30 @@
 
 namespace brolk::core {
 
-SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns) {
+SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns,
+                         SectionOrder order) {
     SectionFlow s;
     s.A = chk(chk(chk(mh * y) + bh) * y);
     const double Ps = chk(fsqrt(chk(chk(mh * mh) + 1)) * chk(2 * y));
     const double P = chk(bh + Ps);
     const double R = fdiv(s.A, P);
     const double n = fdiv(chk(chk(bh * nd) + chk(Ps * ns)), chk(bh + Ps));
-    const double C = chk(fpow(R, 1.0 / 6.0) * fdiv(1, n));
-    s.v = chk(fsqrt(chk(R * Js)) * C);
-    s.Q = chk(s.A * s.v);
+    if (order == SectionOrder::VelocityFirst) {
+        const double C = chk(fpow(R, 1.0 / 6.0) * fdiv(1, n));
+        s.v = chk(fsqrt(chk(R * Js)) * C);
+        s.Q = chk(s.A * s.v);
+    } else {
+        const double C = fdiv(fpow(R, 1.0 / 6.0), n);
+        const double root = fsqrt(chk(R * Js));
+        s.v = chk(C * root);
+        s.Q = chk(chk(s.A * C) * root);
+    }
     return s;
 }
 
 std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh, double nd,
-                                      double ns) {
-    auto Qs = [&](double y) { return chuteSection(y, bh, Js, mh, nd, ns).Q; };
+                                      double ns, ChuteSearchForm form, SectionOrder order) {
+    auto Qs = [&](double y) { return chuteSection(y, bh, Js, mh, nd, ns, order).Q; };
 
     // Stage 1: within a metre of the normal depth.
     double y = 0;
@@ -38,6 +46,31 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
             return std::nullopt;
         if (y > kMaxStage1Depth)
             return std::nullopt;
+    }
+
+    if (form == ChuteSearchForm::StepThenBracket) {
+        // Stages 2 to 5: 0.0001 up, a at y, w up, c at y + w; then w back.
+        double top = 0;
+        for (double w : {0.1, 0.01, 0.001, 0.0001}) {
+            bool bracketed = false;
+            for (int trial = 0; trial < kMaxStageTrials; ++trial) {
+                y = y + 0.0001;
+                const double a = Qs(y);
+                y = y + w;
+                top = y + w;
+                if (a < Q && Q < Qs(top)) {
+                    bracketed = true;
+                    break;
+                }
+            }
+            if (!bracketed)
+                return std::nullopt;
+            y = y - w;
+        }
+        ChuteFlow f;
+        f.h = y;
+        f.vp = chuteSection(top, bh, Js, mh, nd, ns, order).v;
+        return f;
     }
 
     // Stages 2 to 5: each trial lies w + 0.0001 above the one before.
@@ -57,7 +90,7 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
 
     ChuteFlow f;
     f.h = y;
-    f.vp = chuteSection(y + 0.0002, bh, Js, mh, nd, ns).v;
+    f.vp = chuteSection(y + 0.0002, bh, Js, mh, nd, ns, order).v;
     return f;
 }
 

@@ -7,6 +7,12 @@
 
 namespace brolk::core {
 
+// The two ways the section discharge is multiplied out.
+enum class SectionOrder {
+    VelocityFirst, // C = R^(1/6)·(1/n); v = √(R·J)·C; Q = A·v
+    AreaFirst,     // C = R^(1/6)/n; Q = A·C·√(R·J); v = C·√(R·J)
+};
+
 // Uniform flow of the chute section at a depth: area, mean velocity and
 // discharge (trapezoid with composite Manning roughness).
 struct SectionFlow {
@@ -18,7 +24,19 @@ struct SectionFlow {
 // A = (m_h·y + b_h)·y; P_s = √(m_h·m_h + 1)·(2·y); P = b_h + P_s; R = A/P;
 // n = (b_h·n_d + P_s·n_s)/(b_h + P_s); C = R^(1/6)·(1/n); v = √(R·J_s)·C;
 // Q_s = A·v.
-SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns);
+SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns,
+                         SectionOrder order = SectionOrder::VelocityFirst);
+
+// The two ways the pages below a chute march the finer stages of the search.
+enum class ChuteSearchForm {
+    // Every trial of stages 2–5 adds 0.0001, then ends on
+    // Q_s(y) < Q < Q_s(y + 2·w) or adds w; v_p at h + 0.0002.
+    BracketAbove,
+    // Every repetition adds 0.0001, takes a = Q_s(y), adds w and takes
+    // c = Q_s(y + w); ends on a < Q < c, then takes w back; v_p at the
+    // argument of the last c.
+    StepThenBracket,
+};
 
 struct ChuteFlow {
     double h = 0;  // flow depth at the chute end
@@ -33,7 +51,9 @@ struct ChuteFlow {
 // below Q_s(0.0001) (Q <= 0 among them), a bed without slope, stage 1
 // beyond kMaxStage1Depth, or a finer stage beyond kMaxStageTrials trials.
 std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh, double nd,
-                                      double ns);
+                                      double ns,
+                                      ChuteSearchForm form = ChuteSearchForm::BracketAbove,
+                                      SectionOrder order = SectionOrder::VelocityFirst);
 
 struct ChuteEnergy {
     double E = 0;    // specific energy at the chute end, α·v_p·v_p/19.6131 + h
