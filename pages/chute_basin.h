@@ -1,0 +1,50 @@
+#pragma once
+// The divergent basin below a můstek, shared by the pages VMK-SM-DV and
+// ZMK-SM-DV: the jet decides where the jump begins and how wide the basin is
+// there, b1 = b + 2·L_p·tan ε, and it lands further as the floor goes down.
+
+#include "core/chute.h"
+#include "core/divergent.h"
+#include "core/jump.h"
+
+namespace brolk::pages {
+
+struct ChuteBasin {
+    double Q = 0;
+    double hd = 0;
+    double h = 0;  // flow depth at the chute end
+    double vp = 0; // velocity at the chute end
+    core::ChuteEnergy energy;
+    double alpha = 0;
+    double nu = 0; // take-off angle of the jet
+    double p = 0;  // height of the můstek
+    double b = 0;  // basin width at the můstek
+    double eps = 0;
+    double delta = 0;
+};
+
+// The jet at basin depth d and the entry width where it lands.
+struct Landing {
+    core::Jet jet;
+    double b1 = 0;
+};
+Landing landing(const ChuteBasin& x, double d);
+
+// The first evaluation, floor at d = 0: the landing, the contracted depth by
+// the guarded iteration started at Q/(√(19.6131·E_0)·φ_m·b1), and, when it
+// settles, the divergent jump with the first-evaluation limit.
+struct ChuteBasinFirst {
+    Landing at0;
+    double q1 = 0;
+    core::Contracted c;
+    core::DivergentJumpResult j; // evaluated only when c.ok()
+};
+ChuteBasinFirst firstEvaluation(const ChuteBasin& x);
+
+// The depth search with the jet and the entry width anew at every depth.
+// `withHk`: whether each evaluation computes the critical depth. `Lp` gets
+// the jet length of the last evaluated depth.
+core::DivergentDepth depthSearch(const ChuteBasin& x, double h2First, double sigma, bool withHk,
+                                 double& Lp);
+
+} // namespace brolk::pages
