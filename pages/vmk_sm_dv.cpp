@@ -5,7 +5,7 @@
 // the output fields and the report "k_VMK_SM_DV.txt".
 
 #include "core/numbers.h"
-#include "pages/chute_basin.h"
+#include "pages/basin_steps.h"
 #include "pages/run.h"
 #include "pages/vmk_steps.h"
 
@@ -57,10 +57,7 @@ void runVmkSmDv(Run& run) {
         c.hd = x.hd;
         c.h = x.hc;
         c.vp = x.v0;
-        c.energy.E = x.hp0;
-        c.energy.Ebar = x.Ebar;
-        c.energy.phiM = x.phi;
-        c.energy.E0 = x.E0;
+        c.energy = x.energy();
         c.alpha = alpha;
         c.nu = nu;
         c.p = p;
@@ -79,11 +76,7 @@ void runVmkSmDv(Run& run) {
         const int row = static_cast<int>(k) + 1;
         if (!x.chuteOk)
             continue;
-        const ChuteEnergy e = chuteEnergy(x.hc, x.v0, alpha, p);
-        x.hp0 = e.E;
-        x.Ebar = e.Ebar;
-        x.phi = e.phiM;
-        x.E0 = e.E0;
+        x.setEnergy(chuteEnergy(x.hc, x.v0, alpha, p));
         const ChuteBasinFirst r = firstEvaluation(basinOf(x));
         x.delta = r.at0.jet.delta;
         h1Last = r.c.h1;

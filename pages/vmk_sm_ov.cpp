@@ -62,11 +62,7 @@ void runVmkSmOv(Run& run) {
         const int row = static_cast<int>(k) + 1;
         if (!x.chuteOk)
             continue;
-        const ChuteEnergy e = chuteEnergy(x.hc, x.v0, alpha, p);
-        x.hp0 = e.E;
-        x.Ebar = e.Ebar;
-        x.phi = e.phiM;
-        x.E0 = e.E0;
+        x.setEnergy(chuteEnergy(x.hc, x.v0, alpha, p));
         x.Lp = jet(x, 0).Lj;
         const double q = fdiv(x.Q, bh);
         const Contracted c = contractedDepth(
@@ -82,42 +78,17 @@ void runVmkSmOv(Run& run) {
         run.setCell(grid, 2, row, run.f2(x.hp0));
     }
 
-    // Basin depth, for the rows whose jump lies across the critical depth.
-    double h1Last = 0, h2Last = 0, hdLast = 0;
-    for (std::size_t k = 0; k < N; ++k) {
-        Discharge& x = series[k];
-        const int row = static_cast<int>(k) + 1;
-        h1Last = x.h1;
-        h2Last = x.h2;
-        hdLast = x.hd;
-        const double hcr = criticalDepthProducts(x.Q, bh, alpha);
-        if (x.h1 >= hcr || hcr >= x.h2)
-            continue;
-        double d = 0;
-        x.h1d = x.h1;
-        x.h2d = x.h2;
-        if (fdiv(x.hd, x.h2) < sigma) {
-            // The jet lands further at every tried depth.
-            PlainSearchForm form{Guard::Unguarded, true,
-                                 [&](double dTried) { x.Lp = jet(x, dTried).Lj; }};
-            const PlainBasin basin{x.Q, fdiv(x.Q, bh), bh, x.hd, x.E0, x.phi, beta, sigma};
-            const BasinDepth bd = ordinaryBasinDepth(basin, form);
-            if (bd.evaluated) {
-                h1Last = bd.h1;
-                h2Last = bd.h2;
-            }
-            if (!bd.ok) {
-                run.setCell(grid, 5, row, "chyba");
-                continue;
-            }
-            d = bd.d;
-            x.h1d = bd.h1;
-            x.h2d = bd.h2;
-        }
-        run.setCell(grid, 5, row, run.f2(d));
-        x.d = d;
-        x.hasDepth = true;
-    }
+    // Basin depth, for the rows whose jump lies across the critical depth; the
+    // jet lands further at every tried depth.
+    PlainSeries plain;
+    plain.b = bh;
+    plain.alpha = alpha;
+    plain.beta = beta;
+    plain.sigma = sigma;
+    plain.chute = true;
+    plain.atDepth = [&](Discharge& x, double d) { x.Lp = jet(x, d).Lj; };
+    const LastJump lastJump = plainBasinDepths(run, f, series, plain);
+    const double h1Last = lastJump.h1, h2Last = lastJump.h2, hdLast = lastJump.hd;
 
     // Report, design row and the output fields.
     const bool report = h1Last > 0 && h2Last > 0;

@@ -4,7 +4,7 @@
 // basin length with the jet.
 
 #include "core/numbers.h"
-#include "pages/chute_basin.h"
+#include "pages/basin_steps.h"
 #include "pages/run.h"
 #include "pages/zmk_steps.h"
 

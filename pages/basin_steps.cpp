@@ -1,10 +1,23 @@
-#include "pages/chute_basin.h"
+#include "pages/basin_steps.h"
 
 #include "core/numbers.h"
 
 namespace brolk::pages {
 
 using namespace core;
+
+DivergentFirst divergentFirst(const DivergentBasin& x, SearchStart start, LengthTermOrder order) {
+    DivergentFirst r;
+    r.q1 = fdiv(x.Q, x.b1);
+    const double s0 = start == SearchStart::UnitDischarge
+                          ? contractedStartQ(r.q1, x.E0, x.phi)
+                          : contractedStartQPhiB(x.Q, x.E0, x.phi, x.b1);
+    r.c = contractedDepth(r.q1, x.E0, x.phi, s0, Guard::Guarded);
+    if (r.c.ok())
+        r.j = divergentJump(x.Q, x.b1, r.c.h1, x.hd, x.alpha, x.eps, x.delta,
+                            DivergentLimit::FirstEvaluation, order);
+    return r;
+}
 
 Landing landing(const ChuteBasin& x, double d) {
     Landing l;
@@ -15,16 +28,13 @@ Landing landing(const ChuteBasin& x, double d) {
 }
 
 ChuteBasinFirst firstEvaluation(const ChuteBasin& x) {
+    const Landing at0 = landing(x, 0);
+    const DivergentBasin basin{x.energy.E0, x.Q,     at0.b1, x.energy.phiM, x.hd,
+                               0,           x.alpha, x.eps,  x.delta,       0};
     ChuteBasinFirst r;
-    r.at0 = landing(x, 0);
-    const double b1 = r.at0.b1;
-    const double E0 = x.energy.E0;
-    const double phi = x.energy.phiM;
-    r.q1 = fdiv(x.Q, b1);
-    r.c = contractedDepth(r.q1, E0, phi, contractedStartQPhiB(x.Q, E0, phi, b1), Guard::Guarded);
-    if (r.c.ok())
-        r.j = divergentJump(x.Q, b1, r.c.h1, x.hd, x.alpha, x.eps, x.delta,
-                            DivergentLimit::FirstEvaluation, LengthTermOrder::DepthFirst);
+    static_cast<DivergentFirst&>(r) =
+        divergentFirst(basin, SearchStart::DischargeWidth, LengthTermOrder::DepthFirst);
+    r.at0 = at0;
     return r;
 }
 

@@ -1,13 +1,25 @@
 #pragma once
-// The divergent basin below a můstek, shared by the pages VMK-SM-DV and
-// ZMK-SM-DV: the jet decides where the jump begins and how wide the basin is
-// there, b1 = b + 2·L_p·tan ε, and it lands further as the floor goes down.
+// Steps of the divergent basin shared by its four pages. Below a můstek
+// (VMK-SM-DV, ZMK-SM-DV) the jet decides where the jump begins and how wide
+// the basin is there, b1 = b + 2·L_p·tan ε, and it lands further as the floor
+// goes down.
 
 #include "core/chute.h"
 #include "core/divergent.h"
 #include "core/jump.h"
 
 namespace brolk::pages {
+
+// The first evaluation of a divergent basin, floor at d = 0: the contracted
+// depth by the guarded iteration from the page's start value and, when it
+// settles, the jump with the first-evaluation limit.
+struct DivergentFirst {
+    double q1 = 0;
+    core::Contracted c;
+    core::DivergentJumpResult j; // evaluated only when c.ok()
+};
+DivergentFirst divergentFirst(const core::DivergentBasin& x, core::SearchStart start,
+                              core::LengthTermOrder order);
 
 struct ChuteBasin {
     double Q = 0;
@@ -33,11 +45,8 @@ Landing landing(const ChuteBasin& x, double d);
 // The first evaluation, floor at d = 0: the landing, the contracted depth by
 // the guarded iteration started at Q/(√(19.6131·E_0)·φ_m·b1), and, when it
 // settles, the divergent jump with the first-evaluation limit.
-struct ChuteBasinFirst {
+struct ChuteBasinFirst : DivergentFirst {
     Landing at0;
-    double q1 = 0;
-    core::Contracted c;
-    core::DivergentJumpResult j; // evaluated only when c.ok()
 };
 ChuteBasinFirst firstEvaluation(const ChuteBasin& x);
 
