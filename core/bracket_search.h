@@ -16,7 +16,8 @@
 //     d ln Q/dy = A'/A + (k + 1/2)·R'/R − n'/n (k the double of 1/6) with A'/A >= 1/y, R'/R > 0
 //     (A'·P − A·P' = b² + 2·m·b·y + 2·m·s·y² > 0, s = √(1 + m²)), and
 //     n'/n = (1/y)·S·b·(n_s − n_d)/((b + S)·(b·n_d + S·n_s)) < 1/y, because
-//     b²·n_d + 2·S·b·n_d + S²·n_s > 0 (S = 2·s·y).
+//     b²·n_d + 2·S·b·n_d + S²·n_s > 0 (S = 2·s·y). With J = 0 every
+//     capacity is exactly 0 (A·(√0·C)): constant, which is all point 3 needs.
 //  2. One evaluation is within a relative error of about 60 units of the last
 //     place (2^-53): twenty-odd roundings of positive terms, one square root
 //     of a rounded argument and exp(k·ln R) with |ln R| < 25, where the log
@@ -67,7 +68,7 @@ inline bool provenSection(double b, double m, double nd, double ns, double J, do
     const bool slopeSideOk = m == 0 || (m >= 1e-3 && m <= 1e3);
     const bool bottomRoughOk = (nd >= 1e-4 && nd <= 1) || (b == 0 && nd >= 0 && nd <= 1);
     const bool sideRoughOk = ns >= 1e-4 && ns <= 1;
-    const bool bedOk = J >= 1e-8 && J <= 10;
+    const bool bedOk = J == 0 || (J >= 1e-8 && J <= 10); // J = 0: every capacity is 0
     return widthOk && slopeSideOk && (b > 0 || m > 0) && bottomRoughOk && sideRoughOk && bedOk &&
            Q > 0 && Q <= std::numeric_limits<double>::max();
 }
@@ -232,8 +233,13 @@ struct FirstStageStep {
 
 // Stage 1: the depth it ends on, or nothing when it gives up. The sums of
 // 0.0001 are the same for every search, so the thread keeps them.
-template <class Cap> bool firstStage(Cap& cap, double Q, double& y) {
+inline TrialStates<FirstStageStep>& firstStageStates() {
     thread_local TrialStates<FirstStageStep> states(0.0, FirstStageStep{});
+    return states;
+}
+
+template <class Cap> bool firstStage(Cap& cap, double Q, double& y) {
+    TrialStates<FirstStageStep>& states = firstStageStates();
     StageRule rule;
     rule.loBound = kMaxStage1Depth;
     rule.firstDecides = true;

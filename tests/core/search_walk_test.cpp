@@ -177,6 +177,10 @@ TEST(SearchWalk, FirstTrialLastTrialAndHopelessSearches) {
         {5, -1, 0.03, 0.035, 0.002},  // outside the proven range: the walk itself
     };
     for (const Section& c : sections) {
+        // A flat channel: the literal tailwater walk tries every depth to
+        // 100 m (too slow for a sanitizer build), the accelerated one none.
+        if (kScale > 1 && c.J == 0)
+            continue;
         for (const Search& s : kSearches) {
             double first = 0, beyond = 0;
             try {
@@ -194,27 +198,25 @@ TEST(SearchWalk, FirstTrialLastTrialAndHopelessSearches) {
             expectSame(s, c, -3);
             // More than the channel carries at any tried depth (the walk
             // tries two million depths: one section is enough).
-            if (&c == &sections[0] && (&s == &kSearches[0] || &s == &kSearches[3]) &&
-                (kScale == 1 || !s.chute))
+            if (&c == &sections[0] && (&s == &kSearches[0] || &s == &kSearches[3]) && kScale == 1)
                 expectSame(s, c, beyond * 1.5);
         }
     }
     // The last trial of stage 1, the first sum above 100 m: its bracket
     // [y, y + 1] decided by the last bit, and one trial earlier.
+    if (kScale > 1)
+        return; // two million evaluations per literal walk
     const Section c{0.8, 0, 0.03, 0.03, 0.002};
     long last = 0;
-    while (stage1Depth(last) <= kMaxStage1Depth)
-        last += 1000;
-    while (stage1Depth(last - 1) > kMaxStage1Depth)
-        --last;
+    for (double y = 0.0001; y <= kMaxStage1Depth; y = y + 0.0001)
+        ++last;
+    ASSERT_LE(stage1Depth(last - 1), kMaxStage1Depth);
+    ASSERT_GT(stage1Depth(last), kMaxStage1Depth);
     const Search& tail = kSearches[0];
     for (double q : withNeighbours(capacity(tail, c, stage1Depth(last) + 1.0)))
-        if (kScale == 1 || q == capacity(tail, c, stage1Depth(last) + 1.0))
-            expectSame(tail, c, q);
-    if (kScale == 1) {
-        expectSame(kSearches[4], c, capacity(kSearches[4], c, stage1Depth(last) + 1.0));
-        expectSame(tail, c, capacity(tail, c, stage1Depth(last - 1) + 1.0));
-    }
+        expectSame(tail, c, q);
+    expectSame(kSearches[4], c, capacity(kSearches[4], c, stage1Depth(last) + 1.0));
+    expectSame(tail, c, capacity(tail, c, stage1Depth(last - 1) + 1.0));
 }
 
 TEST(SearchWalk, DeepSearchesAreSameAndCheap) {
