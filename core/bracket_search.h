@@ -62,7 +62,7 @@ inline constexpr double kCapacityTolerance = 1e-12;
 
 // The section range in which points 1 and 2 hold (b, m of the trapezoid,
 // roughness of bottom and sides, slope) and the discharge is a positive
-// number.
+// normal number (so that Q·(1 ± 2.5·tol) is rounded relative to Q).
 inline bool provenSection(double b, double m, double nd, double ns, double J, double Q) {
     const bool widthOk = b == 0 || (b >= 1e-3 && b <= 1e5);
     const bool slopeSideOk = m == 0 || (m >= 1e-3 && m <= 1e3);
@@ -70,7 +70,7 @@ inline bool provenSection(double b, double m, double nd, double ns, double J, do
     const bool sideRoughOk = ns >= 1e-4 && ns <= 1;
     const bool bedOk = J == 0 || (J >= 1e-8 && J <= 10); // J = 0: every capacity is 0
     return widthOk && slopeSideOk && (b > 0 || m > 0) && bottomRoughOk && sideRoughOk && bedOk &&
-           Q > 0 && Q <= std::numeric_limits<double>::max();
+           Q >= std::numeric_limits<double>::min() && Q <= std::numeric_limits<double>::max();
 }
 
 // One trial of a stage, from the state it starts in.
