@@ -3,6 +3,8 @@
 // energy of that flow and the length of the jet that leaves the můstek and
 // falls into the basin.
 
+#include "core/tailwater.h"
+
 #include <optional>
 
 namespace brolk::core {
@@ -50,10 +52,13 @@ struct ChuteFlow {
 // Q_s(h) < Q < Q_s(h + 0.0002). nullopt when no bracket is found: Q at or
 // below Q_s(0.0001) (Q <= 0 among them), a bed without slope, stage 1
 // beyond kMaxStage1Depth, or a finer stage beyond kMaxStageTrials trials.
+// Every form and order is searched by the literal walk or by the accelerated
+// one (same result, see SearchWalk in core/tailwater.h).
 std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh, double nd,
                                       double ns,
                                       ChuteSearchForm form = ChuteSearchForm::BracketAbove,
-                                      SectionOrder order = SectionOrder::VelocityFirst);
+                                      SectionOrder order = SectionOrder::VelocityFirst,
+                                      SearchWalk walk = searchWalk());
 
 struct ChuteEnergy {
     double E = 0;    // specific energy at the chute end, α·v_p·v_p/19.6131 + h
