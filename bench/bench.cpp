@@ -153,8 +153,7 @@ void tailwaterSeries(benchmark::State& st, SearchWalk walk) {
     report(st, core::capacityEvaluations() - e0, static_cast<double>(qs.size()));
 }
 
-void chuteSeries(benchmark::State& st, core::ChuteSearchForm form, core::SectionOrder order,
-                 SearchWalk walk) {
+void chuteSeries(benchmark::State& st, core::ChuteSearchForm form, SearchWalk walk) {
     double qMin = 0, qMax = 0, qStep = 0;
     const std::vector<double> qs = deepSeries(qMin, qMax, qStep);
     const core::Channel& c = kChannel;
@@ -162,7 +161,7 @@ void chuteSeries(benchmark::State& st, core::ChuteSearchForm form, core::Section
     for (auto _ : st)
         for (double q : qs)
             benchmark::DoNotOptimize(
-                core::chuteEndFlow(q, c.b, c.J, c.m, c.nBottom, c.nSide, form, order, walk));
+                core::chuteEndFlow(q, c.b, c.J, c.m, c.nBottom, c.nSide, form, walk));
     report(st, core::capacityEvaluations() - e0, static_cast<double>(qs.size()));
 }
 
@@ -173,9 +172,9 @@ void failingSearch(benchmark::State& st, SearchWalk walk) {
     const std::uint64_t e0 = core::capacityEvaluations();
     for (auto _ : st) {
         benchmark::DoNotOptimize(core::tailwaterDepth(rough, 10, walk));
-        benchmark::DoNotOptimize(core::chuteEndFlow(
-            10, rough.b, rough.J, rough.m, rough.nBottom, rough.nSide,
-            core::ChuteSearchForm::BracketAbove, core::SectionOrder::VelocityFirst, walk));
+        benchmark::DoNotOptimize(core::chuteEndFlow(10, rough.b, rough.J, rough.m, rough.nBottom,
+                                                    rough.nSide,
+                                                    core::ChuteSearchForm::BracketAbove, walk));
     }
     report(st, core::capacityEvaluations() - e0, 2);
 }
@@ -202,17 +201,13 @@ void registerAll(bool literal) {
         benchmark::RegisterBenchmark(("tailwater/31 discharges 10-50 m" + suffix).c_str(),
                                      [walk](benchmark::State& st) { tailwaterSeries(st, walk); })
             ->Unit(benchmark::kMillisecond);
-        const std::pair<const char*, std::pair<core::ChuteSearchForm, core::SectionOrder>> forms[] =
-            {{"above/velocity",
-              {core::ChuteSearchForm::BracketAbove, core::SectionOrder::VelocityFirst}},
-             {"step/area",
-              {core::ChuteSearchForm::StepThenBracket, core::SectionOrder::AreaFirst}}};
-        for (const auto& [name, f] : forms) {
-            const auto form = f.first;
-            const auto order = f.second;
+        const std::pair<const char*, core::ChuteSearchForm> forms[] = {
+            {"bracket above", core::ChuteSearchForm::BracketAbove},
+            {"step then bracket", core::ChuteSearchForm::StepThenBracket}};
+        for (const auto& [name, form] : forms) {
             benchmark::RegisterBenchmark(
                 (std::string("chute end/") + name + " 31 discharges 10-50 m" + suffix).c_str(),
-                [form, order, walk](benchmark::State& st) { chuteSeries(st, form, order, walk); })
+                [form = form, walk](benchmark::State& st) { chuteSeries(st, form, walk); })
                 ->Unit(benchmark::kMillisecond);
         }
         benchmark::RegisterBenchmark(("failing search" + suffix).c_str(),

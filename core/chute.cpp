@@ -12,8 +12,7 @@ namespace brolk::core {
 // purpose: the last bits of a section discharge decide the bracket tests of
 // the chute-end search, so the two are kept apart and neither is rewritten
 // into the other.
-SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns,
-                         SectionOrder order) {
+SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns) {
     bracket::countEvaluation();
     SectionFlow s;
     s.A = chk(chk(chk(mh * y) + bh) * y);
@@ -21,16 +20,9 @@ SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, d
     const double P = chk(bh + Ps);
     const double R = fdiv(s.A, P);
     const double n = fdiv(chk(chk(bh * nd) + chk(Ps * ns)), chk(bh + Ps));
-    if (order == SectionOrder::VelocityFirst) {
-        const double C = chk(fpow(R, 1.0 / 6.0) * fdiv(1, n));
-        s.v = chk(fsqrt(chk(R * Js)) * C);
-        s.Q = chk(s.A * s.v);
-    } else {
-        const double C = fdiv(fpow(R, 1.0 / 6.0), n);
-        const double root = fsqrt(chk(R * Js));
-        s.v = chk(C * root);
-        s.Q = chk(chk(s.A * C) * root);
-    }
+    const double C = chk(fpow(R, 1.0 / 6.0) * fdiv(1, n));
+    s.v = chk(fsqrt(chk(R * Js)) * C);
+    s.Q = chk(s.A * s.v);
     return s;
 }
 
@@ -38,8 +30,8 @@ namespace {
 
 // The definition: every trial depth in turn.
 std::optional<ChuteFlow> literalChuteEndFlow(double Q, double bh, double Js, double mh, double nd,
-                                             double ns, ChuteSearchForm form, SectionOrder order) {
-    auto Qs = [&](double y) { return chuteSection(y, bh, Js, mh, nd, ns, order).Q; };
+                                             double ns, ChuteSearchForm form) {
+    auto Qs = [&](double y) { return chuteSection(y, bh, Js, mh, nd, ns).Q; };
 
     // Stage 1: within a metre of the normal depth.
     double y = 0;
@@ -78,7 +70,7 @@ std::optional<ChuteFlow> literalChuteEndFlow(double Q, double bh, double Js, dou
         }
         ChuteFlow f;
         f.h = y;
-        f.vp = chuteSection(top, bh, Js, mh, nd, ns, order).v;
+        f.vp = chuteSection(top, bh, Js, mh, nd, ns).v;
         return f;
     }
 
@@ -99,16 +91,15 @@ std::optional<ChuteFlow> literalChuteEndFlow(double Q, double bh, double Js, dou
 
     ChuteFlow f;
     f.h = y;
-    f.vp = chuteSection(y + 0.0002, bh, Js, mh, nd, ns, order).v;
+    f.vp = chuteSection(y + 0.0002, bh, Js, mh, nd, ns).v;
     return f;
 }
 
 // The same trials, those that provably fail skipped; both forms through the
 // one stage search, each with its own trial.
 std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js, double mh,
-                                                 double nd, double ns, ChuteSearchForm form,
-                                                 SectionOrder order) {
-    bracket::Remembered cap([&](double y) { return chuteSection(y, bh, Js, mh, nd, ns, order).Q; });
+                                                 double nd, double ns, ChuteSearchForm form) {
+    bracket::Remembered cap([&](double y) { return chuteSection(y, bh, Js, mh, nd, ns).Q; });
     double y = 0;
     if (!bracket::firstStage(cap, Q, y))
         return std::nullopt;
@@ -145,18 +136,17 @@ std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js,
     }
     ChuteFlow f;
     f.h = y;
-    f.vp = chuteSection(top, bh, Js, mh, nd, ns, order).v;
+    f.vp = chuteSection(top, bh, Js, mh, nd, ns).v;
     return f;
 }
 
 } // namespace
 
 std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh, double nd,
-                                      double ns, ChuteSearchForm form, SectionOrder order,
-                                      SearchWalk walk) {
+                                      double ns, ChuteSearchForm form, SearchWalk walk) {
     if (walk == SearchWalk::Literal || !bracket::provenSection(bh, mh, nd, ns, Js, Q))
-        return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form, order);
-    return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, order);
+        return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
+    return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
 }
 
 ChuteEnergy chuteEnergy(double h, double vp, double alpha, double p) {

@@ -30,20 +30,17 @@ struct Section {
     double b, m, nd, ns, J;
 };
 
-// One of the five searches: the tailwater rating or a chute form and order.
+// One of the three searches: the tailwater rating or a chute form.
 struct Search {
     const char* name;
     bool chute;
     ChuteSearchForm form;
-    SectionOrder order;
 };
 
 const Search kSearches[] = {
-    {"tailwater", false, ChuteSearchForm::BracketAbove, SectionOrder::VelocityFirst},
-    {"chute above/velocity", true, ChuteSearchForm::BracketAbove, SectionOrder::VelocityFirst},
-    {"chute above/area", true, ChuteSearchForm::BracketAbove, SectionOrder::AreaFirst},
-    {"chute step/velocity", true, ChuteSearchForm::StepThenBracket, SectionOrder::VelocityFirst},
-    {"chute step/area", true, ChuteSearchForm::StepThenBracket, SectionOrder::AreaFirst},
+    {"tailwater", false, ChuteSearchForm::BracketAbove},
+    {"chute above/velocity", true, ChuteSearchForm::BracketAbove},
+    {"chute step/velocity", true, ChuteSearchForm::StepThenBracket},
 };
 
 std::string bits(double v) {
@@ -61,7 +58,7 @@ std::string outcome(const Search& s, const Section& c, double Q, SearchWalk walk
             const auto y = tailwaterDepth(Channel{c.b, c.m, c.nd, c.ns, c.J}, Q, walk);
             return y ? bits(*y) : "nothing";
         }
-        const auto f = chuteEndFlow(Q, c.b, c.J, c.m, c.nd, c.ns, s.form, s.order, walk);
+        const auto f = chuteEndFlow(Q, c.b, c.J, c.m, c.nd, c.ns, s.form, walk);
         return f ? bits(f->h) + " " + bits(f->vp) : "nothing";
     } catch (const CalcError& e) {
         return std::string("error ") + e.what();
@@ -71,7 +68,7 @@ std::string outcome(const Search& s, const Section& c, double Q, SearchWalk walk
 double capacity(const Search& s, const Section& c, double y) {
     if (!s.chute)
         return channelCapacity(Channel{c.b, c.m, c.nd, c.ns, c.J}, y);
-    return chuteSection(y, c.b, c.J, c.m, c.nd, c.ns, s.order).Q;
+    return chuteSection(y, c.b, c.J, c.m, c.nd, c.ns).Q;
 }
 
 // The depths of stage 1: the repeated sums of 0.0001.
@@ -125,7 +122,7 @@ TEST(SearchWalk, AcceleratedEqualsLiteralOnRandomSections) {
     for (int i = 0; i < sections; ++i) {
         const Section c = randomSection(rng);
         // Each section with the tailwater search and one chute search in turn.
-        for (const Search* s : {&kSearches[0], &kSearches[1 + i % 4]}) {
+        for (const Search* s : {&kSearches[0], &kSearches[1 + i % 2]}) {
             // A normal depth between 0 and 2.5 m.
             expectSame(*s, c, capacity(*s, c, 2.5 * u(rng) + 1e-4));
             // The stage-1 bracket decided by the last bit, at a block edge of
@@ -143,7 +140,7 @@ TEST(SearchWalk, AcceleratedEqualsLiteralOnRandomSections) {
                 ASSERT_TRUE(y);
                 h = *y;
             } else {
-                const auto f = chuteEndFlow(Q0, c.b, c.J, c.m, c.nd, c.ns, s->form, s->order);
+                const auto f = chuteEndFlow(Q0, c.b, c.J, c.m, c.nd, c.ns, s->form);
                 ASSERT_TRUE(f);
                 h = f->h;
             }
@@ -198,7 +195,7 @@ TEST(SearchWalk, FirstTrialLastTrialAndHopelessSearches) {
             expectSame(s, c, -3);
             // More than the channel carries at any tried depth (the walk
             // tries two million depths: one section is enough).
-            if (&c == &sections[0] && (&s == &kSearches[0] || &s == &kSearches[3]) && kScale == 1)
+            if (&c == &sections[0] && (&s == &kSearches[0] || &s == &kSearches[2]) && kScale == 1)
                 expectSame(s, c, beyond * 1.5);
         }
     }
@@ -215,7 +212,7 @@ TEST(SearchWalk, FirstTrialLastTrialAndHopelessSearches) {
     const Search& tail = kSearches[0];
     for (double q : withNeighbours(capacity(tail, c, stage1Depth(last) + 1.0)))
         expectSame(tail, c, q);
-    expectSame(kSearches[4], c, capacity(kSearches[4], c, stage1Depth(last) + 1.0));
+    expectSame(kSearches[2], c, capacity(kSearches[2], c, stage1Depth(last) + 1.0));
     expectSame(tail, c, capacity(tail, c, stage1Depth(last - 1) + 1.0));
 }
 
