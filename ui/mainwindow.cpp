@@ -52,10 +52,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     display(state_);
     resize(1072, 676);
     move(168, 81);
-    connect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
+    focusConnection_ =
+        connect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
 }
 
-MainWindow::~MainWindow() = default;
+// The focus moves while ~QWidget destroys the children, after this part of
+// the window is gone: the handler must not be called then.
+MainWindow::~MainWindow() {
+    disconnect(focusConnection_);
+}
 
 void MainWindow::setErrorPresenter(ErrorPresenter presenter) {
     presenter_ = std::move(presenter);

@@ -75,6 +75,7 @@ class MainWindow : public QMainWindow {
     bool showing_ = false;   // widgets are being written from the state
     bool inHandler_ = false; // a focus handler is running
 
+    QMetaObject::Connection focusConnection_;
     QTabWidget* tabs_ = nullptr;
     std::vector<PageView*> views_; // tab order
 };
