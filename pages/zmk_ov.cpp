@@ -35,10 +35,10 @@ void runZmkOv(Run& run) {
         const std::string& cVp = run.cell(in, 3, r);
         if (cQ.empty() || cHd.empty() || cH.empty() || cVp.empty())
             continue;
-        const double Q = readDecimal(cQ, run.sep());
-        const double hd = readDecimal(cHd, run.sep());
-        const double h = readDecimal(cH, run.sep());
-        const double vp = readDecimal(cVp, run.sep());
+        const double Q = run.decimalCell(in, 0, r);
+        const double hd = run.decimalCell(in, 1, r);
+        const double h = run.decimalCell(in, 2, r);
+        const double vp = run.decimalCell(in, 3, r);
 
         // Energy head above the crest, then above the floor of a basin of depth 0.
         const double h0 = chk(fdiv(chk(chk(alpha * vp) * vp), 19.6131) + h);
