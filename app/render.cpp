@@ -1,11 +1,13 @@
 // Draws each of the eight pages of the window into a PNG image, for looking
 // at the arrangement without a display:
 //
-//     QT_QPA_PLATFORM=offscreen brolk-render FOLDER [--example]
+//     QT_QPA_PLATFORM=offscreen brolk-render FOLDER [--example] [--size WxH]
 //
 // With --example the two calculating pages VMK-OV and ZMK-OV get example
 // inputs and are calculated first (the report file goes into FOLDER).
+// --size draws the window at another outer size than 1072 × 676.
 
+#include "ui/gridview.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
-#include <QTableWidget>
 
 #include <cstdio>
 
@@ -43,10 +44,10 @@ void fillExample(brolk::ui::MainWindow& w, const QString& folder) {
         setText(w, field, text);
     const char* const rows[][4] = {
         {"5", "1.2", "0.8", "0.5"}, {"10", "1.6", "1.2", "0.7"}, {"15", "1.9", "1.5", "0.8"}};
-    auto* grid = w.findChild<QTableWidget*>("StringGrid2");
+    auto* grid = w.findChild<brolk::ui::GridView*>("StringGrid2");
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+            grid->model()->setData(grid->model()->index(r, c), rows[r][c]);
     w.runPage(PageId::ZmkOv);
 }
 
@@ -54,9 +55,23 @@ void fillExample(brolk::ui::MainWindow& w, const QString& folder) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const bool example = argc == 3 && QString(argv[2]) == "--example";
-    if (argc != 2 && !example) {
-        std::fprintf(stderr, "usage: brolk-render FOLDER [--example]\n");
+    bool example = false;
+    QSize size(1072, 676);
+    bool usage = argc < 2;
+    for (int i = 2; i < argc && !usage; ++i) {
+        const QString arg = argv[i];
+        if (arg == "--example") {
+            example = true;
+        } else if (arg == "--size" && i + 1 < argc) {
+            const QStringList wh = QString(argv[++i]).split('x');
+            size = wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+            usage = size.width() <= 0 || size.height() <= 0;
+        } else {
+            usage = true;
+        }
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: brolk-render FOLDER [--example] [--size WxH]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -65,6 +80,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     brolk::ui::MainWindow window;
+    window.resize(size);
     window.show();
     if (example)
         fillExample(window, folder);
