@@ -33,7 +33,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 
 using namespace brolk;
 using pages::FieldKind;
@@ -57,15 +56,18 @@ struct Seen {
 // Closes the next modal window that opens (OK on a message box, Cancel on a
 // dialog) and records what it showed. Runs from the event loop of exec().
 void closeNextModal(Seen& seen) {
-    auto timer = std::make_shared<QTimer>();
+    // Owned by the application (not by the timer's own slot), so that
+    // nothing is left behind when the test ends.
+    auto* timer = new QTimer(qApp);
     timer->setInterval(10);
-    QObject::connect(timer.get(), &QTimer::timeout, [&seen, timer] {
+    QObject::connect(timer, &QTimer::timeout, [&seen, timer] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
         if (auto* box = qobject_cast<QMessageBox*>(modal); box && !box->button(QMessageBox::Ok))
             return; // a question, answered elsewhere
         timer->stop();
+        timer->deleteLater();
         seen.shown = true;
         seen.className = modal->metaObject()->className();
         seen.title = modal->windowTitle();
@@ -84,13 +86,14 @@ void closeNextModal(Seen& seen) {
 // name ("save", "discard", "cancel" on the unsaved-changes question) and
 // records what it showed.
 void answerNextBox(Seen& seen, const QString& button) {
-    auto timer = std::make_shared<QTimer>();
+    auto* timer = new QTimer(qApp);
     timer->setInterval(10);
-    QObject::connect(timer.get(), &QTimer::timeout, [&seen, timer, button] {
+    QObject::connect(timer, &QTimer::timeout, [&seen, timer, button] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
         timer->stop();
+        timer->deleteLater();
         seen.shown = true;
         seen.title = box->windowTitle();
         seen.text = box->text();
