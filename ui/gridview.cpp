@@ -248,8 +248,10 @@ void GridView::clearSelection() {
 bool GridView::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
-            k->matches(QKeySequence::Delete) || k->key() == Qt::Key_F2) {
+        // A result grid only copies; there F2 stays the menu's.
+        const bool inputKey = k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Delete) ||
+                              k->key() == Qt::Key_F2;
+        if (k->matches(QKeySequence::Copy) || (isInput() && inputKey)) {
             e->accept();
             return true;
         }

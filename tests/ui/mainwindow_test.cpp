@@ -82,6 +82,17 @@ void closeNextModal(Seen& seen) {
     timer->start();
 }
 
+// Resident memory of the process in kB (Linux), 0 when unknown.
+long residentKb() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
 // Answers the next modal message box with its button of the given object
 // name ("save", "discard", "cancel" on the unsaved-changes question) and
 // records what it showed.
@@ -958,15 +969,27 @@ class MainWindowTest : public QObject {
         g->scrollToBottom();
         win.type("StringGrid2", 0, 1000000, "5");
         QCOMPARE(win.cell("StringGrid2", 0, 1000000), QString("5"));
-        // The page engine's own part of leaving the field.
+        // The page engine's own part of leaving the field, and the window's:
+        // a page view brought up to a state whose grids grew to a million rows.
         pages::State s = pages::initialState();
         s.fields["Edit24"] = "1000000";
+        ui::PageView view(pages::pageSpec(PageId::ZmkOv));
+        view.ensureBuilt();
+        view.display(s);
+        const long before = residentKb();
         t.restart();
         QVERIFY(!pages::rowCountExit(s, "Edit24"));
         const qint64 engine = t.elapsed();
-        qInfo("1,000,000 rows: leaving the row count %lld ms (page state alone %lld ms), a focus "
-              "change %lld ms",
-              leave, engine, focus);
+        const long engineKb = residentKb() - before;
+        t.restart();
+        view.display(s);
+        const qint64 shown = t.elapsed();
+        const long viewKb = residentKb() - before - engineKb;
+        QCOMPARE(view.grid("StringGrid2")->model()->rowCount(), 1000000);
+        qInfo("1,000,000 rows: leaving the row count %lld ms in all, of which the page state "
+              "%lld ms (+%ld kB) and the page view %lld ms (+%ld kB); a focus change %lld ms",
+              leave, engine, engineKb, shown, viewKb, focus);
+        view.display(nullptr);
     }
 
   private:
