@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -945,6 +947,15 @@ class MainWindowTest : public QObject {
         QVERIFY(!message->styleSheet().contains("#e0201c"));
         message->setText("zprava");
         QVERIFY(message->styleSheet().contains("#e0201c"));
+    }
+
+    // Qt's own buttons and dialogs in Czech: the translation the window
+    // loads under Czech regional settings is installed.
+    void qtTranslationIsInstalled() {
+        QTranslator t;
+        QVERIFY(t.load(QLocale(QLocale::Czech, QLocale::Czechia), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QVERIFY(!t.translate("QPlatformTheme", "Cancel").isEmpty());
     }
 
     // A million rows: leaving the row-count field and later focus changes
