@@ -312,7 +312,7 @@ class MainWindowTest : public QObject {
                 actions << a;
         QCOMPARE(actions.size(), 5);
         const char* names[] = {"Nova1", "otevrit1", "Uloit1", "ulozitJako1", "ulozit1"};
-        const char* captions[] = {"&Novy", "&Otevrit…", "&Uložit", "Uložit &jako…", "&Konec"};
+        const char* captions[] = {"&Novy", "&Otevrit", "&Uložit", "Uložit &jako…", "&Konec"};
         const QKeySequence keys[] = {QKeySequence("Ctrl+N"), QKeySequence(Qt::Key_F2),
                                      QKeySequence("Ctrl+S"), QKeySequence("Ctrl+Shift+S"),
                                      QKeySequence("Ctrl+Q")};
