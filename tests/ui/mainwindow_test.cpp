@@ -949,6 +949,27 @@ class MainWindowTest : public QObject {
         QVERIFY(message->styleSheet().contains("#e0201c"));
     }
 
+    // A page can take a widget of its own beside its result grid; the grid
+    // and the widget share the room the window gains.
+    void aPageTakesAnExtraWidget() {
+        Window win;
+        for (PageId id : {PageId::VmkOv, PageId::ZmkOv}) {
+            ui::PageView* page = win.w.pageView(id);
+            QVERIFY(page);
+            auto* extra = new QWidget;
+            extra->setMinimumSize(40, 40);
+            page->addExtraWidget(extra);
+            win.showPage(id);
+            win.w.resize(1600, 900);
+            QApplication::processEvents();
+            ui::GridView* grid = page->grid(pages::resultGrid(page->spec()).name);
+            QVERIFY(extra->isVisible());
+            QVERIFY(extra->geometry().left() >= grid->geometry().right());
+            QVERIFY(extra->width() > 100);
+            QVERIFY(grid->width() > grid->minimumWidth());
+        }
+    }
+
     // Qt's own buttons and dialogs in Czech: the translation the window
     // loads under Czech regional settings is installed.
     void qtTranslationIsInstalled() {
