@@ -207,8 +207,9 @@ TEST_F(Hostile, AMillionFilledRowsOpenAndSaveToTheSameBytes) {
     ASSERT_EQ(openProject(s, path("a.txt"), '.'), std::nullopt);
     EXPECT_EQ(s.grids["StringGrid7"].cell(0, n), std::to_string(n) + ".25");
     ASSERT_EQ(saveProject(s, path("b.txt")), std::nullopt);
-    if (kFullSize) // the target of an optimised build
+    if (kFullSize) { // the target of an optimised build
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
     // Lines 1-112 differ (empty lines here, titles there); the rows do not.
     const std::string saved = readBytes(path("b.txt"));
     const std::string rowsFrom = "\r\n1.25  1.5  1.125  1\r\n";
