@@ -1,5 +1,6 @@
 #include "files/atomic_write.h"
 
+#include "files/cp1250.h"
 #include "files/system_error.h"
 
 #include <atomic>
@@ -21,7 +22,7 @@ namespace {
 constexpr std::size_t kBlock = 1 << 16;
 
 std::string quoted(const std::string& path) {
-    return "Soubor '" + path + "'";
+    return "Soubor '" + displayName(path) + "'";
 }
 
 std::string cannotSave(const std::string& path, const std::string& reason) {

@@ -187,3 +187,11 @@ std::string asValidUtf8(std::string_view text) {
 }
 
 } // namespace brolk::files
+
+namespace brolk::files {
+
+std::string displayName(std::string_view path) {
+    return isUtf8(path) ? std::string(path) : fromCp1250(path);
+}
+
+} // namespace brolk::files

@@ -20,4 +20,8 @@ bool isUtf8(std::string_view text);
 // `text` with every malformed UTF-8 byte replaced by U+FFFD.
 std::string asValidUtf8(std::string_view text);
 
+// A file name as the user reads it in a message: UTF-8 as it is, any other
+// bytes read as Windows-1250 (names from older systems).
+std::string displayName(std::string_view path);
+
 } // namespace brolk::files

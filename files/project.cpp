@@ -426,7 +426,7 @@ void applyBlock(State& s, const Block& block, int n, const std::vector<Row>& row
 }
 
 std::string cannotOpen(const std::string& path, const std::string& reason) {
-    return "Soubor " + inQuotes(path) + " nelze otevřít: " + reason + ".";
+    return "Soubor " + inQuotes(displayName(path)) + " nelze otevřít: " + reason + ".";
 }
 
 std::string megabytes(std::uint64_t bytes) {
@@ -434,8 +434,8 @@ std::string megabytes(std::uint64_t bytes) {
 }
 
 std::string tooLarge(const std::string& path) {
-    return "Soubor " + inQuotes(path) + " je příliš velký na soubor projektu (nejvýše " +
-           megabytes(kMaxProjectBytes) + ").";
+    return "Soubor " + inQuotes(displayName(path)) +
+           " je příliš velký na soubor projektu (nejvýše " + megabytes(kMaxProjectBytes) + ").";
 }
 
 // Opens a regular file for reading. A pipe is opened without waiting for a
@@ -525,7 +525,8 @@ std::optional<std::string> openProject(State& s, const std::string& path, char s
     if (source.error() == EFBIG)
         return tooLarge(path);
     if (source.error() != 0)
-        return "Soubor " + inQuotes(path) + " nelze přečíst: " + systemReason(source.error()) + ".";
+        return "Soubor " + inQuotes(displayName(path)) +
+               " nelze přečíst: " + systemReason(source.error()) + ".";
     if (err)
         return err;
 
