@@ -235,6 +235,14 @@ void MainWindow::buildMenu() {
     QAction* quit = file->addAction("Konec");
     quit->setObjectName("ulozit1");
     connect(quit, &QAction::triggered, this, &QWidget::close);
+    QAction* about = menuBar()->addAction("O programu");
+    about->setObjectName("oProgramu");
+    connect(about, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, "O programu",
+                           QString("<b>Brolk %1</b><p>Dimenzování vývaru pod přelivem nebo skluzem "
+                                   "s můstkem.</p>")
+                               .arg(BROLK_VERSION));
+    });
 }
 
 void MainWindow::buildPages() {
@@ -651,8 +659,23 @@ void MainWindow::onOpen() {
 
 void MainWindow::onSave() {
     const QString path = QFileDialog::getSaveFileName(this);
-    if (!path.isEmpty())
-        saveProjectFile(path);
+    if (path.isEmpty())
+        return;
+    // The project file is Windows-1250: say what would turn into "?".
+    const auto lost = files::charactersLostOnSaving(state_);
+    if (!lost.empty()) {
+        QString text = "Tyto znaky nemá kódování Windows-1250, v souboru budou uloženy jako "
+                       "\"?\":\n";
+        for (std::size_t i = 0; i < lost.size() && i < 20; ++i)
+            text += qs(lost[i].where + ": " + lost[i].chars) + "\n";
+        if (lost.size() > 20)
+            text += QString("… a dalších %1\n").arg(lost.size() - 20);
+        text += "\nPřesto uložit?";
+        if (QMessageBox::warning(this, "Brolk", text, QMessageBox::Save | QMessageBox::Cancel) !=
+            QMessageBox::Save)
+            return;
+    }
+    saveProjectFile(path);
 }
 
 void MainWindow::onCellEdited(QTableWidgetItem* item) {
