@@ -405,8 +405,14 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
 }
 
 void applyBlock(State& s, const Block& block, int n, const std::vector<Row>& rows) {
-    // N <= 0 leaves the header row only.
+    // N <= 0 leaves the header row only. Every loaded row is written whole:
+    // the loaded grids lose their rows first, so rows without numbers end empty.
     const int rowCount = n > 0 ? n + 1 : 1;
+    for (const char* name : block.loadedGrids) {
+        const auto it = s.grids.find(name);
+        if (it != s.grids.end())
+            it->second.setRowCount(1);
+    }
     for (const char* name : block.sizedGrids) {
         const auto it = s.grids.find(name);
         if (it != s.grids.end())
@@ -416,9 +422,6 @@ void applyBlock(State& s, const Block& block, int n, const std::vector<Row>& row
         const auto it = s.grids.find(name);
         if (it == s.grids.end())
             continue;
-        // Every loaded row is written whole: rows without numbers end empty.
-        it->second.setRowCount(1);
-        it->second.setRowCount(rowCount);
         for (const Row& row : rows)
             for (int j = 0; j < kCells; ++j)
                 it->second.setCell(j, row.index, row.cells[j]);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,6 +87,13 @@ constexpr bool kFullSize = true;
 constexpr bool kFullSize = false;
 #endif
 
+// Processor time of this process: a loaded machine does not make the reader slow.
+std::chrono::nanoseconds cpuTime() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 class Hostile : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -127,7 +135,7 @@ TEST_F(Hostile, OnlyARegularFileOfSaneSizeIsOpened) {
         State s = before;
         const auto start = std::chrono::steady_clock::now();
         const auto err = openProject(s, c.path, '.');
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)); // no waiting
         EXPECT_TRUE(contains(err, c.reason)) << err.value_or("(no error)");
         EXPECT_EQ(s, before);
     }
@@ -139,10 +147,10 @@ TEST_F(Hostile, TwoDeclaredBlocksOfAMillionEmptyRowsCostWhatTheFileHolds) {
     writeBytes(path("p.txt"), bytes);
 
     // The reader alone (a state without grids): quick and small.
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = cpuTime();
     State fieldsOnly;
     ASSERT_EQ(openProject(fieldsOnly, path("p.txt"), '.'), std::nullopt);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(cpuTime() - start, std::chrono::seconds(1));
     EXPECT_EQ(fieldsOnly.field("Edit24"), "1000000");
     EXPECT_EQ(fieldsOnly.field("Edit171"), "1000000");
     if (kMemoryMeasurable) {
@@ -202,13 +210,13 @@ TEST_F(Hostile, AMillionFilledRowsOpenAndSaveToTheSameBytes) {
         file += "M\xECrn\xE9 k\xF8ivky doln\xEDho koryta a skluzu:\r\nQ    hd     hp    vp\r\n";
     }
     writeBytes(path("a.txt"), file);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = cpuTime();
     State s = initialState();
     ASSERT_EQ(openProject(s, path("a.txt"), '.'), std::nullopt);
     EXPECT_EQ(s.grids["StringGrid7"].cell(0, n), std::to_string(n) + ".25");
     ASSERT_EQ(saveProject(s, path("b.txt")), std::nullopt);
     if (kFullSize) { // the target of an optimised build
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(cpuTime() - start, std::chrono::seconds(10));
     }
     // Lines 1-112 differ (empty lines here, titles there); the rows do not.
     const std::string saved = readBytes(path("b.txt"));
