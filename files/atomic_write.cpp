@@ -115,8 +115,10 @@ std::optional<std::string> resolveTarget(const std::string& path, std::string& t
         return cannotSave(path, systemReason(EISDIR));
     if (!S_ISREG(old.st_mode))
         return cannotSave(path, "není to obyčejný soubor (zařízení, roura nebo socket)");
-    if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+    if ((old.st_mode & 0222) == 0)
         return cannotSave(path, "soubor je chráněn proti zápisu");
+    if (::access(target.c_str(), W_OK) != 0) // not ours to write, or a read-only file system
+        return cannotSave(path, systemReason(errno));
     if (old.st_nlink > 1)
         return cannotSave(path, "soubor má " + std::to_string(old.st_nlink) +
                                     " pevné odkazy a uložení by je rozdělilo; uložte ho pod "

@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -344,3 +345,28 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
 }
 
 } // namespace
+
+TEST_F(Hostile, AFullDiskAndAReadOnlyFileSystemAreNamed) {
+    // A small file system of our own: only where we may mount one (root in a
+    // container that allows it).
+    const std::string small = path("maly");
+    fs::create_directory(small);
+    if (::geteuid() != 0 || ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount(at.c_str()); }
+    } unmount{small};
+    State s = initialState();
+    s.fields["Edit9"] = std::string(100000, '7');
+    const std::string p = small + "/p.txt";
+    EXPECT_EQ(saveProject(s, p), "Soubor '" + p + "' nelze uložit: na disku není volné místo.");
+    EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 0);
+    ASSERT_EQ(saveProject(initialState(), p), std::nullopt);
+
+    ASSERT_EQ(::mount("tmpfs", small.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+    EXPECT_EQ(saveProject(initialState(), p),
+              "Soubor '" + p + "' nelze uložit: systém souborů je jen pro čtení.");
+    EXPECT_EQ(saveProject(initialState(), small + "/q.txt"),
+              "Soubor '" + small + "/q.txt' nelze vytvořit: systém souborů je jen pro čtení.");
+}
