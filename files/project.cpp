@@ -301,11 +301,36 @@ std::array<std::string, kCells> rowCells(std::string_view line) {
     return cells;
 }
 
-// A row of a block that holds at least one number; rows that hold none
-// (empty lines, lines past the end of the file) are not kept.
-struct Row {
-    int index = 0; // 1 … N
-    std::array<std::string, kCells> cells;
+// The rows of a block that hold at least one number; rows that hold none
+// (empty lines, lines past the end of the file) are not kept. Packed, so that
+// a million rows cost little more than their text: the cells of the k-th row
+// kept are text[start[k] ...], each ended by a NUL (a cell is a number or
+// empty, never a NUL).
+struct Rows {
+    std::vector<int> index; // 1 … N
+    std::vector<std::size_t> start;
+    std::string text;
+
+    void add(int row, const std::array<std::string, kCells>& cells) {
+        index.push_back(row);
+        start.push_back(text.size());
+        for (const std::string& cell : cells) {
+            text += cell;
+            text += '\0';
+        }
+    }
+    std::size_t size() const { return index.size(); }
+    // The four cells of the k-th row kept.
+    std::array<std::string_view, kCells> cells(std::size_t k) const {
+        std::array<std::string_view, kCells> out;
+        std::size_t at = start[k];
+        for (std::string_view& cell : out) {
+            const std::size_t end = text.find('\0', at);
+            cell = std::string_view(text).substr(at, end - at);
+            at = end + 1;
+        }
+        return out;
+    }
 };
 
 // Everything the file holds, read and checked before anything is applied.
@@ -313,8 +338,8 @@ struct Contents {
     std::vector<std::string> values; // per entry of kFixedLines with a key
     int n1 = 0;
     int n2 = 0;
-    std::vector<Row> rows1;
-    std::vector<Row> rows2;
+    Rows rows1;
+    Rows rows2;
 };
 
 std::string linePrefix(int lineNo) {
@@ -339,7 +364,7 @@ class Reader {
 
     // The next n lines as rows, each cell a number in the shortest form or
     // empty.
-    std::optional<std::string> rows(int n, std::vector<Row>& out) {
+    std::optional<std::string> rows(int n, Rows& out) {
         for (int i = 1; i <= n; ++i) {
             if (atEnd()) {
                 // The rest of the block lies past the end of the file: empty.
@@ -359,7 +384,7 @@ class Reader {
                 any = true;
             }
             if (any)
-                out.push_back({i, std::move(cells)});
+                out.add(i, cells);
         }
         return std::nullopt;
     }
@@ -404,7 +429,7 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
     return r.rows(c.n2 > 0 ? c.n2 : 0, c.rows2);
 }
 
-void applyBlock(State& s, const Block& block, int n, const std::vector<Row>& rows) {
+void applyBlock(State& s, const Block& block, int n, const Rows& rows) {
     // N <= 0 leaves the header row only. Every loaded row is written whole:
     // the loaded grids lose their rows first, so rows without numbers end empty.
     const int rowCount = n > 0 ? n + 1 : 1;
@@ -422,9 +447,11 @@ void applyBlock(State& s, const Block& block, int n, const std::vector<Row>& row
         const auto it = s.grids.find(name);
         if (it == s.grids.end())
             continue;
-        for (const Row& row : rows)
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const auto cells = rows.cells(k);
             for (int j = 0; j < kCells; ++j)
-                it->second.setCell(j, row.index, row.cells[j]);
+                it->second.setCell(j, rows.index[k], std::string(cells[j]));
+        }
     }
 }
 
