@@ -27,7 +27,8 @@ std::string helpText() {
     std::string h = kUsage;
     h += "\nSpočítá jednu stránku Brolku bez okna: otevře projekt, nastaví zadané texty,\n"
          "stiskne tlačítko návrhu stránky a vypíše výstupní pole a tabulku výsledků.\n"
-         "Zpráva VMK stránky se zapíše do aktuální složky, jako v okně.\n\nSTRÁNKA:\n";
+         "Stránka VMK zapíše soubor výsledků k_VMK_….txt do aktuální složky, jako v okně.\n\n"
+         "STRÁNKA:\n";
     for (const PageSpec& p : pageSpecs()) {
         h += "  " + p.idText;
         if (!pageCalculates(p.id))
@@ -43,8 +44,8 @@ std::string helpText() {
          "                                               pole s počtem řádků (Edit24, Edit154,\n"
          "                                               Edit164, Edit171) hned nastaví tabulky\n"
          "                      RadioGroupN              skupina voleb, TEXT je číslo volby od 0\n"
-         "                      StringGridN:SLOUPEC:ŘÁDEK  buňka tabulky; sloupce od 0, řádek 0\n"
-         "                                               je záhlaví, data od řádku 1\n"
+         "                      StringGridN:COL:ROW      buňka tabulky: COL sloupec od 0, ROW\n"
+         "                                               řádek (0 je záhlaví, data od 1)\n"
          "  --save SOUBOR     uloží vstupy do souboru projektu (jako „Uložit“)\n"
          "  --json            vypíše výsledek jako JSON (UTF-8)\n"
          "  --help            tato nápověda\n"
@@ -221,8 +222,7 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
                             ? Index::Malformed
                             : parseIndex(std::string_view(name).substr(colon2 + 1), row);
         if (c == Index::Malformed || r == Index::Malformed)
-            throw std::invalid_argument("Buňka se zadává jako StringGridN:SLOUPEC:ŘÁDEK: " +
-                                        shown(name));
+            throw std::invalid_argument("Buňka se zadává jako StringGridN:COL:ROW: " + shown(name));
         auto it = s.grids.find(gridName);
         if (it == s.grids.end())
             throw std::invalid_argument("Neznámá tabulka: " + shown(gridName));

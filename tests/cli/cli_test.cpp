@@ -209,7 +209,7 @@ TEST_F(Cli, NoArgumentsHelpAndVersion) {
     EXPECT_EQ(help.code, 0);
     for (const char* part : {"VMK-OV", "VMK-DV", "VMK-SM-OV", "VMK-SM-DV", "ZMK-OV", "ZMK-DV",
                              "ZMK-SM-OV", "ZMK-SM-DV", "EditN", "RadioGroupN",
-                             "StringGridN:SLOUPEC:ŘÁDEK", "Příklad:", "--set StringGrid2:0:2=12.5"})
+                             "StringGridN:COL:ROW", "Příklad:", "--set StringGrid2:0:2=12.5"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     for (std::size_t at = help.out.find(" \n"); at != std::string::npos; at = std::string::npos)
         ADD_FAILURE() << "trailing space in the help at " << at;
