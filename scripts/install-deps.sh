@@ -4,6 +4,8 @@ set -euo pipefail
 pkgs=(build-essential cmake python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libbenchmark-dev)
 # Qt's own dialogs and buttons in Czech (qtbase_cs).
 pkgs+=(qt6-translations-l10n)
+# Package building and checking; clang with libFuzzer for the fuzz targets.
+pkgs+=(libqt6svg6 dpkg-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
