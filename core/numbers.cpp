@@ -267,24 +267,8 @@ char regionalSeparator() {
     return separator;
 }
 
-double chk(double v) {
-    if (std::isnan(v))
-        throw CalcError(kErrSqrtNegative); // only an invalid operation yields NaN
-    if (std::isinf(v))
-        throw CalcError(kErrOverflow);
-    return v;
-}
-
-double fdiv(double a, double b) {
-    if (b == 0.0)
-        throw CalcError(kErrDivZero);
-    return chk(a / b);
-}
-
-double fsqrt(double x) {
-    if (x < 0.0)
-        throw CalcError(kErrSqrtNegative);
-    return chk(std::sqrt(x));
+void raiseFault(const char* text) {
+    throw CalcError(text);
 }
 
 double fln(double x) {

@@ -3,6 +3,7 @@
 // field text as a number, writing a number with a fixed count of decimals, and
 // arithmetic that reports a fault instead of producing NaN or infinity.
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -76,6 +77,9 @@ std::string formatShortest(double v, char separator);
 
 // Checked arithmetic: each raises CalcError with a Czech text naming the
 // fault where plain floating point would give NaN or infinity.
+// Raises CalcError with the text; kept out of line so that the checks below
+// stay small enough to inline in the depth searches.
+[[noreturn]] void raiseFault(const char* text);
 double chk(double v); // overflow check of a computed value
 double fdiv(double a, double b);
 double fsqrt(double x);
@@ -91,5 +95,25 @@ extern const char* const kErrDivZero;
 extern const char* const kErrSqrtNegative;
 extern const char* const kErrLogNonPositive;
 extern const char* const kErrOverflow;
+
+inline double chk(double v) {
+    if (std::isnan(v))
+        raiseFault(kErrSqrtNegative); // only an invalid operation yields NaN
+    if (std::isinf(v))
+        raiseFault(kErrOverflow);
+    return v;
+}
+
+inline double fdiv(double a, double b) {
+    if (b == 0.0)
+        raiseFault(kErrDivZero);
+    return chk(a / b);
+}
+
+inline double fsqrt(double x) {
+    if (x < 0.0)
+        raiseFault(kErrSqrtNegative);
+    return chk(std::sqrt(x));
+}
 
 } // namespace brolk::core
