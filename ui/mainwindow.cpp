@@ -35,14 +35,6 @@ using pages::FieldKind;
 using pages::PageId;
 using pages::PageSpec;
 
-char regionalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point.at(0).unicode() > 32 && point.at(0).unicode() < 127) {
-        return static_cast<char>(point.at(0).unicode());
-    }
-    return '.';
-}
-
 void loadQtTranslation(QApplication& app) {
     if (QLocale::system().language() != QLocale::Czech)
         return;
@@ -88,7 +80,7 @@ std::map<std::string, std::string> inputFields(const pages::State& s) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
-    separator_ = regionalSeparator();
+    separator_ = core::regionalSeparator();
     state_ = pages::initialState();
     buildMenu();
     buildPages();

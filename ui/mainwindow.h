@@ -25,9 +25,6 @@ namespace brolk::ui {
 
 class PageView;
 
-// The decimal separator of the user's regional settings ('.' when it is not
-// a single ASCII character).
-char regionalSeparator();
 
 // Qt's own dialogs and buttons in Czech when the regional settings are
 // Czech (the translation of Qt's base module, when it is installed).
