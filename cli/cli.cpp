@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "cli/pdf.h"
+#include "files/csv.h"
 #include "files/project.h"
 #include "files/report.h"
 #include "pages/controls.h"
@@ -19,7 +21,7 @@ namespace {
 
 const char* kUsage =
     "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--save SOUBOR] [--json] "
-    "[STRÁNKA]\n"
+    "[--csv SOUBOR] [--pdf SOUBOR] [STRÁNKA]\n"
     "STRÁNKA: VMK-OV, VMK-DV, VMK-SM-OV, VMK-SM-DV, ZMK-OV, ZMK-DV, ZMK-SM-OV, ZMK-SM-DV\n";
 
 std::string jsonString(const std::string& s) {
@@ -116,6 +118,7 @@ struct Options {
     std::optional<std::string> save;
     bool json = false;
     std::optional<std::string> page;
+    std::optional<std::string> csv, pdf; // exports of the page after its run
 };
 
 // Applies one --set; returns the error text of a row-count field's exit
@@ -212,6 +215,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 o.save = value();
             else if (a == "--json")
                 o.json = true;
+            else if (a == "--csv")
+                o.csv = value();
+            else if (a == "--pdf")
+                o.pdf = value();
             else if (a == "--help" || a == "-h") {
                 out << kUsage;
                 return 0;
@@ -264,6 +271,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (auto e = files::saveProject(state, *o.save))
             return fail(*e);
     }
+    if (!page && (o.csv || o.pdf)) {
+        err << "--csv a --pdf potřebují stránku.\n" << kUsage;
+        return 2;
+    }
     if (!page) {
         if (o.json)
             printJson(out, state, nullptr, std::nullopt, std::nullopt);
@@ -285,6 +296,20 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (error) {
         err << *error << "\n";
         return 1;
+    }
+    // Exports of what the run left on the page: its grid as CSV, its report as PDF.
+    if (o.csv) {
+        if (auto e = files::writePageCsv(state, *page, separator, *o.csv)) {
+            err << *e << "\n";
+            return 1;
+        }
+    }
+    if (o.pdf) {
+        PdfRequest request{page->id, &state, &run.plot, o.project.value_or(""), separator, *o.pdf};
+        if (auto e = writePdf(request)) {
+            err << *e << "\n";
+            return 1;
+        }
     }
     return 0;
 }
