@@ -5,11 +5,11 @@
 
 namespace brolk::core {
 
-const char* const kErrSigmaTooLarge = "Součinitel zatopení σ musí být menší než 100.";
+const char* const kErrSigmaTooLarge = "Součinitel σ musí být menší než 100.";
 
 DivergentJumpResult divergentJump(double Q, double b1, double h1, double ht, double alpha,
                                   double eps, double delta, DivergentLimit limit,
-                                  LengthTermOrder order) {
+                                  LengthTermOrder order, bool withHk) {
     DivergentJumpResult r;
     r.q1 = fdiv(Q, b1);
     if (fdiv(b1, 216) >= h1) {
@@ -47,7 +47,8 @@ DivergentJumpResult divergentJump(double Q, double b1, double h1, double ht, dou
     const double shape = chk(1.2 - chk(0.2 * fpow(fdiv(b1, h1), 1.0 / 3.0)));
     r.h2 = chk(h1 + fdiv(chk(chk(0.114 * r.kEps) * r.Ls), shape));
     r.b2 = chk(b1 + chk(chk(2 * r.Ls) * te));
-    r.hk = fpow(fdiv(chk(chk(alpha * Q) * Q), chk(chk(9.80655 * r.b2) * r.b2)), 1.0 / 3.0);
+    if (withHk)
+        r.hk = fpow(fdiv(chk(chk(alpha * Q) * Q), chk(chk(9.80655 * r.b2) * r.b2)), 1.0 / 3.0);
 
     if (limit == DivergentLimit::FirstEvaluation && r.hk >= r.h2)
         r.outcome = DivergentOutcome::H2BelowCritical;
@@ -59,13 +60,13 @@ double contractedStartQPhiB(double Q, double E, double phi, double b) {
     return fdiv(Q, chk(chk(root * phi) * b));
 }
 
-DivergentDepth divergentBasinDepth(double E0, double Q, double b1, double phi, double hd,
-                                   double h2First, double alpha, double eps, double delta,
-                                   double sigma, const DivergentSearchForm& form) {
+DivergentDepth divergentBasinDepth(const DivergentBasin& x, const DivergentSearchForm& form) {
+    const double E0 = x.E0, Q = x.Q, b1 = x.b1, phi = x.phi, hd = x.hd;
+    const double alpha = x.alpha, eps = x.eps, delta = x.delta, sigma = x.sigma;
     if (!(sigma < 100))
         throw CalcError(kErrSigmaTooLarge);
     DivergentDepth res;
-    if (fdiv(hd, h2First) >= sigma) {
+    if (fdiv(hd, x.h2First) >= sigma) {
         res.outcome = DepthOutcome::NotNeeded;
         return res;
     }
@@ -106,7 +107,7 @@ DivergentDepth divergentBasinDepth(double E0, double Q, double b1, double phi, d
                     const double ht = chk(hd + d);
                     const DivergentJumpResult j =
                         divergentJump(Q, width, h1, ht, alpha, eps, delta,
-                                      DivergentLimit::DepthSearch, form.lengthOrder);
+                                      DivergentLimit::DepthSearch, form.lengthOrder, form.withHk);
                     if (j.outcome == DivergentOutcome::H1TooSmall) {
                         r = 100;
                     } else {

@@ -54,9 +54,11 @@ struct DivergentJumpResult {
 //   H2BelowCritical when hk >= h2 (first evaluation).
 // ht is the tailwater depth over the basin floor (hd + d). Arithmetic faults
 // (b1 = 0, ht = 0, Q = 0 in hk, Fr1 < 1 in the depth search) throw CalcError.
+// withHk false leaves out the critical depth (b2 is still computed).
 DivergentJumpResult divergentJump(double Q, double b1, double h1, double ht, double alpha,
                                   double eps, double delta, DivergentLimit limit,
-                                  LengthTermOrder order = LengthTermOrder::AngleFirst);
+                                  LengthTermOrder order = LengthTermOrder::AngleFirst,
+                                  bool withHk = true);
 
 // Start value of the contracted-depth iteration written as
 // Q/(√(19.6131·E)·φ·b), multiplied left to right.
@@ -76,6 +78,23 @@ struct DivergentSearchForm {
     // width given to the search holds at every depth. Called once per
     // evaluated depth, in order.
     std::function<double(double d)> entryWidth;
+    // Whether every evaluation computes the critical depth at the end of the
+    // jump (it is never tested there, but a fault in it ends the run).
+    bool withHk = true;
+};
+
+// The divergent basin as its depth search sees it.
+struct DivergentBasin {
+    double E0 = 0;      // energy head above the floor of a basin of depth 0
+    double Q = 0;       // discharge
+    double b1 = 0;      // entry width (unless the form makes it follow the depth)
+    double phi = 0;     // velocity coefficient
+    double hd = 0;      // tailwater depth over the channel bed
+    double h2First = 0; // h2 of the first evaluation, at d = 0
+    double alpha = 0;
+    double eps = 0; // widening angles, rad
+    double delta = 0;
+    double sigma = 0; // required submergence
 };
 
 enum class DepthOutcome {
@@ -112,8 +131,7 @@ extern const char* const kErrSigmaTooLarge;
 // or h1 <= b1/216. An iteration that does not settle within kMaxPasses or
 // breaks down (an iterate reaching E) and a next depth beyond kMaxBasinDepth
 // abandon the search too. σ >= 100 is refused with CalcError.
-DivergentDepth divergentBasinDepth(double E0, double Q, double b1, double phi, double hd,
-                                   double h2First, double alpha, double eps, double delta,
-                                   double sigma, const DivergentSearchForm& form = {});
+DivergentDepth divergentBasinDepth(const DivergentBasin& basin,
+                                   const DivergentSearchForm& form = {});
 
 } // namespace brolk::core

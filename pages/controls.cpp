@@ -8,6 +8,8 @@
 
 #include "pages/controls.h"
 
+#include "pages/registry.h"
+
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -182,35 +184,277 @@ void addItemFields(PageSpec& p, const std::string& m, const std::string& t) {
     p.fields.push_back(input(t, "t=", kM, Column::Left, kItemFieldX, kItem3Y));
 }
 
-// A VMK page: design button, message field under the result grid, report file.
-PageSpec vmkPage(PageId id, std::string idText, std::string caption, std::string sheet,
-                 std::string button, std::string buttonCaption, int buttonX, int buttonY,
-                 int buttonW, int buttonH, std::string messageField, std::string reportFile) {
+// The role tables of the eight pages: which control holds which quantity.
+Roles vmkOvRoles() {
+    Roles r;
+    r.qmin = "Edit9";
+    r.qmax = "Edit13";
+    r.qp = "Edit23";
+    r.sigma = "Edit138";
+    r.bd = "Edit1";
+    r.jd = "Edit15";
+    r.md = "Edit16";
+    r.nd = "Edit17";
+    r.ns = "Edit18";
+    r.bh = "Edit19";
+    r.mh = "Edit21";
+    r.alpha = "Edit2";
+    r.beta = "Edit6";
+    r.phi = "Edit7";
+    r.Bp = "Edit58";
+    r.bp = "Edit25";
+    r.s1 = "Edit4";
+    r.s = "Edit3";
+    const char* nk[5] = {"Edit61", "Edit63", "Edit65", "Edit67", "Edit69"};
+    const char* zeta[5] = {"Edit62", "Edit64", "Edit66", "Edit68", "Edit70"};
+    for (int i = 0; i < 5; ++i) {
+        r.nk[i] = nk[i];
+        r.zeta[i] = zeta[i];
+    }
+    r.method = "RadioGroup1";
+    r.mGiven = "Edit72";
+    r.thickness = "Edit73";
+    r.hn = "Edit71";
+    r.hd = "Edit5";
+    r.h0 = "Edit8";
+    r.v0 = "Edit30";
+    r.h1 = "Edit11";
+    r.h2 = "Edit12";
+    r.typ0 = "Edit14";
+    r.d = "Edit20";
+    r.typ1 = "Edit27";
+    r.qn = "Edit22";
+    r.K = "Edit10";
+    r.Lv = "Edit28";
+    return r;
+}
+
+Roles vmkDvRoles() {
+    Roles r;
+    r.qmin = "Edit33";
+    r.qmax = "Edit34";
+    r.qp = "Edit35";
+    r.sigma = "Edit151";
+    r.bd = "Edit36";
+    r.jd = "Edit37";
+    r.md = "Edit38";
+    r.nd = "Edit39";
+    r.ns = "Edit40";
+    r.bh = "Edit43";
+    r.mh = "Edit44";
+    r.alpha = "Edit41";
+    r.beta = "Edit47";
+    r.phi = "Edit48";
+    r.Bp = "Edit76";
+    r.bp = "Edit77";
+    r.s1 = "Edit42";
+    r.s = "Edit46";
+    const char* nk[5] = {"Edit78", "Edit80", "Edit82", "Edit84", "Edit86"};
+    const char* zeta[5] = {"Edit79", "Edit81", "Edit83", "Edit85", "Edit87"};
+    for (int i = 0; i < 5; ++i) {
+        r.nk[i] = nk[i];
+        r.zeta[i] = zeta[i];
+    }
+    r.method = "RadioGroup2";
+    r.mGiven = "Edit74";
+    r.thickness = "Edit75";
+    r.eps = "Edit60";
+    r.delta = "Edit45";
+    r.hn = "Edit88";
+    r.hd = "Edit49";
+    r.h0 = "Edit50";
+    r.v0 = "Edit51";
+    r.h1 = "Edit52";
+    r.h2 = "Edit53";
+    r.typ0 = "Edit54";
+    r.fr1 = "Edit104";
+    r.bh1 = "Edit107";
+    r.d = "Edit55";
+    r.typ1 = "Edit56";
+    r.qn = "Edit57";
+    r.Lv = "Edit59";
+    return r;
+}
+
+Roles vmkSmOvRoles() {
+    Roles r;
+    r.qmin = "Edit89";
+    r.qmax = "Edit90";
+    r.qp = "Edit91";
+    r.sigma = "Edit152";
+    r.bd = "Edit94";
+    r.jd = "Edit95";
+    r.md = "Edit96";
+    r.nd = "Edit97";
+    r.ns = "Edit98";
+    r.bh = "Edit99";
+    r.js = "Edit100";
+    r.mh = "Edit101";
+    r.ndS = "Edit102";
+    r.nsS = "Edit103";
+    r.alpha = "Edit92";
+    r.beta = "Edit93";
+    r.nu = "Edit105";
+    r.p = "Edit106";
+    r.hd = "Edit108";
+    r.h0 = "Edit109";
+    r.v0 = "Edit110";
+    r.h1 = "Edit111";
+    r.h2 = "Edit112";
+    r.typ0 = "Edit113";
+    r.d = "Edit114";
+    r.typ1 = "Edit115";
+    r.qn = "Edit116";
+    r.K = "Edit117";
+    r.Lv = "Edit118";
+    return r;
+}
+
+Roles vmkSmDvRoles() {
+    Roles r;
+    r.qmin = "Edit119";
+    r.qmax = "Edit120";
+    r.qp = "Edit121";
+    r.sigma = "Edit153";
+    r.bd = "Edit126";
+    r.jd = "Edit127";
+    r.md = "Edit128";
+    r.nd = "Edit129";
+    r.ns = "Edit130";
+    r.bh = "Edit131";
+    r.js = "Edit132";
+    r.mh = "Edit133";
+    r.ndS = "Edit134";
+    r.nsS = "Edit135";
+    r.alpha = "Edit122";
+    r.beta = "Edit123";
+    r.nu = "Edit124";
+    r.p = "Edit125";
+    r.eps = "Edit136";
+    r.delta = "Edit137";
+    r.hd = "Edit139";
+    r.h0 = "Edit140";
+    r.v0 = "Edit141";
+    r.h1 = "Edit142";
+    r.h2 = "Edit143";
+    r.typ0 = "Edit144";
+    r.fr1 = "Edit145";
+    r.bh1 = "Edit146";
+    r.d = "Edit147";
+    r.typ1 = "Edit148";
+    r.qn = "Edit149";
+    r.Lp = "Edit181";
+    r.Lv = "Edit150";
+    return r;
+}
+
+Roles zmkOvRoles() {
+    Roles r;
+    r.rows = "Edit24";
+    r.sigma = "Edit163";
+    r.b = "Edit26";
+    r.s = "Edit29";
+    r.phi = "Edit31";
+    r.beta = "Edit32";
+    r.alpha = "Edit180";
+    return r;
+}
+
+Roles zmkDvRoles() {
+    Roles r;
+    r.rows = "Edit154";
+    r.sigma = "Edit162";
+    r.b = "Edit155";
+    r.eps = "Edit159";
+    r.delta = "Edit160";
+    r.s = "Edit156";
+    r.phi = "Edit157";
+    r.beta = "Edit158";
+    r.alpha = "Edit161";
+    return r;
+}
+
+Roles zmkSmOvRoles() {
+    Roles r;
+    r.rows = "Edit164";
+    r.sigma = "Edit165";
+    r.b = "Edit170";
+    r.p = "Edit166";
+    r.beta = "Edit167";
+    r.alpha = "Edit168";
+    r.nu = "Edit169";
+    return r;
+}
+
+Roles zmkSmDvRoles() {
+    Roles r;
+    r.rows = "Edit171";
+    r.sigma = "Edit172";
+    r.b = "Edit177";
+    r.eps = "Edit178";
+    r.delta = "Edit179";
+    r.p = "Edit173";
+    r.beta = "Edit174";
+    r.alpha = "Edit175";
+    r.nu = "Edit176";
+    return r;
+}
+
+Roles rolesOf(PageId id) {
+    Roles r;
+    switch (id) {
+    case PageId::VmkOv:
+        r = vmkOvRoles();
+        break;
+    case PageId::VmkDv:
+        r = vmkDvRoles();
+        break;
+    case PageId::VmkSmOv:
+        r = vmkSmOvRoles();
+        break;
+    case PageId::VmkSmDv:
+        r = vmkSmDvRoles();
+        break;
+    case PageId::ZmkOv:
+        r = zmkOvRoles();
+        break;
+    case PageId::ZmkDv:
+        r = zmkDvRoles();
+        break;
+    case PageId::ZmkSmOv:
+        r = zmkSmOvRoles();
+        break;
+    case PageId::ZmkSmDv:
+        r = zmkSmDvRoles();
+        break;
+    }
+    const PageEntry& e = pageEntry(id);
+    r.message = e.message;
+    r.resultGrid = e.resultGrid;
+    r.inputGrid = e.inputGrid;
+    return r;
+}
+
+// A page's button and the names the registry gives it.
+PageSpec page(PageId id, int buttonX, int buttonY, int buttonW, int buttonH) {
+    const PageEntry& e = pageEntry(id);
     PageSpec p;
     p.id = id;
-    p.idText = std::move(idText);
-    p.tabCaption = std::move(caption);
-    p.sheetName = std::move(sheet);
-    p.buttonName = std::move(button);
-    p.buttonCaption = std::move(buttonCaption);
+    p.idText = e.idText;
+    p.tabCaption = e.tabCaption;
+    p.sheetName = e.sheet;
+    p.buttonName = e.button;
+    p.buttonCaption = e.buttonCaption;
     p.buttonX = buttonX;
     p.buttonY = buttonY;
     p.buttonW = buttonW;
     p.buttonH = buttonH;
-    p.messageField = std::move(messageField);
-    p.reportFile = std::move(reportFile);
+    p.messageField = e.message;
+    p.reportFile = e.report;
     return p;
 }
 
-// Fields of the weir pages VMK-OV and VMK-DV that stand on the same places.
-struct WeirNames {
-    const char *qmin, *qmax, *qp, *bh, *mh, *alpha, *beta, *phi, *bigBp, *bp, *s1, *s;
-    const char *sigma, *bd, *jd, *md, *nd, *ns;
-    const char* nk[5];
-    const char* zeta[5];
-};
-
-void addWeirInputs(PageSpec& p, const WeirNames& n) {
+void addWeirInputs(PageSpec& p, const Roles& n) {
     const Column L = Column::Left;
     const Column M = Column::Middle;
     auto& f = p.fields;
@@ -222,7 +466,7 @@ void addWeirInputs(PageSpec& p, const WeirNames& n) {
     f.push_back(input(n.alpha, "α", kNone, L, kLeftX, 352, Reading::Required, "1.05"));
     f.push_back(input(n.beta, "β", kNone, L, kLeftX, 384, Reading::Required, "1"));
     f.push_back(input(n.phi, "φ", kNone, L, kLeftX, 416));
-    f.push_back(input(n.bigBp, "B<sub>p</sub>", kM, L, kLeftX, 448));
+    f.push_back(input(n.Bp, "B<sub>p</sub>", kM, L, kLeftX, 448));
     f.push_back(input(n.bp, "b<sub>p</sub>", kM, L, kLeftX, 480));
     f.push_back(input(n.s1, "s<sub>1</sub>", kM, L, kLeftX, 512));
     f.push_back(input(n.s, "s", kM, L, kLeftX, 544));
@@ -252,46 +496,27 @@ void addWeirLeftTitles(PageSpec& p) {
 }
 
 PageSpec vmkOv() {
-    PageSpec p = vmkPage(PageId::VmkOv, "VMK-OV", "VMK- OV", "TabSheet1", "Navrh_Qn",
-                         "Navrh_vyvaru", 472, 72, 96, 24, "Edit182", "k_VMK_OV.txt");
-    addWeirInputs(p, WeirNames{"Edit9",
-                               "Edit13",
-                               "Edit23",
-                               "Edit19",
-                               "Edit21",
-                               "Edit2",
-                               "Edit6",
-                               "Edit7",
-                               "Edit58",
-                               "Edit25",
-                               "Edit4",
-                               "Edit3",
-                               "Edit138",
-                               "Edit1",
-                               "Edit15",
-                               "Edit16",
-                               "Edit17",
-                               "Edit18",
-                               {"Edit61", "Edit63", "Edit65", "Edit67", "Edit69"},
-                               {"Edit62", "Edit64", "Edit66", "Edit68", "Edit70"}});
-    addItemFields(p, "Edit72", "Edit73");
+    PageSpec p = page(PageId::VmkOv, 472, 72, 96, 24);
+    const Roles& r = roles(PageId::VmkOv);
+    addWeirInputs(p, r);
+    addItemFields(p, r.mGiven, r.thickness);
     auto& f = p.fields;
-    f.push_back(output("Edit71", "h<sub>n</sub>", kM, kResX, 128));
-    f.push_back(output("Edit5", "h<sub>d</sub>", kM, kResX, 160));
-    f.push_back(output("Edit8", "h<sub>0</sub>", kM, kResX, 192));
-    f.push_back(output("Edit30", "v<sub>0</sub>", kMs, kResX, 224));
-    f.push_back(output("Edit11", "h<sub>1</sub>", kM, kResX, 288));
-    f.push_back(output("Edit12", "h<sub>2</sub>", kM, kResX, 320));
-    f.push_back(output("Edit14", "TYP<sub>0</sub>", kNone, kResX, 352));
-    f.push_back(output("Edit20", "d", kM, kResX, 416));
-    f.push_back(output("Edit27", "TYP<sub>1</sub>", kNone, kResX, 448));
-    f.push_back(output("Edit22", "Q<sub>n</sub>", kM3s, kResX, 480));
-    f.push_back(output("Edit10", "K", kNone, kResX, 512));
-    f.push_back(output("Edit28", "L<sub>v</sub>", kM, kResX, 544));
-    f.push_back(message("Edit182"));
+    f.push_back(output(r.hn, "h<sub>n</sub>", kM, kResX, 128));
+    f.push_back(output(r.hd, "h<sub>d</sub>", kM, kResX, 160));
+    f.push_back(output(r.h0, "h<sub>0</sub>", kM, kResX, 192));
+    f.push_back(output(r.v0, "v<sub>0</sub>", kMs, kResX, 224));
+    f.push_back(output(r.h1, "h<sub>1</sub>", kM, kResX, 288));
+    f.push_back(output(r.h2, "h<sub>2</sub>", kM, kResX, 320));
+    f.push_back(output(r.typ0, "TYP<sub>0</sub>", kNone, kResX, 352));
+    f.push_back(output(r.d, "d", kM, kResX, 416));
+    f.push_back(output(r.typ1, "TYP<sub>1</sub>", kNone, kResX, 448));
+    f.push_back(output(r.qn, "Q<sub>n</sub>", kM3s, kResX, 480));
+    f.push_back(output(r.K, "K", kNone, kResX, 512));
+    f.push_back(output(r.Lv, "L<sub>v</sub>", kM, kResX, 544));
+    f.push_back(message(r.message));
     // The depths and the jump kind of the design row stand out on white.
     for (FieldSpec& x : f)
-        if (x.name == "Edit5" || x.name == "Edit11" || x.name == "Edit12" || x.name == "Edit14")
+        if (x.name == r.hd || x.name == r.h1 || x.name == r.h2 || x.name == r.typ0)
             x.white = true;
 
     addWeirLeftTitles(p);
@@ -301,52 +526,33 @@ PageSpec vmkOv() {
     p.titles.push_back(title("Hodnoty pro d=X:", Column::Result, 440, 392));
 
     p.radios.push_back(
-        radio("RadioGroup1", "Soucinitel prepadu", itemThickness(16), "Edit72", "Edit73", 368));
-    p.grids.push_back(vmkGrid("StringGrid1", 408));
+        radio(r.method, "Soucinitel prepadu", itemThickness(16), r.mGiven, r.thickness, 368));
+    p.grids.push_back(vmkGrid(r.resultGrid, 408));
     return p;
 }
 
 PageSpec vmkDv() {
-    PageSpec p = vmkPage(PageId::VmkDv, "VMK-DV", "VMK- DV", "TabSheet3", "Navrh_div_vyv",
-                         "Navrh_div_vyv", 472, 56, 97, 24, "Edit183", "k_VMK_DV.txt");
-    addWeirInputs(p, WeirNames{"Edit33",
-                               "Edit34",
-                               "Edit35",
-                               "Edit43",
-                               "Edit44",
-                               "Edit41",
-                               "Edit47",
-                               "Edit48",
-                               "Edit76",
-                               "Edit77",
-                               "Edit42",
-                               "Edit46",
-                               "Edit151",
-                               "Edit36",
-                               "Edit37",
-                               "Edit38",
-                               "Edit39",
-                               "Edit40",
-                               {"Edit78", "Edit80", "Edit82", "Edit84", "Edit86"},
-                               {"Edit79", "Edit81", "Edit83", "Edit85", "Edit87"}});
-    addItemFields(p, "Edit74", "Edit75");
+    PageSpec p = page(PageId::VmkDv, 472, 56, 97, 24);
+    const Roles& r = roles(PageId::VmkDv);
+    addWeirInputs(p, r);
+    addItemFields(p, r.mGiven, r.thickness);
     auto& f = p.fields;
-    f.push_back(optional("Edit60", "ε", kRad, Column::Middle, 240, 544));
-    f.push_back(optional("Edit45", "δ", kRad, Column::Middle, 336, 544));
-    f.push_back(output("Edit88", "h<sub>n</sub>", kM, kResX, 96));
-    f.push_back(output("Edit49", "h<sub>d</sub>", kM, kResX, 128));
-    f.push_back(output("Edit50", "h<sub>0</sub>", kM, kResX, 160));
-    f.push_back(output("Edit51", "v<sub>0</sub>", kMs, kResX, 192));
-    f.push_back(output("Edit52", "h<sub>1</sub>", kM, kResX, 256));
-    f.push_back(output("Edit53", "h<sub>2</sub>", kM, kResX, 288));
-    f.push_back(output("Edit54", "TYP<sub>0</sub>", kNone, kResX, 320));
-    f.push_back(output("Edit104", "Fr<sub>1</sub>", kNone, kResX, 352, "(<=35)"));
-    f.push_back(output("Edit107", "b<sub>1</sub>/h<sub>1</sub>", kNone, kResX, 384, "(<4)"));
-    f.push_back(output("Edit55", "d", kM, kResX, 448));
-    f.push_back(output("Edit56", "TYP<sub>1</sub>", kNone, kResX, 480));
-    f.push_back(output("Edit57", "Q<sub>n</sub>", kM3s, kResX, 512));
-    f.push_back(output("Edit59", "L<sub>v</sub>", kM, kResX, 544));
-    f.push_back(message("Edit183"));
+    f.push_back(optional(r.eps, "ε", kRad, Column::Middle, 240, 544));
+    f.push_back(optional(r.delta, "δ", kRad, Column::Middle, 336, 544));
+    f.push_back(output(r.hn, "h<sub>n</sub>", kM, kResX, 96));
+    f.push_back(output(r.hd, "h<sub>d</sub>", kM, kResX, 128));
+    f.push_back(output(r.h0, "h<sub>0</sub>", kM, kResX, 160));
+    f.push_back(output(r.v0, "v<sub>0</sub>", kMs, kResX, 192));
+    f.push_back(output(r.h1, "h<sub>1</sub>", kM, kResX, 256));
+    f.push_back(output(r.h2, "h<sub>2</sub>", kM, kResX, 288));
+    f.push_back(output(r.typ0, "TYP<sub>0</sub>", kNone, kResX, 320));
+    f.push_back(output(r.fr1, "Fr<sub>1</sub>", kNone, kResX, 352, "(<=35)"));
+    f.push_back(output(r.bh1, "b<sub>1</sub>/h<sub>1</sub>", kNone, kResX, 384, "(<4)"));
+    f.push_back(output(r.d, "d", kM, kResX, 448));
+    f.push_back(output(r.typ1, "TYP<sub>1</sub>", kNone, kResX, 480));
+    f.push_back(output(r.qn, "Q<sub>n</sub>", kM3s, kResX, 512));
+    f.push_back(output(r.Lv, "L<sub>v</sub>", kM, kResX, 544));
+    f.push_back(message(r.message));
 
     addWeirLeftTitles(p);
     p.titles.push_back(title("Par. vyvaru:", Column::Middle, 204, 520));
@@ -357,19 +563,12 @@ PageSpec vmkDv() {
 
     // The fourth item has one blank less before its unit than on VMK-OV.
     p.radios.push_back(
-        radio("RadioGroup2", "Prepadový soucinitel", itemThickness(15), "Edit74", "Edit75", 376));
-    p.grids.push_back(vmkGrid("StringGrid4", 408));
+        radio(r.method, "Prepadový soucinitel", itemThickness(15), r.mGiven, r.thickness, 376));
+    p.grids.push_back(vmkGrid(r.resultGrid, 408));
     return p;
 }
 
-// Fields of the chute pages VMK-SM-OV and VMK-SM-DV that stand on the same
-// places.
-struct ChuteNames {
-    const char *qmin, *qmax, *qp, *bd, *jd, *md, *nd, *ns, *alpha, *beta;
-    const char *sigma, *bh, *js, *mh, *ndS, *nsS, *nu, *p;
-};
-
-void addChuteInputs(PageSpec& p, const ChuteNames& n) {
+void addChuteInputs(PageSpec& p, const Roles& n) {
     const Column L = Column::Left;
     const Column M = Column::Middle;
     auto& f = p.fields;
@@ -405,25 +604,22 @@ void addChuteTitles(PageSpec& p) {
 }
 
 PageSpec vmkSmOv() {
-    PageSpec p = vmkPage(PageId::VmkSmOv, "VMK-SM-OV", "VMK- S+M- OV", "TabSheet4",
-                         "Navrh_vyvaru_za_konzolou", "Navrh_vyvaru_za_mustkem", 432, 56, 145, 25,
-                         "Edit184", "k_VMK_SM_OV.txt");
-    addChuteInputs(p, ChuteNames{"Edit89", "Edit90", "Edit91", "Edit94", "Edit95", "Edit96",
-                                 "Edit97", "Edit98", "Edit92", "Edit93", "Edit152", "Edit99",
-                                 "Edit100", "Edit101", "Edit102", "Edit103", "Edit105", "Edit106"});
+    PageSpec p = page(PageId::VmkSmOv, 432, 56, 145, 25);
+    const Roles& r = roles(PageId::VmkSmOv);
+    addChuteInputs(p, r);
     auto& f = p.fields;
-    f.push_back(output("Edit108", "h<sub>d</sub>", kM, kResX, 128));
-    f.push_back(output("Edit109", "h<sub>0</sub>", kM, kResX, 160));
-    f.push_back(output("Edit110", "v<sub>0</sub>", kMs, kResX, 192));
-    f.push_back(output("Edit111", "h<sub>1</sub>", kM, kResX, 256));
-    f.push_back(output("Edit112", "h<sub>2</sub>", kM, kResX, 288));
-    f.push_back(output("Edit113", "TYP<sub>0</sub>", kNone, kResX, 320));
-    f.push_back(output("Edit114", "d", kM, kResX, 384));
-    f.push_back(output("Edit115", "TYP<sub>1</sub>", kNone, kResX, 416));
-    f.push_back(output("Edit116", "Q<sub>n</sub>", kM3s, kResX, 448));
-    f.push_back(output("Edit117", "K", kNone, kResX, 480));
-    f.push_back(output("Edit118", "L<sub>v</sub>", kM, kResX, 512));
-    f.push_back(message("Edit184"));
+    f.push_back(output(r.hd, "h<sub>d</sub>", kM, kResX, 128));
+    f.push_back(output(r.h0, "h<sub>0</sub>", kM, kResX, 160));
+    f.push_back(output(r.v0, "v<sub>0</sub>", kMs, kResX, 192));
+    f.push_back(output(r.h1, "h<sub>1</sub>", kM, kResX, 256));
+    f.push_back(output(r.h2, "h<sub>2</sub>", kM, kResX, 288));
+    f.push_back(output(r.typ0, "TYP<sub>0</sub>", kNone, kResX, 320));
+    f.push_back(output(r.d, "d", kM, kResX, 384));
+    f.push_back(output(r.typ1, "TYP<sub>1</sub>", kNone, kResX, 416));
+    f.push_back(output(r.qn, "Q<sub>n</sub>", kM3s, kResX, 448));
+    f.push_back(output(r.K, "K", kNone, kResX, 480));
+    f.push_back(output(r.Lv, "L<sub>v</sub>", kM, kResX, 512));
+    f.push_back(message(r.message));
     for (FieldSpec& x : f)
         if (x.kind == FieldKind::Output)
             x.width = 57;
@@ -432,38 +628,35 @@ PageSpec vmkSmOv() {
     p.titles.push_back(title("Hodnoty pro d=0:", Column::Result, 436, 232));
     p.titles.push_back(title("Hodnoty pro d=X:", Column::Result, 436, 360));
 
-    p.grids.push_back(vmkGrid("StringGrid5", 408));
+    p.grids.push_back(vmkGrid(r.resultGrid, 408));
     return p;
 }
 
 PageSpec vmkSmDv() {
-    PageSpec p = vmkPage(PageId::VmkSmDv, "VMK-SM-DV", "VMK-S+M- DV", "TabSheet5",
-                         "Navrh_div_vyv_za_mustkem", "Navrh_div_vyv_za_mustkem", 432, 56, 147, 25,
-                         "Edit185", "k_VMK_SM_DV.txt");
-    addChuteInputs(p, ChuteNames{"Edit119", "Edit120", "Edit121", "Edit126", "Edit127", "Edit128",
-                                 "Edit129", "Edit130", "Edit122", "Edit123", "Edit153", "Edit131",
-                                 "Edit132", "Edit133", "Edit134", "Edit135", "Edit124", "Edit125"});
+    PageSpec p = page(PageId::VmkSmDv, 432, 56, 147, 25);
+    const Roles& r = roles(PageId::VmkSmDv);
+    addChuteInputs(p, r);
     auto& f = p.fields;
-    f.push_back(optional("Edit136", "ε", kRad, Column::Middle, 248, 480));
-    f.push_back(optional("Edit137", "δ", kRad, Column::Middle, 248, 512));
-    f.push_back(output("Edit139", "h<sub>d</sub>", kM, kResX, 96));
-    f.push_back(output("Edit140", "h<sub>0</sub>", kM, kResX, 128));
-    f.push_back(output("Edit141", "v<sub>0</sub>", kMs, kResX, 160));
-    f.push_back(output("Edit142", "h<sub>1</sub>", kM, kResX, 224));
-    f.push_back(output("Edit143", "h<sub>2</sub>", kM, kResX, 256));
-    f.push_back(output("Edit144", "TYP", kNone, kResX, 288));
-    f.push_back(output("Edit145", "Fr<sub>1</sub>", kNone, kResX, 320, "(<=35)"));
-    f.push_back(output("Edit146", "b<sub>1</sub>/h<sub>1</sub>", kNone, kResX, 352, "(<4)"));
-    f.push_back(output("Edit147", "d", kM, kResX, 416));
-    f.push_back(output("Edit148", "TYP", kNone, kResX, 448));
-    f.push_back(output("Edit149", "Q<sub>n</sub>", kM3s, kResX, 480));
-    f.push_back(output("Edit181", "L<sub>p</sub>", kM, kResX, 512));
-    f.push_back(output("Edit150", "L<sub>v</sub>", kM, kResX, 544));
-    f.push_back(message("Edit185"));
+    f.push_back(optional(r.eps, "ε", kRad, Column::Middle, 248, 480));
+    f.push_back(optional(r.delta, "δ", kRad, Column::Middle, 248, 512));
+    f.push_back(output(r.hd, "h<sub>d</sub>", kM, kResX, 96));
+    f.push_back(output(r.h0, "h<sub>0</sub>", kM, kResX, 128));
+    f.push_back(output(r.v0, "v<sub>0</sub>", kMs, kResX, 160));
+    f.push_back(output(r.h1, "h<sub>1</sub>", kM, kResX, 224));
+    f.push_back(output(r.h2, "h<sub>2</sub>", kM, kResX, 256));
+    f.push_back(output(r.typ0, "TYP", kNone, kResX, 288));
+    f.push_back(output(r.fr1, "Fr<sub>1</sub>", kNone, kResX, 320, "(<=35)"));
+    f.push_back(output(r.bh1, "b<sub>1</sub>/h<sub>1</sub>", kNone, kResX, 352, "(<4)"));
+    f.push_back(output(r.d, "d", kM, kResX, 416));
+    f.push_back(output(r.typ1, "TYP", kNone, kResX, 448));
+    f.push_back(output(r.qn, "Q<sub>n</sub>", kM3s, kResX, 480));
+    f.push_back(output(r.Lp, "L<sub>p</sub>", kM, kResX, 512));
+    f.push_back(output(r.Lv, "L<sub>v</sub>", kM, kResX, 544));
+    f.push_back(message(r.message));
     f.back().focusable = true;
     // The widening angles have wider boxes here, the outputs narrower ones.
     for (FieldSpec& x : f) {
-        if (x.name == "Edit136" || x.name == "Edit137")
+        if (x.name == r.eps || x.name == r.delta)
             x.width = 73;
         else if (x.kind == FieldKind::Output)
             x.width = 57;
@@ -474,56 +667,45 @@ PageSpec vmkSmDv() {
     p.titles.push_back(title("Hodnoty pro d=0:", Column::Result, 436, 200));
     p.titles.push_back(title("Hodnoty pro d=X:", Column::Result, 436, 392));
 
-    p.grids.push_back(vmkGrid("StringGrid6", 409));
+    p.grids.push_back(vmkGrid(r.resultGrid, 409));
     return p;
 }
 
 // The ZMK pages: the row count, σ and the basin on the left, the structure
 // under "Par. prelivne kce:" in the middle, then button, input and result grid.
-PageSpec zmkPage(PageId id, std::string idText, std::string caption, std::string sheet,
-                 std::string button, std::string buttonCaption, int buttonX, int buttonW,
-                 int buttonH, std::string rows, std::string sigma) {
-    PageSpec p;
-    p.id = id;
-    p.idText = std::move(idText);
-    p.tabCaption = std::move(caption);
-    p.sheetName = std::move(sheet);
-    p.buttonName = std::move(button);
-    p.buttonCaption = std::move(buttonCaption);
-    p.buttonX = buttonX;
-    p.buttonY = 40;
-    p.buttonW = buttonW;
-    p.buttonH = buttonH;
-    p.rowCountField = rows;
+PageSpec zmkPage(PageId id, int buttonX, int buttonW, int buttonH) {
+    PageSpec p = page(id, buttonX, 40, buttonW, buttonH);
+    const Roles& r = roles(id);
+    p.rowCountField = r.rows;
     p.fields.push_back(
-        input(rows, "Poc. radku", kNone, Column::Left, kZmkLeftX, 40, Reading::Whole, "13"));
-    p.fields.push_back(input(std::move(sigma), "σ", kNone, Column::Left, kZmkLeftX, 64,
-                             Reading::Required, "1.05"));
+        input(r.rows, "Poc. radku", kNone, Column::Left, kZmkLeftX, 40, Reading::Whole, "13"));
+    p.fields.push_back(
+        input(r.sigma, "σ", kNone, Column::Left, kZmkLeftX, 64, Reading::Required, "1.05"));
     p.titles.push_back(section("ZADANI", Column::Middle, 192, 8));
     p.titles.push_back(title("Par. prelivne kce:", Column::Middle, 244, 40));
     return p;
 }
 
 // The divergent basin's angles, under the basin width.
-void addZmkAngles(PageSpec& p, const char* eps, const char* delta) {
-    p.fields.push_back(optional(eps, "ε", kRad, Column::Left, kZmkLeftX, 136));
-    p.fields.push_back(optional(delta, "δ", kRad, Column::Left, kZmkLeftX, 160));
+void addZmkAngles(PageSpec& p, const Roles& r) {
+    p.fields.push_back(optional(r.eps, "ε", kRad, Column::Left, kZmkLeftX, 136));
+    p.fields.push_back(optional(r.delta, "δ", kRad, Column::Left, kZmkLeftX, 160));
 }
 
 PageSpec zmkOv() {
-    PageSpec p = zmkPage(PageId::ZmkOv, "ZMK-OV", "ZMK- OV", "TabSheet2", "Navrh_vyvaru",
-                         "Navrh_vyvaru", 504, 88, 24, "Edit24", "Edit163");
+    PageSpec p = zmkPage(PageId::ZmkOv, 504, 88, 24);
+    const Roles& r = roles(PageId::ZmkOv);
     auto& f = p.fields;
-    f.push_back(input("Edit26", "b", kM, Column::Left, kZmkLeftX, 104));
-    f.push_back(input("Edit29", "s", kM, Column::Middle, kZmkMidX, 64));
-    f.push_back(input("Edit31", "φ", kNone, Column::Middle, kZmkMidX, 88));
-    f.push_back(input("Edit32", "β", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1"));
+    f.push_back(input(r.b, "b", kM, Column::Left, kZmkLeftX, 104));
+    f.push_back(input(r.s, "s", kM, Column::Middle, kZmkMidX, 64));
+    f.push_back(input(r.phi, "φ", kNone, Column::Middle, kZmkMidX, 88));
+    f.push_back(input(r.beta, "β", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1"));
     f.push_back(
-        input("Edit180", "α", kNone, Column::Middle, kZmkMidX, 136, Reading::Required, "1.05"));
+        input(r.alpha, "α", kNone, Column::Middle, kZmkMidX, 136, Reading::Required, "1.05"));
     p.titles.push_back(title("Parametry vyvaru:", Column::Left, 28, 88));
     p.titles.push_back(section("DIMENZOVANI VYVARU", Column::Result, 504, 104));
-    p.grids.push_back(zmkWeirInput("StringGrid2", 88));
-    p.grids.push_back(grid("StringGrid3", false,
+    p.grids.push_back(zmkWeirInput(r.inputGrid, 88));
+    p.grids.push_back(grid(r.resultGrid, false,
                            {"   h1/ [m]", "   h2/ [m]", "    typ VS", "    d/ [m]", "   typ VS",
                             "        K", "   Lv/ [m]"},
                            kZmkRows, 504, 200, 464, 361));
@@ -531,21 +713,20 @@ PageSpec zmkOv() {
 }
 
 PageSpec zmkDv() {
-    PageSpec p = zmkPage(PageId::ZmkDv, "ZMK-DV", "ZMK- DV", "TabSheet6", "ZMK_DV", "Navrh_div_vyv",
-                         456, 88, 25, "Edit154", "Edit162");
+    PageSpec p = zmkPage(PageId::ZmkDv, 456, 88, 25);
+    const Roles& r = roles(PageId::ZmkDv);
     auto& f = p.fields;
-    f.push_back(input("Edit155", "b", kM, Column::Left, kZmkLeftX, 104));
-    addZmkAngles(p, "Edit159", "Edit160");
-    f.push_back(input("Edit156", "s", kM, Column::Middle, kZmkMidX, 64));
-    f.push_back(input("Edit157", "φ", kNone, Column::Middle, kZmkMidX, 88));
+    f.push_back(input(r.b, "b", kM, Column::Left, kZmkLeftX, 104));
+    addZmkAngles(p, r);
+    f.push_back(input(r.s, "s", kM, Column::Middle, kZmkMidX, 64));
+    f.push_back(input(r.phi, "φ", kNone, Column::Middle, kZmkMidX, 88));
+    f.push_back(input(r.beta, "β", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1"));
     f.push_back(
-        input("Edit158", "β", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1"));
-    f.push_back(
-        input("Edit161", "α", kNone, Column::Middle, kZmkMidX, 136, Reading::Required, "1.05"));
+        input(r.alpha, "α", kNone, Column::Middle, kZmkMidX, 136, Reading::Required, "1.05"));
     p.titles.push_back(title("Parametry vyvaru:", Column::Left, 28, 88));
     p.titles.push_back(section("DIMENZOVANI VYVARU", Column::Result, 456, 104));
-    p.grids.push_back(zmkWeirInput("StringGrid7", 64));
-    p.grids.push_back(grid("StringGrid8", false,
+    p.grids.push_back(zmkWeirInput(r.inputGrid, 64));
+    p.grids.push_back(grid(r.resultGrid, false,
                            {"   h1/ [m]", "   h2/ [m]", "   Fr <= 35", "   (b/h1)<4", "    typ VS",
                             "   d/ [m]", "   typ VS", "   Lv/ [m]"},
                            kZmkRows, 456, 200, 537, 361));
@@ -553,19 +734,19 @@ PageSpec zmkDv() {
 }
 
 PageSpec zmkSmOv() {
-    PageSpec p = zmkPage(PageId::ZmkSmOv, "ZMK-SM-OV", "ZMK- S+M- OV", "TabSheet7", "ZMK_M_OV",
-                         "Navrh_vyv_za_mustkem", 504, 137, 25, "Edit164", "Edit165");
+    PageSpec p = zmkPage(PageId::ZmkSmOv, 504, 137, 25);
+    const Roles& r = roles(PageId::ZmkSmOv);
     auto& f = p.fields;
-    f.push_back(input("Edit170", "b", kM, Column::Left, kZmkLeftX, 104));
-    f.push_back(optional("Edit166", "p", kM, Column::Middle, kZmkMidX, 64));
-    f.push_back(input("Edit167", "β", kNone, Column::Middle, kZmkMidX, 88, Reading::Required, "1"));
+    f.push_back(input(r.b, "b", kM, Column::Left, kZmkLeftX, 104));
+    f.push_back(optional(r.p, "p", kM, Column::Middle, kZmkMidX, 64));
+    f.push_back(input(r.beta, "β", kNone, Column::Middle, kZmkMidX, 88, Reading::Required, "1"));
     f.push_back(
-        input("Edit168", "α", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1.05"));
-    f.push_back(optional("Edit169", "ν", kRad, Column::Middle, kZmkMidX, 136));
+        input(r.alpha, "α", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1.05"));
+    f.push_back(optional(r.nu, "ν", kRad, Column::Middle, kZmkMidX, 136));
     p.titles.push_back(title("Parametry vyvaru:", Column::Left, 60, 88));
     p.titles.push_back(section("DIMENZOVANI VYVARU", Column::Result, 504, 104));
-    p.grids.push_back(zmkChuteInput("StringGrid9", 88));
-    p.grids.push_back(grid("StringGrid10", false,
+    p.grids.push_back(zmkChuteInput(r.inputGrid, 88));
+    p.grids.push_back(grid(r.resultGrid, false,
                            {"   h1/ [m]", "   h2/ [m]", "    typ VS", "   d/ [m]", "   typ VS",
                             "        K", "   Lv/ [m]"},
                            kZmkRows, 504, 200, 464, 361));
@@ -573,20 +754,20 @@ PageSpec zmkSmOv() {
 }
 
 PageSpec zmkSmDv() {
-    PageSpec p = zmkPage(PageId::ZmkSmDv, "ZMK-SM-DV", "ZMK- S+M- DV", "TabSheet8", "ZMK_M_DV",
-                         "Navrh_div_vyv za_mustkem", 456, 153, 25, "Edit171", "Edit172");
+    PageSpec p = zmkPage(PageId::ZmkSmDv, 456, 153, 25);
+    const Roles& r = roles(PageId::ZmkSmDv);
     auto& f = p.fields;
-    f.push_back(input("Edit177", "b", kM, Column::Left, kZmkLeftX, 104));
-    addZmkAngles(p, "Edit178", "Edit179");
-    f.push_back(optional("Edit173", "p", kM, Column::Middle, kZmkMidX, 64));
-    f.push_back(input("Edit174", "β", kNone, Column::Middle, kZmkMidX, 88, Reading::Required, "1"));
+    f.push_back(input(r.b, "b", kM, Column::Left, kZmkLeftX, 104));
+    addZmkAngles(p, r);
+    f.push_back(optional(r.p, "p", kM, Column::Middle, kZmkMidX, 64));
+    f.push_back(input(r.beta, "β", kNone, Column::Middle, kZmkMidX, 88, Reading::Required, "1"));
     f.push_back(
-        input("Edit175", "α", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1.05"));
-    f.push_back(optional("Edit176", "ν", kRad, Column::Middle, kZmkMidX, 136));
+        input(r.alpha, "α", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1.05"));
+    f.push_back(optional(r.nu, "ν", kRad, Column::Middle, kZmkMidX, 136));
     p.titles.push_back(title("Parametry vyvaru:", Column::Left, 28, 88));
     p.titles.push_back(section("DIMENZOVANI VYVARU", Column::Result, 456, 104));
-    p.grids.push_back(zmkChuteInput("StringGrid11", 64));
-    p.grids.push_back(grid("StringGrid12", false,
+    p.grids.push_back(zmkChuteInput(r.inputGrid, 64));
+    p.grids.push_back(grid(r.resultGrid, false,
                            {"   h1/ [m]", "   h2/ [m]", "   Fr <= 35", "  (b1/h1)<4", "    typ VS",
                             "   d/ [m]", "   typ VS", "   Lp/ [m]", "   Lv/ [m]"},
                            kZmkRows, 392, 200, 601, 361));
@@ -644,6 +825,16 @@ const T* lookup(const std::map<std::string, const T*>& m, const std::string& nam
 const std::vector<PageSpec>& pageSpecs() {
     static const std::vector<PageSpec> pages = buildPages();
     return pages;
+}
+
+const Roles& roles(PageId id) {
+    static const std::map<PageId, Roles> all = [] {
+        std::map<PageId, Roles> m;
+        for (PageId p : kAllPages)
+            m[p] = rolesOf(p);
+        return m;
+    }();
+    return all.at(id);
 }
 
 const PageSpec& pageSpec(PageId id) {

@@ -88,6 +88,35 @@ struct PageSpec {
     std::string reportFile;        // VMK pages: "k_VMK_OV.txt" …
 };
 
+// The quantities of a page by role: which control holds Q_max, σ, h_n, the
+// message … Declared once per page beside its control table; a page
+// procedure reads and writes through these names. Empty where the page has
+// no such control.
+struct Roles {
+    // Discharge series (VMK) and submergence.
+    std::string qmin, qmax, qp, sigma;
+    // Downstream channel (VMK).
+    std::string bd, jd, md, nd, ns;
+    // Channel above the weir (weir pages) or the chute (chute pages): width
+    // and side slope; the chute's slope and roughness.
+    std::string bh, mh, js, ndS, nsS;
+    // Coefficients.
+    std::string alpha, beta, phi;
+    // Weir: basin width B_p, weir width b_p, crest heights, contractions,
+    // discharge-coefficient method with its given m and crest thickness t.
+    std::string Bp, bp, s1, s;
+    std::string nk[5], zeta[5];
+    std::string method, mGiven, thickness;
+    // Můstek, divergent basin, ZMK basin width and row count.
+    std::string nu, p, eps, delta, b, rows;
+    // Outputs of a VMK page.
+    std::string hn, hd, h0, v0, h1, h2, typ0, fr1, bh1, d, typ1, qn, K, Lp, Lv;
+    std::string message;
+    // Grids.
+    std::string resultGrid, inputGrid;
+};
+const Roles& roles(PageId id);
+
 // The eight pages in tab order.
 const std::vector<PageSpec>& pageSpecs();
 const PageSpec& pageSpec(PageId id);

@@ -1,5 +1,6 @@
 #include "pages/engine.h"
 
+#include "pages/registry.h"
 #include "pages/run.h"
 
 namespace brolk::pages {
@@ -69,17 +70,10 @@ void Run::writeReport(Report report) {
 RunResult runPage(PageId page, const State& state, char separator) {
     Run run(state, separator);
     try {
-        switch (page) {
-        case PageId::VmkOv:
-            runVmkOv(run);
-            break;
-        case PageId::ZmkOv:
-            runZmkOv(run);
-            break;
-        default:
+        if (const Procedure procedure = pageEntry(page).procedure)
+            procedure(run);
+        else
             run.result().error = "Tato stránka zatím nepočítá.";
-            break;
-        }
     } catch (const core::CalcError& e) {
         run.result().error = e.what();
     }
@@ -87,7 +81,7 @@ RunResult runPage(PageId page, const State& state, char separator) {
 }
 
 bool pageCalculates(PageId page) {
-    return page == PageId::VmkOv || page == PageId::ZmkOv;
+    return pageEntry(page).procedure != nullptr;
 }
 
 void applyEffect(State& s, const Effect& e) {

@@ -14,8 +14,8 @@ namespace brolk::pages {
 // the run did not obtain for the row (a "chyba", "h2<hk", no basin depth) is
 // absent, so that a chart leaves a gap there.
 struct PlotRow {
-    int row = 0;  // data row of the result grid (1 …)
-    double Q = 0; // discharge, m³/s
+    int row = 0;                    // data row of the result grid (1 …)
+    double Q = 0;                   // discharge, m³/s
     std::optional<double> hd;       // tailwater depth over the channel bed
     std::optional<double> h1;       // contracted depth at d = 0
     std::optional<double> h2;       // second depth at d = 0
@@ -23,9 +23,9 @@ struct PlotRow {
     std::optional<double> d;        // basin depth found by the search
     std::optional<double> h1d;      // h1 and h2 of the jump at the basin depth d
     std::optional<double> h2d;
-    std::optional<double> Lv;       // basin length (jump and, below a můstek, jet)
-    std::optional<double> Lp;       // jet length from the můstek
-    std::optional<double> h0;       // energy head over the crest / at the chute end
+    std::optional<double> Lv; // basin length (jump and, below a můstek, jet)
+    std::optional<double> Lp; // jet length from the můstek
+    std::optional<double> h0; // energy head over the crest / at the chute end
 };
 
 // The structure of a page, for the section sketch. Keys (metres or radians):

@@ -46,6 +46,12 @@ class Run {
 // The page procedures. Each throws core::CalcError to end the run; runPage
 // turns it into the run's error.
 void runVmkOv(Run& run);
+void runVmkDv(Run& run);
+void runVmkSmOv(Run& run);
+void runVmkSmDv(Run& run);
 void runZmkOv(Run& run);
+void runZmkDv(Run& run);
+void runZmkSmOv(Run& run);
+void runZmkSmDv(Run& run);
 
 } // namespace brolk::pages

@@ -13,50 +13,39 @@ namespace brolk::pages {
 using namespace core;
 
 void runVmkOv(Run& run) {
-    const std::string grid = "StringGrid1";
-    const std::string message = "Edit182";
+    const Roles& f = roles(PageId::VmkOv);
 
-    const double qMax = run.required("Edit13");
-    Channel channel;
-    channel.b = run.required("Edit1");
-    channel.m = run.required("Edit16");
-    channel.nBottom = run.required("Edit17");
-    channel.nSide = run.required("Edit18");
-    channel.J = run.required("Edit15");
+    SeriesInputs ser;
     WeirInputs w;
-    w.radioGroup = "RadioGroup1";
-    w.mField = "Edit72";
-    w.tField = "Edit73";
-    w.hnField = "Edit71";
-    w.messageField = message;
-    w.nkFields = {"Edit61", "Edit63", "Edit65", "Edit67", "Edit69"};
-    w.zetaFields = {"Edit62", "Edit64", "Edit66", "Edit68", "Edit70"};
-    w.qMax = qMax;
-    w.alpha = run.required("Edit2");
-    w.bh = run.required("Edit19");
-    w.mh = run.required("Edit21");
-    w.s1 = run.required("Edit4");
-    w.s = run.required("Edit3");
-    const double beta = run.required("Edit6");
-    const double phi = run.required("Edit7");
-    const double qMin = run.required("Edit9");
-    const double qStep = run.required("Edit23");
-    w.bp = run.required("Edit25");
-    w.Bp = run.required("Edit58");
-    const double sigma = run.required("Edit138");
-    for (std::size_t i = 0; i < 5; ++i)
-        w.nk[i] = run.optional(w.nkFields[i]);
-    for (std::size_t i = 0; i < 5; ++i)
-        w.zeta[i] = run.optional(w.zetaFields[i]);
+    ser.qMax = w.qMax = run.required(f.qmax);
+    ser.channel.b = run.required(f.bd);
+    ser.channel.m = run.required(f.md);
+    ser.channel.nBottom = run.required(f.nd);
+    ser.channel.nSide = run.required(f.ns);
+    ser.channel.J = run.required(f.jd);
+    w.alpha = run.required(f.alpha);
+    w.bh = run.required(f.bh);
+    w.mh = run.required(f.mh);
+    w.s1 = run.required(f.s1);
+    w.s = run.required(f.s);
+    const double beta = run.required(f.beta);
+    const double phi = run.required(f.phi);
+    ser.qMin = run.required(f.qmin);
+    ser.qStep = run.required(f.qp);
+    w.bp = run.required(f.bp);
+    w.Bp = run.required(f.Bp);
+    const double sigma = run.required(f.sigma);
+    readContractions(run, f, w);
     const double alpha = w.alpha;
     const double s = w.s;
     const double Bp = w.Bp;
 
-    if (!admitSeries(run, message, qMin, qMax, qStep, channel.J))
+    if (!admitSeries(run, f, ser, {}))
         return;
-    applyNoContraction(run, w);
-    std::vector<Discharge> series = seriesWithTailwater(run, grid, qMin, qMax, qStep, channel);
-    const WeirResult weir = weirHeads(run, grid, w, series);
+    applyNoContraction(run, f, w);
+    std::vector<Discharge> series = seriesWithTailwater(run, f, ser);
+    const WeirResult weir = weirHeads(run, f, w, series);
+    const std::string& grid = f.resultGrid;
     const std::size_t N = series.size();
 
     // The jump at d = 0 for every discharge with a positive head.
@@ -65,7 +54,7 @@ void runVmkOv(Run& run) {
         const int row = static_cast<int>(k) + 1;
         if (!x.hasHead || !(x.h > 0))
             continue;
-        const double E0 = chk(s + x.h0);
+        const double E0 = chk(s + x.hp0);
         const double q = fdiv(x.Q, Bp);
         const Contracted c =
             contractedDepth(q, E0, phi, contractedStartQ(q, E0, phi), Guard::Guarded);
@@ -91,11 +80,12 @@ void runVmkOv(Run& run) {
         if (x.h1 >= hk || hk >= x.h2)
             continue;
         double d = 0;
+        x.h1d = x.h1;
+        x.h2d = x.h2;
         if (fdiv(x.hd, x.h2) < sigma) {
-            const double E0 = chk(s + x.h0);
-            const double q = fdiv(x.Q, Bp);
+            const PlainBasin basin{x.Q, fdiv(x.Q, Bp), Bp, x.hd, chk(s + x.hp0), phi, beta, sigma};
             const BasinDepth bd =
-                ordinaryBasinDepth(x.Q, q, Bp, x.hd, E0, phi, beta, sigma, Guard::Unguarded);
+                ordinaryBasinDepth(basin, PlainSearchForm{Guard::Unguarded, false, {}});
             if (bd.evaluated) {
                 h1Last = bd.h1;
                 h2Last = bd.h2;
@@ -105,48 +95,33 @@ void runVmkOv(Run& run) {
                 continue;
             }
             d = bd.d;
+            x.h1d = bd.h1;
+            x.h2d = bd.h2;
         }
         run.setCell(grid, 5, row, run.f2(d));
         x.d = d;
+        x.hasDepth = true;
     }
 
     // Report, design row and the output fields.
     const Discharge& last = series[N - 1];
     const bool report =
         last.hd <= s && weir.state.b0 > 0 && weir.hn > 0 && h1Last > 0 && h2Last > 0;
-    const int D = designRow(series);
+    const int D = designRow(series, hasJump);
     const bool outputs = D >= 0 && h1Last > 0 && h2Last > 0;
-    if (report) {
-        Report r;
-        r.fileName = pageSpec(PageId::VmkOv).reportFile;
-        r.separator = run.sep();
-        for (const Discharge& x : series)
-            r.lines.push_back({x.Q, x.hd, x.h0, x.h1, x.h2, x.d});
-        if (outputs) {
-            const Discharge& y = series[static_cast<std::size_t>(D)];
-            r.closed = true;
-            r.design = {y.Q, y.hd, y.h0, y.h1, y.h2, y.d};
-        }
-        run.writeReport(std::move(r));
-    }
+    plotSeries(run, series, outputs ? D : -1, sigma);
+    run.result().plot.structure = {{"s1", w.s1}, {"s", s}, {"b", Bp}};
+    if (report)
+        writeVmkReport(run, PageId::VmkOv, series, outputs ? D : -1);
     if (!outputs)
         return;
-    const Discharge& y = series[static_cast<std::size_t>(D)];
-    const double dStar = y.d;
-    run.setField("Edit20", run.f2(dStar));
-    run.setField("Edit5", run.f2(y.hd));
-    run.setField("Edit30", run.f2(y.v0));
-    run.setField("Edit8", run.f2(y.h0));
-    run.setField("Edit22", run.f1(y.Q));
-    run.setField("Edit11", run.f2(y.h1));
-    run.setField("Edit12", run.f2(y.h2));
-    run.setField(message, "");
-    run.setField("Edit14", jumpKind(y.hd, h2Last));
-    run.setField("Edit27", jumpKind(chk(hdLast + dStar), h2Last));
+    writeDesignOutputs(run, f, series[static_cast<std::size_t>(D)], hdLast, h2Last);
     // K and L_v from the jump of the last discharge as its search left it.
     const double K = basinLengthCoefficient(fdiv(h2Last, h1Last));
-    run.setField("Edit10", run.f1(K));
-    run.setField("Edit28", run.f1(chk(chk(h2Last - h1Last) * K)));
+    const double Lv = chk(chk(h2Last - h1Last) * K);
+    run.setField(f.K, run.f1(K));
+    run.setField(f.Lv, run.f1(Lv));
+    run.result().plot.rows[static_cast<std::size_t>(D)].Lv = Lv;
 }
 
 } // namespace brolk::pages

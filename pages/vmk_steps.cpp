@@ -1,88 +1,103 @@
 #include "pages/vmk_steps.h"
 
+#include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/registry.h"
 
 namespace brolk::pages {
 
 using namespace core;
 
-bool admitSeries(Run& run, const std::string& messageField, double qMin, double qMax, double qStep,
-                 double slope) {
+bool admitSeries(Run& run, const Roles& f, const SeriesInputs& s, const Admission& a) {
     // A step of 0 or below never reaches Q_max, a discharge of 0 or below has
-    // no normal depth, and a channel without slope carries nothing.
+    // no normal depth, a channel without slope or with a roughness that is
+    // not positive carries nothing or a meaningless discharge.
     const char* refusal = nullptr;
-    if (qStep <= 0)
+    if (s.qStep <= 0)
         refusal = "Krok průtoků Qp musí být kladný.";
-    else if (qMin <= 0 || qMax <= 0)
+    else if (s.qMin <= 0 || s.qMax <= 0)
         refusal = "Průtoky Qmin a Qmax musí být kladné.";
-    else if (slope <= 0)
+    else if (s.channel.J <= 0)
         refusal = "Sklon dolního koryta J musí být kladný.";
+    else if (s.channel.nBottom <= 0 || s.channel.nSide <= 0)
+        refusal = "Drsnosti dolního koryta nd a ns musí být kladné.";
+    else if (a.chute && a.chute->js <= 0)
+        refusal = "Sklon skluzu Js musí být kladný.";
+    else if (a.chute && (a.chute->nd <= 0 || a.chute->ns <= 0))
+        refusal = "Drsnosti skluzu musí být kladné.";
+    else if (a.sigmaBelow100 && !(a.sigma < 100))
+        // The ratio 100 marks an abandoned divergent search.
+        refusal = "Součinitel σ musí být menší než 100.";
     if (refusal) {
-        run.setField(messageField, refusal);
+        run.setField(f.message, refusal);
         return false;
     }
-    const double r = seriesRatio(qMin, qMax, qStep);
+    const double r = seriesRatio(s.qMin, s.qMax, s.qStep);
     if (!seriesAdmitted(r)) {
-        run.setField(messageField, "Příliš velký krok při načítání průtoků při daném rozpětí.");
+        run.setField(f.message, "Příliš velký krok při načítání průtoků při daném rozpětí.");
         return false;
     }
     return true;
 }
 
-std::vector<Discharge> seriesWithTailwater(Run& run, const std::string& grid, double qMin,
-                                           double qMax, double qStep, const Channel& channel) {
-    const auto members = dischargeSeries(qMin, qMax, qStep);
+std::vector<Discharge> seriesWithTailwater(Run& run, const Roles& f, const SeriesInputs& s) {
+    const auto members = dischargeSeries(s.qMin, s.qMax, s.qStep);
     if (!members)
         throw CalcError("Průtok se přičtením kroku Qp nezvětšuje; řadu průtoků nelze sestavit.");
     std::vector<Discharge> series(members->size());
-    run.setRowCount(grid, static_cast<int>(series.size()) + 1);
+    run.setRowCount(f.resultGrid, static_cast<int>(series.size()) + 1);
     for (std::size_t k = 0; k < series.size(); ++k) {
         Discharge& x = series[k];
         const int row = static_cast<int>(k) + 1;
         x.Q = (*members)[k];
-        const auto hd = tailwaterDepth(channel, x.Q);
-        run.setCell(grid, 0, row, run.f1(x.Q));
+        const auto hd = tailwaterDepth(s.channel, x.Q);
+        run.setCell(f.resultGrid, 0, row, run.f1(x.Q));
         if (!hd) {
-            run.setCell(grid, 1, row, "chyba");
+            run.setCell(f.resultGrid, 1, row, "chyba");
             continue;
         }
         x.hd = *hd;
         x.tailwaterOk = true;
-        run.setCell(grid, 1, row, run.f2(x.hd));
+        run.setCell(f.resultGrid, 1, row, run.f2(x.hd));
     }
     return series;
 }
 
-void applyNoContraction(Run& run, WeirInputs& w) {
-    if (!noContraction(w.bh, w.bp, w.Bp, w.mh))
-        return;
-    for (int i = 0; i < 5; ++i) {
-        w.nk[static_cast<std::size_t>(i)] = 0;
-        w.zeta[static_cast<std::size_t>(i)] = 0;
-    }
-    for (int i = 0; i < 5; ++i) {
-        run.setField(w.nkFields[static_cast<std::size_t>(i)], "");
-        run.setField(w.zetaFields[static_cast<std::size_t>(i)], "");
-    }
+void readContractions(const Run& run, const Roles& f, WeirInputs& w) {
+    for (std::size_t i = 0; i < 5; ++i)
+        w.nk[i] = run.optional(f.nk[i]);
+    for (std::size_t i = 0; i < 5; ++i)
+        w.zeta[i] = run.optional(f.zeta[i]);
 }
 
-WeirResult weirHeads(Run& run, const std::string& grid, const WeirInputs& w,
+void applyNoContraction(Run& run, const Roles& f, WeirInputs& w) {
+    if (!noContraction(w.bh, w.bp, w.Bp, w.mh))
+        return;
+    w.nk.fill(0);
+    w.zeta.fill(0);
+    for (const std::string& name : f.nk)
+        run.setField(name, "");
+    for (const std::string& name : f.zeta)
+        run.setField(name, "");
+}
+
+WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w,
                      std::vector<Discharge>& series) {
     WeirResult res;
-    const auto method = static_cast<CoefficientMethod>(run.radio(w.radioGroup));
+    const auto method = static_cast<CoefficientMethod>(run.radio(f.method));
     const double sum = contractionSum(w.nk.data(), w.zeta.data());
 
     // Design head at Q_max.
-    const double mGiven = method == CoefficientMethod::Given ? run.required(w.mField) : 0.0;
+    const double mGiven = method == CoefficientMethod::Given ? run.required(f.mGiven) : 0.0;
     const DesignHead dh =
         designHead(w.qMax, w.bp, sum, designBaseCoefficient(method, mGiven), w.alpha, w.s1);
     if (dh.status == DesignStatus::Contractions)
-        run.setField(w.messageField, kMsgContractions);
+        run.setField(f.message, kMsgContractions);
     else if (dh.status == DesignStatus::NoHead)
-        run.setField(w.messageField, kMsgNoDesignHead);
+        run.setField(f.message, kMsgNoDesignHead);
     res.hn = dh.hn;
     if (res.hn > 0)
-        run.setField(w.hnField, run.f3(res.hn));
+        run.setField(f.hn, run.f3(res.hn));
 
     // Base coefficient of the series.
     WeirParams p;
@@ -93,9 +108,9 @@ WeirResult weirHeads(Run& run, const std::string& grid, const WeirInputs& w,
     p.bp = w.bp;
     p.sigmaSum = sum;
     if (method == CoefficientMethod::Given) {
-        p.m0 = run.required(w.mField);
+        p.m0 = run.required(f.mGiven);
     } else if (method == CoefficientMethod::CrestHead) {
-        p.t = run.required(w.tField);
+        p.t = run.required(f.thickness);
         p.m0 = chk(0.3739 * fpow(fdiv(res.hn, p.t), -0.156));
     } else {
         p.m0 = designBaseCoefficient(method, 0.0);
@@ -111,31 +126,120 @@ WeirResult weirHeads(Run& run, const std::string& grid, const WeirInputs& w,
             continue;
         const auto h = weirHead(res.state, p, x.Q);
         if (!h) {
-            run.setCell(grid, 2, row, "chyba");
+            run.setCell(f.resultGrid, 2, row, "chyba");
             continue;
         }
         x.hasHead = true;
         x.h = *h;
         x.v0 = approachVelocity(x.Q, x.h, w.s1, w.bh, w.mh);
-        x.h0 = chk(x.h + fdiv(chk(w.alpha * chk(x.v0 * x.v0)), 19.6131));
-        run.setCell(grid, 2, row, run.f2(x.h0));
+        x.hp0 = chk(x.h + fdiv(chk(w.alpha * chk(x.v0 * x.v0)), 19.6131));
+        run.setCell(f.resultGrid, 2, row, run.f2(x.hp0));
     }
     return res;
 }
 
-int designRow(const std::vector<Discharge>& series) {
+void chuteEnds(Run& run, const Roles& f, const ChuteInputs& c, ChuteSearchForm form,
+               SectionOrder order, std::vector<Discharge>& series) {
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        Discharge& x = series[k];
+        if (!x.tailwaterOk)
+            continue;
+        const auto end = chuteEndFlow(x.Q, c.bh, c.js, c.mh, c.nd, c.ns, form, order);
+        if (!end) {
+            run.setCell(f.resultGrid, 2, static_cast<int>(k) + 1, "chyba");
+            continue;
+        }
+        x.chuteOk = true;
+        x.hc = end->h;
+        x.v0 = end->vp;
+    }
+}
+
+bool hasJump(const Discharge& x) {
+    return x.h1 > 0 && x.h2 > 0;
+}
+
+bool hasChuteEnergy(const Discharge& x) {
+    return x.hp0 > 0 && x.Ebar > 0;
+}
+
+int designRow(const std::vector<Discharge>& series, bool (*candidate)(const Discharge&)) {
     if (series.empty())
         return -1;
     int design = -1;
     double dMax = series[0].d;
     for (std::size_t k = 0; k < series.size(); ++k) {
         const Discharge& x = series[k];
-        if (x.d >= dMax && x.h1 > 0 && x.h2 > 0) {
+        if (x.d >= dMax && candidate(x)) {
             design = static_cast<int>(k);
             dMax = x.d;
         }
     }
     return design;
+}
+
+void writeDesignOutputs(Run& run, const Roles& f, const Discharge& D, double hdLast,
+                        double h2Last) {
+    run.setField(f.d, run.f2(D.d));
+    run.setField(f.hd, run.f2(D.hd));
+    run.setField(f.v0, run.f2(D.v0));
+    run.setField(f.h0, run.f2(D.hp0));
+    run.setField(f.qn, run.f1(D.Q));
+    run.setField(f.h1, run.f2(D.h1));
+    run.setField(f.h2, run.f2(D.h2));
+    run.setField(f.message, "");
+    run.setField(f.typ0, jumpKind(D.hd, h2Last));
+    run.setField(f.typ1, jumpKind(chk(hdLast + D.d), h2Last));
+}
+
+void writeVmkReport(Run& run, PageId page, const std::vector<Discharge>& series, int design) {
+    Report r;
+    r.fileName = pageEntry(page).report;
+    r.separator = run.sep();
+    for (const Discharge& x : series)
+        r.lines.push_back({x.Q, x.hd, x.hp0, x.h1, x.h2, x.d});
+    if (design >= 0) {
+        const Discharge& y = series[static_cast<std::size_t>(design)];
+        r.closed = true;
+        r.design = {y.Q, y.hd, y.hp0, y.h1, y.h2, y.d};
+    }
+    run.writeReport(std::move(r));
+}
+
+void plotSeries(Run& run, const std::vector<Discharge>& series, int design, double sigma) {
+    Plot& plot = run.result().plot;
+    plot.valid = true;
+    plot.sigma = sigma;
+    plot.design = design;
+    plot.rows.clear();
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        const Discharge& x = series[k];
+        PlotRow p;
+        p.row = static_cast<int>(k) + 1;
+        p.Q = x.Q;
+        if (x.tailwaterOk)
+            p.hd = x.hd;
+        if (x.hp0 > 0)
+            p.h0 = x.hp0;
+        if (x.h1 > 0)
+            p.h1 = x.h1;
+        if (x.h2 > 0) {
+            p.h2 = x.h2;
+            p.required = sigma * x.h2;
+        }
+        if (x.hasDepth) {
+            p.d = x.d;
+            if (x.h1d > 0)
+                p.h1d = x.h1d;
+            if (x.h2d > 0)
+                p.h2d = x.h2d;
+            if (x.Ls > 0)
+                p.Lv = x.Ls + x.Lp;
+        }
+        if (x.Lp > 0)
+            p.Lp = x.Lp;
+        plot.rows.push_back(p);
+    }
 }
 
 } // namespace brolk::pages

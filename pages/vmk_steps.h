@@ -1,8 +1,10 @@
 #pragma once
-// Steps shared by the pages on computed rating curves: refusing impossible
-// inputs, the discharge series with its tailwater depths, the weir (design
-// head and the head of every discharge) and the choice of the design row.
+// Steps shared by the pages on computed rating curves (VMK): refusing
+// impossible inputs, the discharge series with its tailwater depths, the weir
+// (design head and the head of every discharge), the chute end, and the
+// ending every page has: the design row, its output fields and the report.
 
+#include "core/chute.h"
 #include "core/tailwater.h"
 #include "core/weir.h"
 #include "pages/run.h"
@@ -18,42 +20,75 @@ struct Discharge {
     double Q = 0;
     double hd = 0;
     bool tailwaterOk = false; // the tailwater search found hd
-    bool hasHead = false;     // the weir gave this discharge a head
-    double h = 0;             // overflow head
-    double h0 = 0;            // energy head over the crest, h + α·v0²/19.6131
-    double v0 = 0;            // approach velocity
-    double h1 = 0;            // contracted depth at d = 0
-    double h2 = 0;            // second depth at d = 0
-    double d = 0;             // basin depth
+
+    // Below a weir. A discharge without head is the one marked h0 = −10.
+    bool hasHead = false;
+    double h = 0; // overflow head
+
+    // Energy head upstream of the basin (column 2, "hp0" of the report): over
+    // the crest, h + α·v0²/19.6131, or at the chute end, E = h + α·v_p²/19.6131.
+    double hp0 = 0;
+    // Velocity of the inflow: the approach velocity v0 or v_p at the chute end.
+    double v0 = 0;
+
+    // Below a chute: the flow at its end and its energy.
+    bool chuteOk = false;
+    double hc = 0;    // flow depth at the chute end
+    double Ebar = 0;  // energy head above the jet axis
+    double phi = 0;   // velocity coefficient of the chute end
+    double E0 = 0;    // energy head above the floor of a basin of depth 0
+    double delta = 0; // drop term of the jet at d = 0
+
+    // The jump at d = 0 and the basin.
+    double h1 = 0;
+    double h2 = 0;
+    double Fr1 = 0;
+    double bh1 = 0; // entry width over h1
+    bool hasDepth = false;
+    double d = 0;
+    double h1d = 0; // the jump at the basin depth d
+    double h2d = 0;
+    double Ls = 0; // jump length in a divergent basin
+    double Lp = 0; // jet length from the můstek
 };
 
-// Inputs that make the series or the tailwater search impossible, then the
-// admission r < 30. Writes the message and returns false when the run stops.
-bool admitSeries(Run& run, const std::string& messageField, double qMin, double qMax, double qStep,
-                 double slope);
+// The discharge series and the downstream channel.
+struct SeriesInputs {
+    double qMin = 0, qMax = 0, qStep = 0;
+    core::Channel channel;
+};
+
+// The chute of the pages below a chute with můstek.
+struct ChuteInputs {
+    double bh = 0, js = 0, mh = 0, nd = 0, ns = 0;
+};
+
+// Inputs that make the series, the tailwater or the chute search impossible
+// (and σ that the divergent search cannot take), then the admission r < 30.
+// Writes the message and returns false when the run stops.
+struct Admission {
+    const ChuteInputs* chute = nullptr; // the chute pages
+    bool sigmaBelow100 = false;         // the divergent pages
+    double sigma = 0;
+};
+bool admitSeries(Run& run, const Roles& f, const SeriesInputs& s, const Admission& a);
 
 // The members of the series (repeated additions), the result grid sized to
 // one row per discharge, and the tailwater depth of each: columns 0 and 1,
 // or "chyba" in column 1 when the search gives up.
-std::vector<Discharge> seriesWithTailwater(Run& run, const std::string& grid, double qMin,
-                                           double qMax, double qStep, const core::Channel& channel);
+std::vector<Discharge> seriesWithTailwater(Run& run, const Roles& f, const SeriesInputs& s);
 
 // The weir of a VMK page.
 struct WeirInputs {
-    std::string radioGroup;              // RadioGroup1 / RadioGroup2
-    std::string mField;                  // Edit72 / Edit74: given m
-    std::string tField;                  // Edit73 / Edit75: crest thickness
-    std::string hnField;                 // Edit71 / Edit88
-    std::string messageField;            // Edit182 / Edit183
-    std::array<std::string, 5> nkFields; // numbers of contractions
-    std::array<std::string, 5> zetaFields;
     double qMax = 0, alpha = 0, bh = 0, mh = 0, s1 = 0, s = 0, bp = 0, Bp = 0;
     std::array<double, 5> nk{};
     std::array<double, 5> zeta{};
 };
+// Reads n_k1 … n_k5, then ζ_1 … ζ_5 (empty = 0).
+void readContractions(const Run& run, const Roles& f, WeirInputs& w);
 
 // b_h = b_p = B_p and m_h = 0: no side contractions; their ten fields are emptied.
-void applyNoContraction(Run& run, WeirInputs& w);
+void applyNoContraction(Run& run, const Roles& f, WeirInputs& w);
 
 struct WeirResult {
     double hn = 0;         // design head, 0 when there is none
@@ -63,12 +98,31 @@ struct WeirResult {
 // Design head at Q_max with its messages, the base coefficient of the series
 // (late reads of the m and t fields), then the head, approach velocity and
 // energy head of every discharge in order: column 2 of the grid.
-WeirResult weirHeads(Run& run, const std::string& grid, const WeirInputs& w,
-                     std::vector<Discharge>& series);
+WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w, std::vector<Discharge>& series);
 
-// The discharge that needs the deepest basin among the rows with h1 > 0 and
-// h2 > 0, starting from d of the first row; ties go to the later row.
-// -1 when no row qualifies.
-int designRow(const std::vector<Discharge>& series);
+// The flow at the chute end of every discharge whose tailwater was found:
+// h and v_p, or "chyba" in column 2 when the search gives up.
+void chuteEnds(Run& run, const Roles& f, const ChuteInputs& c, core::ChuteSearchForm form,
+               core::SectionOrder order, std::vector<Discharge>& series);
+
+// Candidates for the design row.
+bool hasJump(const Discharge& x);        // h1 > 0 and h2 > 0
+bool hasChuteEnergy(const Discharge& x); // E > 0 and Ē > 0
+
+// The discharge that needs the deepest basin among the candidates, starting
+// from d of the first row; ties go to the later row. -1 when none qualifies.
+int designRow(const std::vector<Discharge>& series, bool (*candidate)(const Discharge&));
+
+// The outputs every VMK page writes from its design row D: d*, hd, v0, h0,
+// Q_n, h1, h2, the message emptied, then TYP_0 (hd_D against h2_last) and
+// TYP_1 (hd_last + d* against h2_last).
+void writeDesignOutputs(Run& run, const Roles& f, const Discharge& D, double hdLast, double h2Last);
+
+// The report of the page: the header and one line per discharge, then, when
+// `design` is a row, "max" and the design line.
+void writeVmkReport(Run& run, PageId page, const std::vector<Discharge>& series, int design);
+
+// The run's values behind the grid, for the chart and the sketch.
+void plotSeries(Run& run, const std::vector<Discharge>& series, int design, double sigma);
 
 } // namespace brolk::pages

@@ -5,76 +5,73 @@
 #include "core/jump.h"
 #include "core/numbers.h"
 #include "pages/run.h"
-
-#include <algorithm>
+#include "pages/zmk_steps.h"
 
 namespace brolk::pages {
 
 using namespace core;
 
 void runZmkOv(Run& run) {
-    const std::string in = "StringGrid2";
-    const std::string out = "StringGrid3";
+    const Roles& f = roles(PageId::ZmkOv);
+    const std::string& out = f.resultGrid;
 
-    const double sigma = run.required("Edit163");
-    const double b = run.required("Edit26");
-    const double s = run.required("Edit29");
-    const double phi = run.required("Edit31");
-    const double beta = run.required("Edit32");
-    const int n = run.whole("Edit24");
-    const double alpha = run.required("Edit180");
+    const double sigma = run.required(f.sigma);
+    const double b = run.required(f.b);
+    const double s = run.required(f.s);
+    const double phi = run.required(f.phi);
+    const double beta = run.required(f.beta);
+    const int n = run.whole(f.rows);
+    const double alpha = run.required(f.alpha);
     if (n <= 0)
         return;
+    run.result().plot.structure = {{"s", s}, {"b", b}};
 
-    // Rows beyond the grid hold no cells and are passed over like empty rows.
-    const int rows = std::min(n, run.rowCount(in) - 1);
-    for (int r = 1; r <= rows; ++r) {
-        const std::string& cQ = run.cell(in, 0, r);
-        const std::string& cHd = run.cell(in, 1, r);
-        const std::string& cH = run.cell(in, 2, r);
-        const std::string& cVp = run.cell(in, 3, r);
-        if (cQ.empty() || cHd.empty() || cH.empty() || cVp.empty())
-            continue;
-        const double Q = readDecimal(cQ, run.sep());
-        const double hd = readDecimal(cHd, run.sep());
-        const double h = readDecimal(cH, run.sep());
-        const double vp = readDecimal(cVp, run.sep());
-
+    forEachRow(run, f, n, [&](const ZmkRow& x) {
+        const int r = x.row;
         // Energy head above the crest, then above the floor of a basin of depth 0.
-        const double h0 = chk(fdiv(chk(chk(alpha * vp) * vp), 19.6131) + h);
+        const double h0 = chk(fdiv(chk(chk(alpha * x.vp) * x.vp), 19.6131) + x.h);
         const double E0 = chk(s + h0);
-        const double q = fdiv(Q, b);
+        const double q = fdiv(x.Q, b);
 
         const Contracted c =
             contractedDepth(q, E0, phi, contractedStartQ(q, E0, phi), Guard::Guarded);
+        PlotRow& p = plotRow(run, x, sigma);
+        p.h0 = h0;
         if (!c.ok()) {
             run.setCell(out, 0, r, "chyba");
-            continue;
+            return;
         }
         double h1 = c.h1;
         double h2 = conjugateDepth(q, h1, beta);
         run.setCell(out, 0, r, run.f2(h1));
         run.setCell(out, 1, r, run.f2(h2));
-        run.setCell(out, 2, r, jumpKind(hd, h2));
+        run.setCell(out, 2, r, jumpKind(x.hd, h2));
+        p.h1 = h1;
+        p.h2 = h2;
+        p.required = sigma * h2;
         if (h1 <= 0 || h2 <= 0)
-            continue;
+            return;
 
         // The basin is deepened when hd/h2 falls below 1.05 (the constant,
         // not σ); the search then runs until the ratio exceeds σ.
         double d = 0;
-        if (fdiv(hd, h2) < 1.05) {
+        if (fdiv(x.hd, h2) < 1.05) {
+            const PlainBasin basin{x.Q, q, b, x.hd, E0, phi, beta, sigma};
             const BasinDepth bd =
-                ordinaryBasinDepth(Q, q, b, hd, E0, phi, beta, sigma, Guard::Guarded);
+                ordinaryBasinDepth(basin, PlainSearchForm{Guard::Guarded, false, {}});
             if (!bd.ok) {
                 run.setCell(out, 4, r, "chyba");
-                continue;
+                return;
             }
             d = bd.d;
             h1 = bd.h1;
             h2 = bd.h2;
         }
         run.setCell(out, 3, r, run.f2(d));
-        run.setCell(out, 4, r, jumpKind(chk(hd + d), h2));
+        run.setCell(out, 4, r, jumpKind(chk(x.hd + d), h2));
+        p.d = d;
+        p.h1d = h1;
+        p.h2d = h2;
 
         // Basin length from the jump in the lowered basin.
         const double K = basinLengthCoefficient(fdiv(h2, h1));
@@ -82,11 +79,12 @@ void runZmkOv(Run& run) {
         if (Lv <= 0) {
             // No jump forms (h2 not above h1): there is no basin length.
             run.setCell(out, 6, r, "chyba");
-            continue;
+            return;
         }
         run.setCell(out, 5, r, run.f1(K));
         run.setCell(out, 6, r, run.f1(Lv));
-    }
+        p.Lv = Lv;
+    });
 }
 
 } // namespace brolk::pages

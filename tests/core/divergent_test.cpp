@@ -205,8 +205,8 @@ double ratioAt(const Basin& s, double d) {
 }
 
 DivergentDepth search(const Basin& s, double sigma, double h2First) {
-    return divergentBasinDepth(s.E0, s.Q, s.b1, s.phi, s.hd, h2First, s.alpha, s.eps, s.delta,
-                               sigma);
+    return divergentBasinDepth(
+        {s.E0, s.Q, s.b1, s.phi, s.hd, h2First, s.alpha, s.eps, s.delta, sigma});
 }
 
 TEST(DivergentBasinDepth, FindsTheFirstDepthThatSubmergesTheJump) {
@@ -323,8 +323,8 @@ TEST(DivergentBasinDepth, FallingRatioAbandons) {
     const Basin s;
     DivergentSearchForm form;
     form.entryWidth = [](double d) { return 5.0 / (1 + 50 * d); };
-    const DivergentDepth r = divergentBasinDepth(s.E0, s.Q, s.b1, s.phi, s.hd, firstH2(s), s.alpha,
-                                                 s.eps, s.delta, 1.05, form);
+    const DivergentDepth r = divergentBasinDepth(
+        {s.E0, s.Q, s.b1, s.phi, s.hd, firstH2(s), s.alpha, s.eps, s.delta, 1.05}, form);
     EXPECT_EQ(r.outcome, DepthOutcome::Abandoned);
 }
 
@@ -356,7 +356,7 @@ TEST(DivergentBasinDepth, SigmaOfHundredIsRefused) {
             search(s, sigma, 1.5);
             ADD_FAILURE() << "σ = " << sigma << " accepted";
         } catch (const CalcError& e) {
-            EXPECT_STREQ(e.what(), "Součinitel zatopení σ musí být menší než 100.");
+            EXPECT_STREQ(e.what(), "Součinitel σ musí být menší než 100.");
         }
     }
     EXPECT_NO_THROW(search(s, std::nextafter(100.0, 0.0), 1.5));
@@ -371,8 +371,8 @@ TEST(DivergentBasinDepth, EntryWidthFollowsTheDepth) {
         return s.b1;
     };
     const DivergentDepth plain = search(s, 1.05, firstH2(s));
-    const DivergentDepth r = divergentBasinDepth(s.E0, s.Q, 999, s.phi, s.hd, firstH2(s), s.alpha,
-                                                 s.eps, s.delta, 1.05, form);
+    const DivergentDepth r = divergentBasinDepth(
+        {s.E0, s.Q, 999, s.phi, s.hd, firstH2(s), s.alpha, s.eps, s.delta, 1.05}, form);
     ASSERT_EQ(r.outcome, DepthOutcome::Found);
     EXPECT_EQ(r.d, plain.d);
     EXPECT_EQ(r.h2, plain.h2);
@@ -386,8 +386,8 @@ TEST(DivergentBasinDepth, EntryWidthFollowsTheDepth) {
     form.entryWidth = [](double d) { return 5.0 + 2 * d; };
     form.start = SearchStart::DischargeWidth;
     form.lengthOrder = LengthTermOrder::DepthFirst;
-    const DivergentDepth wider = divergentBasinDepth(s.E0, s.Q, 5, s.phi, s.hd, firstH2(s), s.alpha,
-                                                     s.eps, s.delta, 1.05, form);
+    const DivergentDepth wider = divergentBasinDepth(
+        {s.E0, s.Q, 5, s.phi, s.hd, firstH2(s), s.alpha, s.eps, s.delta, 1.05}, form);
     ASSERT_EQ(wider.outcome, DepthOutcome::Found);
     EXPECT_NE(wider.d, plain.d);
     EXPECT_DOUBLE_EQ(wider.b1, 5.0 + 2 * wider.d);
