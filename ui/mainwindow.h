@@ -10,19 +10,14 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <string>
+#include <vector>
 
-class QAction;
-class QButtonGroup;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 class QTabWidget;
-class QTableWidget;
-class QTableWidgetItem;
 
 namespace brolk::ui {
+
+class PageView;
 
 // The decimal separator of the user's regional settings ('.' when it is not
 // a single ASCII character).
@@ -61,24 +56,17 @@ class MainWindow : public QMainWindow {
   private:
     void buildMenu();
     void buildPages();
-    QWidget* buildPage(const pages::PageSpec& desc);
-    QWidget* buildColumn(const pages::PageSpec& desc, pages::Column column, int fromY, int toY);
-    QGroupBox* buildRadio(const pages::RadioSpec& radio);
-    QTableWidget* buildGrid(const pages::GridSpec& grid);
-    QLineEdit* buildEdit(const pages::FieldSpec& field);
 
     // State -> widgets, only what differs.
     void display(const pages::State& s);
-    void showGrid(QTableWidget* table, const pages::Grid& grid);
     void showError(const std::string& text);
 
     void onFocusChanged(QWidget* old, QWidget* now);
-    void onCellEdited(QTableWidgetItem* item);
     void onOpen();
     void onSave();
 
-    // The radio group whose item buttons include w, or "" when none.
-    std::string radioGroupOf(QWidget* w) const;
+    // The page a widget stands on, nullptr when none.
+    PageView* pageOfWidget(const QWidget* w) const;
 
     pages::State state_;
     char separator_ = '.';
@@ -87,11 +75,9 @@ class MainWindow : public QMainWindow {
     bool showing_ = false;   // widgets are being written from the state
     bool inHandler_ = false; // a focus handler is running
 
+    QMetaObject::Connection focusConnection_;
     QTabWidget* tabs_ = nullptr;
-    std::map<std::string, QLineEdit*> edits_;
-    std::map<std::string, QTableWidget*> grids_;
-    std::map<std::string, QButtonGroup*> radios_;
-    std::map<std::string, QGroupBox*> radioBoxes_;
+    std::vector<PageView*> views_; // tab order
 };
 
 } // namespace brolk::ui
