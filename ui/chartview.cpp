@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QImage>
@@ -12,6 +13,24 @@
 #include <QVBoxLayout>
 
 namespace brolk::ui {
+
+namespace {
+
+// Draws a fresh chart of the data, laid out for `size`, with the painter.
+// The chart lays itself out from posted events, so a hidden view is given
+// its size and those events before it is drawn.
+void renderChart(QPainter& painter, const ChartData& data, char separator, QSize size) {
+    QChartView v(buildChart(data, separator)); // owns the chart
+    v.setRenderHint(QPainter::Antialiasing);
+    v.setAttribute(Qt::WA_DontShowOnScreen);
+    v.resize(size);
+    v.show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    v.render(&painter);
+}
+
+} // namespace
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent) {
     setObjectName("ChartView");
@@ -61,10 +80,7 @@ std::optional<QString> ChartView::saveSvg(const QString& path) const {
     QPainter p;
     if (!p.begin(&svg))
         return QStringLiteral("Soubor '%1' nelze uložit.").arg(path);
-    QChartView v(buildChart(data_, separator_)); // owns the chart
-    v.setRenderHint(QPainter::Antialiasing);
-    v.resize(size);
-    v.render(&p);
+    renderChart(p, data_, separator_, size);
     p.end();
     return std::nullopt;
 }
@@ -98,15 +114,9 @@ QImage chartImage(const ChartData& data, char separator, QSize size, qreal scale
     QImage img(size * scale, QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(scale);
     img.fill(Qt::white);
-    QChart* chart = buildChart(data, separator);
-    QChartView v(chart); // owns the chart
-    v.setRenderHint(QPainter::Antialiasing);
-    v.resize(size);
-    v.setAttribute(Qt::WA_DontShowOnScreen);
-    v.show();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    v.render(&p);
+    renderChart(p, data, separator, size);
     p.end();
     return img;
 }

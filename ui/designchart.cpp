@@ -31,23 +31,25 @@ Style styleOf(CurveKind k) {
     case CurveKind::SecondDepth:
         return {QColor(0xc0, 0x39, 0x2b), Qt::SolidLine, 2.0};
     case CurveKind::Required:
-        return {QColor(0xc0, 0x39, 0x2b), Qt::DashLine, 2.0};
+        return {QColor(0xe6, 0x7e, 0x22), Qt::DashLine, 2.0};
     case CurveKind::BasinLevel:
         return {QColor(0x1e, 0x8c, 0x4e), Qt::SolidLine, 2.5};
     }
     return {Qt::black, Qt::SolidLine, 1.0};
 }
 
+// Short legend texts (the chart is often narrow); the tooltip of a legend
+// entry and the report say what they mean.
 QString curveName(CurveKind k) {
     switch (k) {
     case CurveKind::Tailwater:
-        return QStringLiteral("hd – hloubka dolní vody");
+        return QStringLiteral("hd");
     case CurveKind::SecondDepth:
-        return QStringLiteral("h2 – druhá vzájemná hloubka při d = 0");
+        return QStringLiteral("h2 (d = 0)");
     case CurveKind::Required:
-        return QStringLiteral("σ·h2 – požadovaná hloubka");
+        return QStringLiteral("σ·h2");
     case CurveKind::BasinLevel:
-        return QStringLiteral("hd + d – hloubka nad dnem vývaru");
+        return QStringLiteral("hd + d");
     }
     return {};
 }
@@ -122,10 +124,9 @@ ChartData chartData(const pages::Plot& plot, int marked, char separator) {
     if (m >= 0 && m < static_cast<int>(plot.rows.size()) &&
         std::isfinite(plot.rows[static_cast<std::size_t>(m)].Q)) {
         data.markedQ = plot.rows[static_cast<std::size_t>(m)].Q;
-        data.markedName = QStringLiteral("%1 = %2 m³/s")
-                              .arg(marked >= 0 ? QStringLiteral("zvolený řádek, Q")
-                                               : QStringLiteral("návrhový průtok Qn"),
-                                   formatNumber(*data.markedQ, 1, separator));
+        data.markedName =
+            QStringLiteral("%1 = %2").arg(marked >= 0 ? QStringLiteral("Q") : QStringLiteral("Qn"),
+                                          formatNumber(*data.markedQ, 1, separator));
     }
     return data;
 }
@@ -169,11 +170,11 @@ QChart* buildChart(const ChartData& data, char separator) {
         xMin = std::min(xMin, *data.markedQ);
         xMax = std::max(xMax, *data.markedQ);
     }
-    if (!(xMax > xMin)) {
-        const double pad = std::max(std::abs(xMin) * 0.1, 0.5);
-        xMin -= pad;
-        xMax += pad;
-    }
+    // A little room on both sides, so that the mark of the first or the last
+    // discharge stands clear of the frame.
+    const double pad = xMax > xMin ? (xMax - xMin) * 0.04 : std::max(std::abs(xMin) * 0.1, 0.5);
+    xMin -= pad;
+    xMax += pad;
     if (!(yMax > 0))
         yMax = 1;
     x->setRange(xMin, xMax);

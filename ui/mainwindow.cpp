@@ -4,6 +4,7 @@
 #include "files/report.h"
 #include "pages/engine.h"
 #include "ui/pageview.h"
+#include "ui/results.h"
 
 #include <QApplication>
 #include <QFile>
@@ -46,6 +47,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     small.setPointSize(8);
     setFont(small);
     state_ = pages::initialState();
+    results_ = new Results(this, {[this]() -> const pages::State& { return state_; },
+                                  [this] { return separator_; },
+                                  [this] { return views_.at(tabs_->currentIndex())->spec().id; },
+                                  [this](const QString& e) { showError(e.toStdString()); }});
     buildMenu();
     buildPages();
     statusBar();
@@ -83,6 +88,7 @@ void MainWindow::buildMenu() {
     QAction* quit = file->addAction("Konec");
     quit->setObjectName("ulozit1");
     connect(quit, &QAction::triggered, this, &QWidget::close);
+    results_->addMenuCommands(file, quit);
 }
 
 void MainWindow::buildPages() {
@@ -106,6 +112,7 @@ void MainWindow::buildPages() {
                 });
         connect(page, &PageView::designClicked, this, &MainWindow::runPage);
         views_.push_back(page);
+        results_->attach(page);
         tabs_->addTab(page, qs(desc.tabCaption));
     }
     tabs_->setCurrentIndex(0);
@@ -150,6 +157,7 @@ void MainWindow::runPage(PageId page) {
         return err;
     });
     display(state_);
+    results_->showRun(page, run.plot);
     if (!written.empty())
         statusBar()->showMessage(QString("Protokol výpočtu zapsán do souboru %1").arg(qs(written)));
     if (error)
@@ -159,6 +167,7 @@ void MainWindow::runPage(PageId page) {
 void MainWindow::resetPages() {
     pages::reset(state_);
     display(state_);
+    results_->clear();
     statusBar()->clearMessage();
 }
 
@@ -170,6 +179,7 @@ bool MainWindow::openProjectFile(const QString& path) {
         showError(*error);
         return false;
     }
+    results_->setProjectFile(path);
     return true;
 }
 
@@ -179,6 +189,7 @@ bool MainWindow::saveProjectFile(const QString& path) {
         showError(*error);
         return false;
     }
+    results_->setProjectFile(path);
     return true;
 }
 

@@ -18,6 +18,7 @@ class QTabWidget;
 namespace brolk::ui {
 
 class PageView;
+class Results;
 
 // The decimal separator of the user's regional settings ('.' when it is not
 // a single ASCII character).
@@ -53,6 +54,9 @@ class MainWindow : public QMainWindow {
     bool openProjectFile(const QString& path);
     bool saveProjectFile(const QString& path);
 
+    // The chart, the section and the report commands of the pages.
+    Results* results() const { return results_; }
+
   private:
     void buildMenu();
     void buildPages();
@@ -78,6 +82,7 @@ class MainWindow : public QMainWindow {
     QMetaObject::Connection focusConnection_;
     QTabWidget* tabs_ = nullptr;
     std::vector<PageView*> views_; // tab order
+    Results* results_ = nullptr;
 };
 
 } // namespace brolk::ui

@@ -219,7 +219,7 @@ QString inputsHtml(const PageSpec& page, const pages::State& st) {
     auto row = [&](const FieldSpec& f) {
         const QString value = qs(st.field(f.name));
         return QStringLiteral("<tr><td width=\"52%\">%1</td><td width=\"12%\">%2</td>"
-                              "<td width=\"22%\" align=\"right\">%3</td><td>%4</td></tr>")
+                              "<td width=\"22%\" align=\"right\">%3</td><td>&nbsp;%4</td></tr>")
             .arg(esc(fieldLabel(page, f)), symbolHtml(f),
                  value.isEmpty() ? QStringLiteral("—") : esc(value), esc(qs(f.unit)));
     };
@@ -250,7 +250,7 @@ QString outputsHtml(const PageSpec& page, const pages::State& st) {
         if (!f.note.empty())
             unit += (unit.isEmpty() ? "" : " ") + qs(f.note);
         rows += QStringLiteral("<tr><td width=\"52%\">%1</td><td width=\"12%\">%2</td>"
-                               "<td width=\"22%\" align=\"right\"><b>%3</b></td><td>%4</td></tr>")
+                               "<td width=\"22%\" align=\"right\"><b>%3</b></td><td>&nbsp;%4</td></tr>")
                     .arg(esc(fieldLabel(page, f)), symbolHtml(f),
                          value.isEmpty() ? QStringLiteral("—") : esc(value), esc(unit));
     }

@@ -202,7 +202,7 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
 
     // Room for the title, the labels and the dimension lines.
     const double lineH = fm.height();
-    QRectF box = area.adjusted(lineH * 4.2, lineH * 1.8, -lineH * 5.5, -lineH * 4.2);
+    QRectF box = area.adjusted(lineH * 6.5, lineH * 1.8, -lineH * 6.5, -lineH * 4.2);
     if (box.width() < 40 || box.height() < 30) {
         p.setPen(QColor(0x60, 0x60, 0x60));
         p.drawText(area, Qt::AlignCenter, QStringLiteral("Málo místa pro řez."));
@@ -335,11 +335,15 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     if (d > 0)
         vDim(p, floorR.x() + 10, f(0, floorY).y(), f(0, 0).y(), QStringLiteral("d = ") + m(d),
              false);
-    vDim(p, f(xMax, 0).x() - 6, f(0, 0).y(), f(0, k.hd).y(), QStringLiteral("hd = ") + m(k.hd),
-         true);
+    vDim(p, box.right() + 4, f(0, 0).y(), f(0, k.hd).y(), QStringLiteral("hd = ") + m(k.hd), false);
     if (!k.chute) {
-        const double xs = f(-0.22 * L, 0).x() + 6;
-        vDim(p, xs, f(0, 0).y(), f(0, crest).y(), QStringLiteral("s = ") + m(crest), false);
+        // s in the left margin, with extension lines from the downstream bed
+        // level and from the crest.
+        const double xs = box.left() - 6;
+        p.setPen(QPen(kDim, 0.8, Qt::DotLine));
+        p.drawLine(QPointF(xs - 3, f(0, 0).y()), f(0, 0));
+        p.drawLine(QPointF(xs - 3, f(0, crest).y()), f(-0.30 * L, crest));
+        vDim(p, xs, f(0, 0).y(), f(0, crest).y(), QStringLiteral("s = ") + m(crest), true);
         if (k.s1)
             vDim(p, f(xMin, 0).x() + 10, f(0, upBed).y(), f(0, crest).y(),
                  QStringLiteral("s1 = ") + m(*k.s1), false);
@@ -389,8 +393,8 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     if (!hasL)
         note += QStringLiteral(" Délka vývaru neurčena, kresleno schematicky.");
     p.setPen(QColor(0x40, 0x40, 0x40));
-    p.drawText(QRectF(area.left() + 6, area.bottom() - lineH * 1.4, area.width() - 12, lineH * 1.3),
-               Qt::AlignLeft | Qt::AlignVCenter, note);
+    p.drawText(QRectF(area.left() + 6, area.bottom() - lineH * 2.6, area.width() - 12, lineH * 2.5),
+               Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, note);
     p.restore();
 }
 
