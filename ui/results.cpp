@@ -46,7 +46,6 @@ void Results::attach(PageView* page) {
     // The tabs take the grid's place; the grid keeps its width, so the chart
     // and the section get the same room.
     QLayout* layout = grid->parentWidget()->layout();
-    const QSize size = grid->size();
     const bool fixed = grid->minimumWidth() == grid->maximumWidth();
     delete layout->replaceWidget(grid, panel.tabs);
     panel.tabs->addTab(grid, QStringLiteral("Tabulka"));
@@ -54,7 +53,6 @@ void Results::attach(PageView* page) {
     panel.tabs->addTab(panel.sketch, QStringLiteral("Řez"));
     if (fixed)
         panel.tabs->setFixedWidth(grid->maximumWidth() + 2);
-    panel.tabs->setMinimumHeight(std::max(size.height(), 200));
 
     // On a ZMK page the section and the chart show the row the user picks
     // in the result grid or the input grid.

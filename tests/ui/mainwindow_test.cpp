@@ -249,11 +249,17 @@ class MainWindowTest : public QObject {
         auto* menu = win.w.findChild<QMenu*>("file1");
         QVERIFY(menu);
         QCOMPARE(menu->title(), QString("Soubor"));
-        const auto actions = menu->actions();
-        QCOMPARE(actions.size(), 4);
-        const char* names[] = {"Nova1", "otevrit1", "Uloit1", "ulozit1"};
-        const char* captions[] = {"Novy", "Otevrit", "Uložit", "Konec"};
-        for (int i = 0; i < 4; ++i) {
+        // The file commands, then printing and the exports, then "Konec".
+        QList<QAction*> actions;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                actions << a;
+        QCOMPARE(actions.size(), 7);
+        const char* names[] = {"Nova1",      "otevrit1",   "Uloit1", "Tisk1",
+                               "ExportPdf1", "ExportCsv1", "ulozit1"};
+        const char* captions[] = {"Novy",        "Otevrit",     "Uložit", "Tisk…",
+                                  "Export PDF…", "Export CSV…", "Konec"};
+        for (int i = 0; i < 7; ++i) {
             QCOMPARE(actions[i]->objectName(), QString(names[i]));
             QCOMPARE(actions[i]->text(), QString::fromUtf8(captions[i]));
         }
