@@ -56,9 +56,46 @@ void arrowHead(QPainter& p, QPointF tip, QPointF from) {
     p.drawPolygon(head);
 }
 
+// Labels of the dimension lines are placed after all lines are drawn, each
+// moved clear of the labels before it, so that short dimensions next to each
+// other stay readable.
+struct Label {
+    QRectF rect; // the text's box
+    QString text;
+};
+
+void placeLabels(QPainter& p, std::vector<Label>& labels, const QRectF& area) {
+    const QFontMetricsF fm(p.font());
+    std::vector<QRectF> placed;
+    for (Label& l : labels) {
+        QRectF r = l.rect;
+        // Inside the sketch.
+        r.moveLeft(std::clamp(r.left(), area.left() + 1,
+                              std::max(area.left() + 1, area.right() - r.width() - 1)));
+        r.moveTop(std::clamp(r.top(), area.top() + 1,
+                             std::max(area.top() + 1, area.bottom() - r.height() - 1)));
+        const QRectF start = r;
+        for (int k = 1; k < 12; ++k) {
+            const bool clear = std::none_of(placed.begin(), placed.end(),
+                                            [&](const QRectF& o) { return o.intersects(r); });
+            if (clear)
+                break;
+            // Up, down, further up, further down …
+            const double step = (r.height() + 1) * ((k + 1) / 2);
+            r = start.translated(0, k % 2 ? -step : step);
+        }
+        placed.push_back(r);
+        p.fillRect(r, QColor(255, 255, 255, 215));
+        p.setPen(kDim);
+        p.drawText(QPointF(r.left() + 1, r.top() + fm.ascent()), l.text);
+    }
+}
+
 // A vertical dimension at screen x between screen ys; label to the right
 // (or left) of the line. Short dimensions get their arrows from outside.
-void vDim(QPainter& p, double x, double y0, double y1, const QString& label, bool labelLeft) {
+// `at` places the label along the line: 0.5 the middle, 1 the upper end.
+void vDim(QPainter& p, std::vector<Label>& labels, double x, double y0, double y1,
+          const QString& label, bool labelLeft, double at = 0.5) {
     if (y0 > y1)
         std::swap(y0, y1);
     p.setPen(QPen(kDim, 1));
@@ -76,15 +113,14 @@ void vDim(QPainter& p, double x, double y0, double y1, const QString& label, boo
     p.drawLine(QPointF(x - 4, y0), QPointF(x + 4, y0));
     p.drawLine(QPointF(x - 4, y1), QPointF(x + 4, y1));
     const double w = fm.horizontalAdvance(label);
-    const double ty = (y0 + y1) / 2 + fm.ascent() / 2 - 1;
+    const double lo = y0 + fm.ascent(), hi = std::max(y1, lo);
+    const double ty = std::clamp(y1 - at * (y1 - y0) + fm.ascent() / 2 - 1, lo, hi);
     const double tx = labelLeft ? x - 5 - w : x + 5;
-    // A light backing keeps the label readable over water and lines.
-    p.fillRect(QRectF(tx - 1, ty - fm.ascent(), w + 2, fm.height()), QColor(255, 255, 255, 200));
-    p.setPen(kDim);
-    p.drawText(QPointF(tx, ty), label);
+    labels.push_back({QRectF(tx - 1, ty - fm.ascent(), w + 2, fm.height()), label});
 }
 
-void hDim(QPainter& p, double y, double x0, double x1, const QString& label) {
+void hDim(QPainter& p, std::vector<Label>& labels, double y, double x0, double x1,
+          const QString& label) {
     if (x0 > x1)
         std::swap(x0, x1);
     p.setPen(QPen(kDim, 1));
@@ -101,9 +137,7 @@ void hDim(QPainter& p, double y, double x0, double x1, const QString& label) {
     if (x1 - x0 < w + 8)
         tx = x1 + 6;
     const double ty = y - 3;
-    p.fillRect(QRectF(tx - 1, ty - fm.ascent(), w + 2, fm.height()), QColor(255, 255, 255, 200));
-    p.setPen(kDim);
-    p.drawText(QPointF(tx, ty), label);
+    labels.push_back({QRectF(tx - 1, ty - fm.ascent(), w + 2, fm.height()), label});
 }
 
 } // namespace
@@ -179,7 +213,7 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     // from 0 to L, the downstream channel after it.
     const bool hasL = k.Lv.has_value();
     const double L = hasL ? *k.Lv : std::max({6 * (k.h2 - k.h1), 2 * k.h2, 1.0});
-    const double up = 0.55 * L, down = 0.22 * L;
+    const double up = (k.chute ? 0.55 : 0.8) * L, down = 0.22 * L;
     const double d = k.d;
     const double floorY = -d;
 
@@ -188,12 +222,13 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     if (k.chute) {
         lipY = *k.p;
         tanNu = k.nu ? std::tan(std::clamp(*k.nu, -1.2, 1.2)) : 0;
-        chuteTop = lipY + std::max(0.6 * (lipY + d + k.h2), 0.5 * k.h2);
+        chuteTop = lipY + std::max(0.3 * (lipY + d + k.h2), 0.5 * k.h2);
     } else {
         crest = *k.s;
         upBed = k.s1 ? crest - *k.s1 : std::min(0.0, crest);
     }
-    const double energy = k.chute ? lipY + (k.h0 ? *k.h0 : 0) : crest + (k.h0 ? *k.h0 : 0);
+    // The energy head is drawn over a weir crest only.
+    const double energy = k.chute ? lipY : crest + (k.h0 ? *k.h0 : 0);
     double yTop = std::max({energy, k.hd, floorY + k.h2, k.chute ? chuteTop : crest, 0.0});
     double yBot = std::min({floorY, upBed, 0.0});
     const double ySpan = std::max(yTop - yBot, 1e-3);
@@ -216,8 +251,9 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     // The bed: upstream bed, weir or chute with its můstek, the lowered
     // floor, the end of the basin and the downstream bed.
     QPainterPath bed;
-    QPainterPath nappe; // the water surface from upstream down to the toe
-    double toeX = 0;    // where the jump begins
+    QPainterPath nappe;    // the water surface from upstream down to the toe
+    QPainterPath jetUnder; // below a můstek: the bed of the chute and the underside of the jet
+    double toeX = 0;       // where the jump begins
     if (!k.chute) {
         const double xu = -0.30 * L, xc = -0.22 * L;
         bed.moveTo(f(xMin, upBed));
@@ -252,16 +288,14 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
             nappe.lineTo(f(x, std::max(yy + t * (1 - 0.6 * i / 24.0), floorY + k.h1)));
         }
         toeX = land;
-        // The underside of the jet.
-        QPainterPath jet;
-        jet.moveTo(f(lipX, lipUp));
+        // The underside of the jet, from the chute bed over the lip.
+        jetUnder.moveTo(f(xMin, chuteTop));
+        jetUnder.lineTo(f(-0.05 * L, lipY));
+        jetUnder.lineTo(f(lipX, lipUp));
         for (int i = 1; i <= 24; ++i) {
             const double x = land * i / 24.0;
-            jet.lineTo(f(x, std::max(y0 + tanNu * x - kk * x * x, floorY)));
+            jetUnder.lineTo(f(x, std::max(y0 + tanNu * x - kk * x * x, floorY)));
         }
-        p.setPen(QPen(kWaterLine, 1.2, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(jet);
     }
     bed.lineTo(f(L, floorY));
     bed.lineTo(f(L, 0));
@@ -278,9 +312,31 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     surface.lineTo(f(xMax, k.hd));
 
     // Water: the surface, then the bed back to the start.
-    QPainterPath water = surface;
-    water.connectPath(bed.toReversed());
-    water.closeSubpath();
+    QPainterPath water;
+    if (!k.chute) {
+        water = surface;
+        water.connectPath(bed.toReversed());
+        water.closeSubpath();
+    } else {
+        // Below a můstek: the jet as a band of its own, the basin water from
+        // where it lands.
+        water = nappe;
+        water.connectPath(jetUnder.toReversed());
+        water.closeSubpath();
+        QPainterPath pool;
+        pool.moveTo(f(toeX, floorY));
+        pool.lineTo(f(toeX, floorY + k.h1));
+        pool.cubicTo(f(toeX + 0.25 * (jumpEnd - toeX), floorY + k.h1),
+                     f(toeX + 0.45 * (jumpEnd - toeX), floorY + k.h2), f(jumpEnd, floorY + k.h2));
+        pool.cubicTo(f(jumpEnd + 0.4 * (L - jumpEnd), floorY + k.h2), f(L, k.hd),
+                     f(L + 0.05 * L, k.hd));
+        pool.lineTo(f(xMax, k.hd));
+        pool.lineTo(f(xMax, 0));
+        pool.lineTo(f(L, 0));
+        pool.lineTo(f(L, floorY));
+        pool.closeSubpath();
+        water.addPath(pool);
+    }
     p.setPen(Qt::NoPen);
     p.setBrush(kWater);
     p.drawPath(water);
@@ -324,18 +380,20 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
 
     // Dimensions.
     p.setBrush(Qt::NoBrush);
+    std::vector<Label> labels;
     const double gap = lineH * 0.8;
     const QPointF floorL = f(0, floorY), floorR = f(L, floorY);
     // Vertical: h1 at the toe, h2 at the end of the jump, d at the end sill,
     // hd downstream, and the structure upstream.
-    vDim(p, f(toeX, 0).x() + 6, f(0, floorY).y(), f(0, floorY + k.h1).y(),
+    vDim(p, labels, f(toeX, 0).x() + 6, f(0, floorY).y(), f(0, floorY + k.h1).y(),
          QStringLiteral("h1 = ") + m(k.h1), false);
-    vDim(p, f(jumpEnd, 0).x(), f(0, floorY).y(), f(0, floorY + k.h2).y(),
-         QStringLiteral("h2 = ") + m(k.h2), true);
+    vDim(p, labels, f(jumpEnd, 0).x(), f(0, floorY).y(), f(0, floorY + k.h2).y(),
+         QStringLiteral("h2 = ") + m(k.h2), true, 0.8);
     if (d > 0)
-        vDim(p, floorR.x() + 10, f(0, floorY).y(), f(0, 0).y(), QStringLiteral("d = ") + m(d),
-             false);
-    vDim(p, box.right() + 4, f(0, 0).y(), f(0, k.hd).y(), QStringLiteral("hd = ") + m(k.hd), false);
+        vDim(p, labels, floorR.x() + 10, f(0, floorY).y(), f(0, 0).y(),
+             QStringLiteral("d = ") + m(d), false);
+    vDim(p, labels, box.right() + 4, f(0, 0).y(), f(0, k.hd).y(), QStringLiteral("hd = ") + m(k.hd),
+         false);
     if (!k.chute) {
         // s in the left margin, with extension lines from the downstream bed
         // level and from the crest.
@@ -343,27 +401,29 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
         p.setPen(QPen(kDim, 0.8, Qt::DotLine));
         p.drawLine(QPointF(xs - 3, f(0, 0).y()), f(0, 0));
         p.drawLine(QPointF(xs - 3, f(0, crest).y()), f(-0.30 * L, crest));
-        vDim(p, xs, f(0, 0).y(), f(0, crest).y(), QStringLiteral("s = ") + m(crest), true);
+        vDim(p, labels, xs, f(0, 0).y(), f(0, crest).y(), QStringLiteral("s = ") + m(crest), true);
         if (k.s1)
-            vDim(p, f(xMin, 0).x() + 10, f(0, upBed).y(), f(0, crest).y(),
+            vDim(p, labels, f(xMin, 0).x() + 10, f(0, upBed).y(), f(0, crest).y(),
                  QStringLiteral("s1 = ") + m(*k.s1), false);
         if (k.h0)
-            vDim(p, f(-0.30 * L, 0).x() - 6, f(0, crest).y(), f(0, crest + *k.h0).y(),
+            vDim(p, labels, f(-0.30 * L, 0).x() - 6, f(0, crest).y(), f(0, crest + *k.h0).y(),
                  QStringLiteral("h0 = ") + m(*k.h0), true);
     } else {
-        vDim(p, f(0, 0).x() - 8, f(0, 0).y(), f(0, lipY).y(), QStringLiteral("p = ") + m(lipY),
-             true);
+        vDim(p, labels, f(0, 0).x() - 8, f(0, 0).y(), f(0, lipY).y(),
+             QStringLiteral("p = ") + m(lipY), true);
     }
     // Horizontal: L_v under the floor, L_p under it on chute pages.
-    double yDim = std::max(floorL.y(), f(0, 0).y()) + gap + lineH;
+    double yDim = std::max(floorL.y(), f(0, 0).y()) + gap + lineH * 1.6;
     if (hasL) {
-        hDim(p, yDim, floorL.x(), floorR.x(), QStringLiteral("Lv = ") + m(L));
+        hDim(p, labels, yDim, floorL.x(), floorR.x(), QStringLiteral("Lv = ") + m(L));
         yDim += lineH * 1.3;
     }
     if (k.chute && k.Lp) {
-        hDim(p, yDim, floorL.x(), f(std::min(*k.Lp, 0.9 * L), 0).x(),
+        hDim(p, labels, yDim, floorL.x(), f(std::min(*k.Lp, 0.9 * L), 0).x(),
              QStringLiteral("Lp = ") + m(*k.Lp));
     }
+
+    placeLabels(p, labels, area.adjusted(0, lineH * 1.5, 0, -lineH * 2.6));
 
     // Title and the note on the scales.
     p.setPen(Qt::black);
@@ -372,12 +432,9 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     p.setFont(bold);
     QString title =
         QStringLiteral("Podélný řez vývarem, Q = %1 m³/s").arg(formatNumber(k.Q, 1, sep));
-    if (k.divergent)
-        title +=
-            QStringLiteral(" (divergentní vývar, ε = %1 rad)").arg(formatNumber(*k.eps, 3, sep));
+    title = QFontMetricsF(bold).elidedText(title, Qt::ElideRight, area.width() - 16);
     p.drawText(QRectF(area.left() + 6, area.top() + 3, area.width() - 12, lineH * 1.4),
                Qt::AlignLeft | Qt::AlignVCenter, title);
-    p.setFont(QFontMetricsF(bold).height() > 0 ? p.font() : bold);
     QFont plain = bold;
     plain.setBold(false);
     p.setFont(plain);
@@ -390,6 +447,9 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     else
         note = QStringLiteral("Osy v různém měřítku: délky převýšeny %1×.")
                    .arg(formatNumber(1 / exaggeration, 1 / exaggeration < 10 ? 1 : 0, sep));
+    if (k.divergent)
+        note += QStringLiteral(" Divergentní vývar: stěny se rozšiřují pod úhlem ε = %1 rad.")
+                    .arg(formatNumber(*k.eps, 3, sep));
     if (!hasL)
         note += QStringLiteral(" Délka vývaru neurčena, kresleno schematicky.");
     p.setPen(QColor(0x40, 0x40, 0x40));
