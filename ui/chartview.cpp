@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -16,10 +17,11 @@ namespace brolk::ui {
 
 namespace {
 
-// Draws a fresh chart of the data, laid out for `size`, with the painter.
+// Draws a fresh chart of the data, laid out for `size`, into `target`.
 // The chart lays itself out from posted events, so a hidden view is given
 // its size and those events before it is drawn.
-void renderChart(QPainter& painter, const ChartData& data, char separator, QSize size) {
+void renderChart(QPainter& painter, const ChartData& data, char separator, QSize size,
+                 const QRectF& target) {
     QChartView v(buildChart(data, separator)); // owns the chart
     v.setRenderHint(QPainter::Antialiasing);
     v.setAttribute(Qt::WA_DontShowOnScreen);
@@ -27,7 +29,8 @@ void renderChart(QPainter& painter, const ChartData& data, char separator, QSize
     v.show();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    v.render(&painter);
+    QChart* chart = v.chart();
+    chart->scene()->render(&painter, target, chart->geometry());
 }
 
 } // namespace
@@ -80,7 +83,7 @@ std::optional<QString> ChartView::saveSvg(const QString& path) const {
     QPainter p;
     if (!p.begin(&svg))
         return QStringLiteral("Soubor '%1' nelze uložit.").arg(path);
-    renderChart(p, data_, separator_, size);
+    renderChart(p, data_, separator_, size, QRectF(QPointF(0, 0), QSizeF(size)));
     p.end();
     return std::nullopt;
 }
@@ -111,12 +114,13 @@ void ChartView::saveAs(bool svg) {
 }
 
 QImage chartImage(const ChartData& data, char separator, QSize size, qreal scale) {
-    QImage img(size * scale, QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(scale);
+    // Drawn at the full resolution of the image: the chart itself is laid out
+    // for `size`, the painter scales it up.
+    QImage img((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    renderChart(p, data, separator, size);
+    renderChart(p, data, separator, size, QRectF(QPointF(0, 0), QSizeF(img.size())));
     p.end();
     return img;
 }

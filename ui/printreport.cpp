@@ -321,8 +321,9 @@ std::unique_ptr<QTextDocument> reportDocument(const ReportInput& in, QPagedPaint
     doc->setDocumentMargin(0);
 
     // The images are drawn for the width of the page's text area.
-    const QRectF paper = device.pageLayout().paintRectPoints();
-    const qreal width = paper.width() * 96.0 / 72.0; // document pixels
+    // QTextDocument::print() keeps 2 cm on each side of the printable area.
+    const qreal textMm = device.pageLayout().paintRect(QPageLayout::Millimeter).width() - 40;
+    const qreal width = std::max(textMm, 60.0) / 25.4 * 96.0; // document pixels
     const QSize chartSize(qRound(width), qRound(width * 0.52));
     const QSize sketchSize(qRound(width), qRound(width * 0.46));
 
