@@ -6,6 +6,7 @@
 #include "core/divergent.h"
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/basin_steps.h"
 #include "pages/run.h"
 #include "pages/vmk_steps.h"
 
@@ -53,6 +54,9 @@ void runVmkDv(Run& run) {
     const WeirResult weir = weirHeads(run, f, w, series);
     const std::string& grid = f.resultGrid;
     const std::size_t N = series.size();
+    auto basinOf = [&](const Discharge& x) {
+        return DivergentBasin{x.E0, x.Q, Bp, x.phi, x.hd, x.h2, alpha, eps, delta, sigma};
+    };
 
     // First evaluation, floor at d = 0, for every discharge with a positive head.
     for (std::size_t k = 0; k < N; ++k) {
@@ -60,18 +64,18 @@ void runVmkDv(Run& run) {
         const int row = static_cast<int>(k) + 1;
         if (!x.hasHead || !(x.h > 0))
             continue;
-        const double E0 = chk(s + x.hp0);
-        const double q1 = fdiv(x.Q, Bp);
-        const Contracted c =
-            contractedDepth(q1, E0, phi, contractedStartQ(q1, E0, phi), Guard::Guarded);
+        x.E0 = chk(s + x.hp0);
+        x.phi = phi;
+        const DivergentFirst first =
+            divergentFirst(basinOf(x), SearchStart::UnitDischarge, LengthTermOrder::AngleFirst);
+        const Contracted& c = first.c;
         if (!c.ok()) {
             run.setCell(grid, 3, row, "chyba");
             continue;
         }
         run.setCell(grid, 3, row, run.f2(c.h1));
         x.h1 = c.h1;
-        const DivergentJumpResult j =
-            divergentJump(x.Q, Bp, c.h1, x.hd, alpha, eps, delta, DivergentLimit::FirstEvaluation);
+        const DivergentJumpResult& j = first.j;
         if (j.outcome == DivergentOutcome::H1TooSmall || j.outcome == DivergentOutcome::NoJump) {
             run.setCell(grid, 4, row, "chyba");
             continue;
@@ -94,9 +98,7 @@ void runVmkDv(Run& run) {
         const int row = static_cast<int>(k) + 1;
         if (!(x.h2 > 0))
             continue;
-        const DivergentBasin basin{chk(s + x.hp0), x.Q,   Bp,  phi,   x.hd,
-                                   x.h2,           alpha, eps, delta, sigma};
-        const DivergentDepth r = divergentBasinDepth(basin);
+        const DivergentDepth r = divergentBasinDepth(basinOf(x));
         if (k == N - 1) {
             // The last evaluation made for the last discharge.
             if (r.h1 > 0)

@@ -62,6 +62,8 @@ void runVmkOv(Run& run) {
             run.setCell(grid, 3, row, "chyba");
             continue;
         }
+        x.E0 = E0;
+        x.phi = phi;
         x.h1 = c.h1;
         x.h2 = conjugateDepth(q, x.h1, beta);
         run.setCell(grid, 3, row, run.f2(x.h1));
@@ -69,39 +71,13 @@ void runVmkOv(Run& run) {
     }
 
     // Basin depth for every discharge whose jump lies across the critical depth.
-    double h1Last = 0, h2Last = 0, hdLast = 0;
-    for (std::size_t k = 0; k < N; ++k) {
-        Discharge& x = series[k];
-        const int row = static_cast<int>(k) + 1;
-        h1Last = x.h1;
-        h2Last = x.h2;
-        hdLast = x.hd;
-        const double hk = criticalDepth(x.Q, Bp, alpha);
-        if (x.h1 >= hk || hk >= x.h2)
-            continue;
-        double d = 0;
-        x.h1d = x.h1;
-        x.h2d = x.h2;
-        if (fdiv(x.hd, x.h2) < sigma) {
-            const PlainBasin basin{x.Q, fdiv(x.Q, Bp), Bp, x.hd, chk(s + x.hp0), phi, beta, sigma};
-            const BasinDepth bd =
-                ordinaryBasinDepth(basin, PlainSearchForm{Guard::Unguarded, false, {}});
-            if (bd.evaluated) {
-                h1Last = bd.h1;
-                h2Last = bd.h2;
-            }
-            if (!bd.ok) {
-                run.setCell(grid, 5, row, "chyba");
-                continue;
-            }
-            d = bd.d;
-            x.h1d = bd.h1;
-            x.h2d = bd.h2;
-        }
-        run.setCell(grid, 5, row, run.f2(d));
-        x.d = d;
-        x.hasDepth = true;
-    }
+    PlainSeries plain;
+    plain.b = Bp;
+    plain.alpha = alpha;
+    plain.beta = beta;
+    plain.sigma = sigma;
+    const LastJump lastJump = plainBasinDepths(run, f, series, plain);
+    const double h1Last = lastJump.h1, h2Last = lastJump.h2, hdLast = lastJump.hd;
 
     // Report, design row and the output fields.
     const Discharge& last = series[N - 1];

@@ -155,6 +155,46 @@ void chuteEnds(Run& run, const Roles& f, const ChuteInputs& c, ChuteSearchForm f
     }
 }
 
+LastJump plainBasinDepths(Run& run, const Roles& f, std::vector<Discharge>& series,
+                          const PlainSeries& form) {
+    LastJump last;
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        Discharge& x = series[k];
+        const int row = static_cast<int>(k) + 1;
+        last = {x.h1, x.h2, x.hd};
+        const double hcr = form.chute ? criticalDepthProducts(x.Q, form.b, form.alpha)
+                                      : criticalDepth(x.Q, form.b, form.alpha);
+        if (x.h1 >= hcr || hcr >= x.h2)
+            continue;
+        double d = 0;
+        x.h1d = x.h1;
+        x.h2d = x.h2;
+        if (fdiv(x.hd, x.h2) < form.sigma) {
+            PlainSearchForm search{Guard::Unguarded, form.chute, {}};
+            if (form.atDepth)
+                search.atDepth = [&](double dTried) { form.atDepth(x, dTried); };
+            const PlainBasin basin{x.Q,   fdiv(x.Q, form.b), form.b,    x.hd, x.E0,
+                                   x.phi, form.beta,         form.sigma};
+            const BasinDepth bd = ordinaryBasinDepth(basin, search);
+            if (bd.evaluated) {
+                last.h1 = bd.h1;
+                last.h2 = bd.h2;
+            }
+            if (!bd.ok) {
+                run.setCell(f.resultGrid, 5, row, "chyba");
+                continue;
+            }
+            d = bd.d;
+            x.h1d = bd.h1;
+            x.h2d = bd.h2;
+        }
+        run.setCell(f.resultGrid, 5, row, run.f2(d));
+        x.d = d;
+        x.hasDepth = true;
+    }
+    return last;
+}
+
 bool hasJump(const Discharge& x) {
     return x.h1 > 0 && x.h2 > 0;
 }

@@ -10,6 +10,7 @@
 #include "pages/run.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ struct Discharge {
     double phi = 0;   // velocity coefficient of the chute end
     double E0 = 0;    // energy head above the floor of a basin of depth 0
     double delta = 0; // drop term of the jet at d = 0
+    // The energy of the flow at the chute end, E in hp0.
+    void setEnergy(const core::ChuteEnergy& e) {
+        hp0 = e.E;
+        Ebar = e.Ebar;
+        phi = e.phiM;
+        E0 = e.E0;
+    }
+    core::ChuteEnergy energy() const { return {hp0, Ebar, phi, E0}; }
 
     // The jump at d = 0 and the basin.
     double h1 = 0;
@@ -104,6 +113,26 @@ WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w, std::vector<
 // h and v_p, or "chyba" in column 2 when the search gives up.
 void chuteEnds(Run& run, const Roles& f, const ChuteInputs& c, core::ChuteSearchForm form,
                core::SectionOrder order, std::vector<Discharge>& series);
+
+// The plain basin under every discharge of the series (VMK-OV, VMK-SM-OV).
+struct PlainSeries {
+    double b = 0;       // basin width
+    double alpha = 0;   // kinetic-energy coefficient (critical depth)
+    double beta = 0;    // momentum coefficient
+    double sigma = 0;   // required submergence
+    bool chute = false; // the chute pages' form of the relations (see core::PlainSearchForm)
+    // Called with every tried depth (the jet from a můstek), may be empty.
+    std::function<void(Discharge&, double d)> atDepth;
+};
+// The jump of the last discharge as the run leaves it.
+struct LastJump {
+    double h1 = 0, h2 = 0, hd = 0;
+};
+// For every discharge in order: the registers take its jump at d = 0; when
+// h1 < hk < h2 the basin depth is d = 0 if hd/h2 >= σ, otherwise the depth
+// search from E0 and φ of the record (column 5, "chyba" when it gives up).
+LastJump plainBasinDepths(Run& run, const Roles& f, std::vector<Discharge>& series,
+                          const PlainSeries& form);
 
 // Candidates for the design row.
 bool hasJump(const Discharge& x);        // h1 > 0 and h2 > 0

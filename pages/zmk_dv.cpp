@@ -5,6 +5,7 @@
 #include "core/divergent.h"
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/basin_steps.h"
 #include "pages/run.h"
 #include "pages/zmk_steps.h"
 
@@ -37,18 +38,18 @@ void runZmkDv(Run& run) {
         // Energy head over the crest, then over the floor of a basin of depth 0.
         const double H = chk(x.h + fdiv(chk(chk(alpha * x.vp) * x.vp), 19.6131));
         const double E0 = chk(s + H);
-        const double q1 = fdiv(x.Q, b);
         PlotRow& p = plotRow(run, x, sigma);
         p.h0 = H;
-        const Contracted c =
-            contractedDepth(q1, E0, phi, contractedStartQ(q1, E0, phi), Guard::Guarded);
+        DivergentBasin basin{E0, x.Q, b, phi, x.hd, 0, alpha, eps, delta, sigma};
+        const DivergentFirst first =
+            divergentFirst(basin, SearchStart::UnitDischarge, LengthTermOrder::AngleFirst);
+        const Contracted& c = first.c;
         if (!c.ok()) {
             run.setCell(out, 0, r, "chyba");
             return;
         }
         run.setCell(out, 0, r, run.f2(c.h1));
-        const DivergentJumpResult j =
-            divergentJump(x.Q, b, c.h1, x.hd, alpha, eps, delta, DivergentLimit::FirstEvaluation);
+        const DivergentJumpResult& j = first.j;
         if (j.outcome == DivergentOutcome::H1TooSmall) {
             run.setCell(out, 0, r, "chyba");
             return;
@@ -70,7 +71,7 @@ void runZmkDv(Run& run) {
             p.required = sigma * j.h2;
         }
 
-        const DivergentBasin basin{E0, x.Q, b, phi, x.hd, j.h2, alpha, eps, delta, sigma};
+        basin.h2First = j.h2;
         const DivergentDepth dd = divergentBasinDepth(basin);
         if (!dd.found())
             return;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Brolk needs to build and test, if missing.
 set -euo pipefail
-pkgs=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
+pkgs=(build-essential cmake python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
       qt6-charts-dev qt6-svg-dev fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -69,3 +69,59 @@ inline State vmkOvWorkedExample() {
 }
 
 } // namespace brolk::pages::testing
+
+namespace brolk::pages::testing {
+
+// The worked example of the weir page VMK-OV carried over, field by field of
+// the same role, to the divergent weir page VMK-DV, with ε and δ.
+inline State vmkDvWorkedExample() {
+    const State ov = vmkOvWorkedExample();
+    const Roles& a = roles(PageId::VmkOv);
+    const Roles& b = roles(PageId::VmkDv);
+    State s = initialState();
+    const std::pair<const std::string*, const std::string*> same[] = {
+        {&a.qmin, &b.qmin}, {&a.qmax, &b.qmax},  {&a.qp, &b.qp},   {&a.bd, &b.bd},
+        {&a.jd, &b.jd},     {&a.md, &b.md},      {&a.nd, &b.nd},   {&a.ns, &b.ns},
+        {&a.bh, &b.bh},     {&a.mh, &b.mh},      {&a.phi, &b.phi}, {&a.Bp, &b.Bp},
+        {&a.bp, &b.bp},     {&a.s1, &b.s1},      {&a.s, &b.s},     {&a.alpha, &b.alpha},
+        {&a.beta, &b.beta}, {&a.sigma, &b.sigma}};
+    for (const auto& [from, to] : same)
+        s.fields[*to] = ov.field(*from);
+    setFields(s, {{b.eps, "0.1"}, {b.delta, "0.05"}});
+    return s;
+}
+
+// A chute page with its downstream channel: Q 2, 6, 10 m³/s below a chute of
+// 5 m, J_s = 0.05, with a můstek 3 m high at ν = 0.3.
+inline State chuteExample(PageId page) {
+    const Roles& f = roles(page);
+    State s = initialState();
+    setFields(s, {{f.qmin, "2"},
+                  {f.qmax, "10"},
+                  {f.qp, "4"},
+                  {f.bd, "5"},
+                  {f.jd, "0.002"},
+                  {f.md, "1.5"},
+                  {f.nd, "0.03"},
+                  {f.ns, "0.035"},
+                  {f.bh, "5"},
+                  {f.js, "0.05"},
+                  {f.ndS, "0.014"},
+                  {f.nsS, "0.016"},
+                  {f.nu, "0.3"},
+                  {f.p, "3"}});
+    if (!f.eps.empty())
+        setFields(s, {{f.eps, "0.1"}, {f.delta, "0.05"}});
+    return s;
+}
+
+// Every data cell of the grid's rows 1 … rows set to "old", to see which a
+// run writes.
+inline void markOld(State& s, const std::string& grid, int rows) {
+    Grid& g = s.grids.at(grid);
+    for (int r = 1; r <= rows && r < g.rowCount(); ++r)
+        for (int c = 0; c < g.colCount(); ++c)
+            g.setCell(c, r, "old");
+}
+
+} // namespace brolk::pages::testing

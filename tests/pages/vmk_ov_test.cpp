@@ -202,3 +202,24 @@ TEST(VmkOv, StaleCellsKeptOnASecondRun) {
     EXPECT_EQ(rowOf(s, "StringGrid1", 1), (Row{"2.0", "0.46", "0.31", "0.05", "0.63", "0.23"}));
     EXPECT_EQ(s.field("Edit20"), "0.35");
 }
+
+TEST(VmkOv, ValuesBehindTheGridAtFullPrecision) {
+    // The worked example to the last bit: a change of a constant (19.62 for
+    // 19.6131 in the velocity head) or of the order of an evaluation shows
+    // here even where two decimals hide it.
+    State s = worked();
+    const Applied a = runAndApply(PageId::VmkOv, s);
+    ASSERT_FALSE(a.error);
+    const Plot& p = a.run.plot;
+    ASSERT_EQ(p.rows.size(), 3u);
+    const double h0[] = {0.31153229426095663, 0.60134274035072377, 0.80908939901877253};
+    const double h1[] = {0.052708837782065809, 0.15186386845801678, 0.24748726089711801};
+    const double h2[] = {0.62985797341156535, 1.085409508811279, 1.3942744621093328};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(*p.rows[k].h0, h0[k]) << k;
+        EXPECT_EQ(*p.rows[k].h1, h1[k]) << k;
+        EXPECT_EQ(*p.rows[k].h2, h2[k]) << k;
+    }
+    EXPECT_EQ(*p.rows[2].hd, 1.1779999999999944);
+    EXPECT_EQ(p.design, 2);
+}

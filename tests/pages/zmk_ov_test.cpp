@@ -1,4 +1,8 @@
+#include "core/jump.h"
 #include "page_fixture.h"
+
+#include <cmath>
+#include <cstdio>
 
 using namespace brolk::pages;
 using namespace brolk::pages::testing;
@@ -104,4 +108,32 @@ TEST(ZmkOv, ArithmeticFaultIsAnError) {
     const Applied a = runAndApply(PageId::ZmkOv, s);
     ASSERT_TRUE(a.error);
     EXPECT_EQ(*a.error, "Dělení nulou.");
+}
+
+TEST(ZmkOv, RatioExactlySigmaContinuesTheSearch) {
+    // hd = 1.6: hd/h2 = 1.03 lies below 1.05, so the search runs. With σ set
+    // to the ratio of its evaluation at d = 0 to the last bit, that
+    // evaluation does not exceed σ and the search goes on to 0.01.
+    using namespace brolk::core;
+    const double b = 5, s0 = 2, phi = 0.95, beta = 1, alpha = 1.05;
+    const double Q = 10, hd = 1.6, h = 1.0, vp = 1.0;
+    const double E0 = (alpha * vp * vp / 19.6131 + h) + s0;
+    const double q = Q / b;
+    const Contracted c =
+        contractedDepth(q, E0, phi, contractedStartQb(Q, b, E0, phi), Guard::Guarded);
+    const double ratio = hd / conjugateDepthQb(Q, b, c.h1, beta);
+    ASSERT_LT(ratio, 1.05);
+    char sigma[32];
+    std::snprintf(sigma, sizeof sigma, "%.17g", ratio);
+    State st = initialState();
+    setFields(st, {{"Edit26", "5"}, {"Edit29", "2"}, {"Edit31", "0.95"}, {"Edit163", sigma}});
+    setRow(st, "StringGrid2", 1, {"10", "1.6", "1.0", "1.0"});
+    ASSERT_FALSE(runAndApply(PageId::ZmkOv, st).error);
+    EXPECT_EQ(st.grids.at("StringGrid3").cell(3, 1), "0.01");
+    // One ulp above, the evaluation at d = 0 is not above σ either; one ulp
+    // below, it is, and the depth is 0.
+    std::snprintf(sigma, sizeof sigma, "%.17g", std::nextafter(ratio, 0.0));
+    st.fields["Edit163"] = sigma;
+    ASSERT_FALSE(runAndApply(PageId::ZmkOv, st).error);
+    EXPECT_EQ(st.grids.at("StringGrid3").cell(3, 1), "0.00");
 }

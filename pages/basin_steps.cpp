@@ -1,0 +1,57 @@
+#include "pages/basin_steps.h"
+
+#include "core/numbers.h"
+
+namespace brolk::pages {
+
+using namespace core;
+
+DivergentFirst divergentFirst(const DivergentBasin& x, SearchStart start, LengthTermOrder order) {
+    DivergentFirst r;
+    r.q1 = fdiv(x.Q, x.b1);
+    const double s0 = start == SearchStart::UnitDischarge
+                          ? contractedStartQ(r.q1, x.E0, x.phi)
+                          : contractedStartQPhiB(x.Q, x.E0, x.phi, x.b1);
+    r.c = contractedDepth(r.q1, x.E0, x.phi, s0, Guard::Guarded);
+    if (r.c.ok())
+        r.j = divergentJump(x.Q, x.b1, r.c.h1, x.hd, x.alpha, x.eps, x.delta,
+                            DivergentLimit::FirstEvaluation, order);
+    return r;
+}
+
+Landing landing(const ChuteBasin& x, double d) {
+    Landing l;
+    l.jet = jetLength(x.vp, x.h, x.hd, x.nu, x.p, x.energy.Ebar, x.energy.phiM, d,
+                      KappaOrder::Descending);
+    l.b1 = chk(x.b + chk(chk(2 * l.jet.Lj) * ftan(x.eps)));
+    return l;
+}
+
+ChuteBasinFirst firstEvaluation(const ChuteBasin& x) {
+    const Landing at0 = landing(x, 0);
+    const DivergentBasin basin{x.energy.E0, x.Q,     at0.b1, x.energy.phiM, x.hd,
+                               0,           x.alpha, x.eps,  x.delta,       0};
+    ChuteBasinFirst r;
+    static_cast<DivergentFirst&>(r) =
+        divergentFirst(basin, SearchStart::DischargeWidth, LengthTermOrder::DepthFirst);
+    r.at0 = at0;
+    return r;
+}
+
+DivergentDepth depthSearch(const ChuteBasin& x, double h2First, double sigma, bool withHk,
+                           double& Lp) {
+    DivergentSearchForm form;
+    form.start = SearchStart::DischargeWidth;
+    form.lengthOrder = LengthTermOrder::DepthFirst;
+    form.withHk = withHk;
+    form.entryWidth = [&](double d) {
+        const Landing l = landing(x, d);
+        Lp = l.jet.Lj;
+        return l.b1;
+    };
+    const DivergentBasin basin{x.energy.E0, x.Q,     x.b,   x.energy.phiM, x.hd,
+                               h2First,     x.alpha, x.eps, x.delta,       sigma};
+    return divergentBasinDepth(basin, form);
+}
+
+} // namespace brolk::pages

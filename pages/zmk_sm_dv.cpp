@@ -1,0 +1,98 @@
+// Page ZMK-SM-DV: divergent stilling basin below a chute that ends in a
+// můstek, on an entered rating table. Each row gives the jet, the jump in the
+// widening basin at d = 0, the basin depth that submerges it by σ, and the
+// basin length with the jet.
+
+#include "core/numbers.h"
+#include "pages/basin_steps.h"
+#include "pages/run.h"
+#include "pages/zmk_steps.h"
+
+namespace brolk::pages {
+
+using namespace core;
+
+void runZmkSmDv(Run& run) {
+    const Roles& f = roles(PageId::ZmkSmDv);
+    const std::string& out = f.resultGrid;
+
+    const int n = run.whole(f.rows);
+    const double sigma = run.required(f.sigma);
+    run.required(f.beta); // read, but no formula of the divergent basin uses β
+    const double alpha = run.required(f.alpha);
+    const double b = run.required(f.b);
+    const double nu = run.optional(f.nu);
+    const double p = run.optional(f.p);
+    const double eps = run.optional(f.eps);
+    const double delta = run.optional(f.delta);
+    // The ratio 100 marks an abandoned search; σ must stay below it.
+    if (!(sigma < 100))
+        throw CalcError(kErrSigmaTooLarge);
+    if (n <= 0)
+        return;
+    run.result().plot.structure = {{"p", p}, {"nu", nu}, {"b", b}, {"eps", eps}};
+
+    forEachRow(run, f, n, [&](const ZmkRow& x) {
+        const int r = x.row;
+        ChuteBasin c;
+        c.Q = x.Q;
+        c.hd = x.hd;
+        c.h = x.h;
+        c.vp = x.vp;
+        c.energy = chuteEnergy(x.h, x.vp, alpha, p);
+        c.alpha = alpha;
+        c.nu = nu;
+        c.p = p;
+        c.b = b;
+        c.eps = eps;
+        c.delta = delta;
+        const ChuteBasinFirst first = firstEvaluation(c);
+        PlotRow& pr = plotRow(run, x, sigma);
+        pr.h0 = c.energy.E;
+
+        // The outcome of the first evaluation decides the row, by its own flags.
+        if (!first.c.ok() || first.j.outcome == DivergentOutcome::H1TooSmall) {
+            run.setCell(out, 0, r, "chyba");
+            return;
+        }
+        const double h1 = first.c.h1;
+        pr.h1 = h1;
+        if (first.j.outcome == DivergentOutcome::NoJump) {
+            run.setCell(out, 1, r, "chyba");
+            run.setCell(out, 0, r, run.f2(h1));
+            return;
+        }
+        if (first.j.outcome == DivergentOutcome::H2BelowCritical) {
+            run.setCell(out, 1, r, "h2<hk");
+            run.setCell(out, 0, r, run.f2(h1));
+            return;
+        }
+        const double h2 = first.j.h2;
+        run.setCell(out, 1, r, run.f2(h2));
+        run.setCell(out, 2, r, run.f2(first.at0.jet.Fr));
+        run.setCell(out, 3, r, run.f2(fdiv(first.at0.b1, h1)));
+        run.setCell(out, 4, r, jumpKind(x.hd, h2));
+        run.setCell(out, 0, r, run.f2(h1));
+        pr.h2 = h2;
+        pr.required = sigma * h2;
+
+        double Lp = 0;
+        const DivergentDepth dd = depthSearch(c, h2, sigma, true, Lp);
+        if (!dd.found())
+            return;
+        const double Lv = chk(dd.Ls + Lp);
+        run.setCell(out, 5, r, run.f2(dd.d));
+        run.setCell(out, 6, r, jumpKind(chk(x.hd + dd.d), dd.h2));
+        run.setCell(out, 7, r, Lp > 0 ? run.f1(Lp) : "chyba");
+        run.setCell(out, 8, r, Lv > 0 ? run.f1(Lv) : "chyba");
+        pr.d = dd.d;
+        pr.h1d = dd.h1;
+        pr.h2d = dd.h2;
+        if (Lp > 0)
+            pr.Lp = Lp;
+        if (Lv > 0)
+            pr.Lv = Lv;
+    });
+}
+
+} // namespace brolk::pages
