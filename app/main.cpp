@@ -6,6 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    brolk::ui::loadQtTranslation(app);
     brolk::ui::MainWindow window;
     window.show();
     return app.exec();

@@ -1,21 +1,19 @@
 // Draws each of the eight pages of the window into a PNG image, for looking
 // at the arrangement without a display:
 //
-//     QT_QPA_PLATFORM=offscreen brolk-render FOLDER [--example]
+//     QT_QPA_PLATFORM=offscreen brolk-render FOLDER [--example] [--size WxH]
 //
 // With --example every page gets example inputs and is calculated first (the
 // report files go into FOLDER); the chart and the section of each page are
-// drawn too.
+// drawn too. --size draws the window at another outer size than 1072 × 676.
 
+#include "ui/gridview.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QTabWidget>
-#include <QTableWidget>
-
 #include <QTabWidget>
 
 #include <cstdio>
@@ -30,14 +28,13 @@ void setText(brolk::ui::MainWindow& w, const char* field, const char* text) {
 
 void setRows(brolk::ui::MainWindow& w, const char* gridName,
              const std::vector<std::vector<const char*>>& rows) {
-    auto* grid = w.findChild<QTableWidget*>(gridName);
+    auto* grid = w.findChild<brolk::ui::GridView*>(gridName);
     if (!grid)
         return;
-    for (int r = 0; r < static_cast<int>(rows.size()) && r < grid->rowCount(); ++r)
+    for (int r = 0; r < static_cast<int>(rows.size()) && r < grid->model()->rowCount(); ++r)
         for (int c = 0; c < 4; ++c)
-            grid->setItem(r, c,
-                          new QTableWidgetItem(
-                              rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+            grid->model()->setData(grid->model()->index(r, c),
+                                   rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
 }
 
 void fillExample(brolk::ui::MainWindow& w, const QString& folder) {
@@ -94,9 +91,23 @@ void fillExample(brolk::ui::MainWindow& w, const QString& folder) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const bool example = argc == 3 && QString(argv[2]) == "--example";
-    if (argc != 2 && !example) {
-        std::fprintf(stderr, "usage: brolk-render FOLDER [--example]\n");
+    bool example = false;
+    QSize size(1072, 676);
+    bool usage = argc < 2;
+    for (int i = 2; i < argc && !usage; ++i) {
+        const QString arg = argv[i];
+        if (arg == "--example") {
+            example = true;
+        } else if (arg == "--size" && i + 1 < argc) {
+            const QStringList wh = QString(argv[++i]).split('x');
+            size = wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+            usage = size.width() <= 0 || size.height() <= 0;
+        } else {
+            usage = true;
+        }
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: brolk-render FOLDER [--example] [--size WxH]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -105,6 +116,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     brolk::ui::MainWindow window;
+    window.resize(size);
     window.show();
     if (example)
         fillExample(window, folder);

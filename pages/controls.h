@@ -134,4 +134,14 @@ const PageSpec* pageOf(const std::string& controlName);
 const GridSpec& resultGrid(const PageSpec& page);
 const GridSpec* inputGrid(const PageSpec& page);
 
+// What a field or a grid column means, with its unit, for its tooltip:
+// "Q_max – největší průtok řady [m³/s]"; "" for an unknown control.
+std::string fieldMeaning(const std::string& fieldName);
+std::string gridColumnMeaning(const std::string& gridName, int col);
+// The symbol of a field as plain text: "Q<sub>max</sub>" gives "Q_max".
+std::string plainSymbol(const std::string& symbol);
+// How an error names a control: "VMK-OV, Q_max" for a field, "ZMK-OV,
+// řádek 3, Q/[m3/s]" for a cell (row as the page counts, 1 = first data row).
+std::string controlTitle(const std::string& control, int col = -1, int row = -1);
+
 } // namespace brolk::pages

@@ -3,18 +3,44 @@
 #include "pages/registry.h"
 #include "pages/run.h"
 
+#include <utility>
+
 namespace brolk::pages {
 
+FieldError::FieldError(std::string control_, int col_, int row_, const std::string& what)
+    : core::CalcError(controlTitle(control_, col_, row_) + ": " + what),
+      control(std::move(control_)), col(col_), row(row_) {}
+
+namespace {
+
+// Reads a control's text; a conversion error is raised again naming the control.
+template <class F>
+auto named(const std::string& control, int col, int row, F read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const FieldError&) {
+        throw;
+    } catch (const core::CalcError& e) {
+        throw FieldError(control, col, row, e.what());
+    }
+}
+
+} // namespace
+
 double Run::required(const std::string& field) const {
-    return core::readDecimal(state_.field(field), sep_);
+    return named(field, -1, -1, [&] { return core::readDecimal(state_.field(field), sep_); });
 }
 
 double Run::optional(const std::string& field) const {
-    return core::readOptional(state_.field(field), sep_);
+    return named(field, -1, -1, [&] { return core::readOptional(state_.field(field), sep_); });
 }
 
 int Run::whole(const std::string& field) const {
-    return core::readWhole(state_.field(field));
+    return named(field, -1, -1, [&] { return core::readWhole(state_.field(field)); });
+}
+
+double Run::decimalCell(const std::string& grid, int col, int row) const {
+    return named(grid, col, row, [&] { return core::readDecimal(cell(grid, col, row), sep_); });
 }
 
 int Run::radio(const std::string& group) const {
@@ -74,6 +100,11 @@ RunResult runPage(PageId page, const State& state, char separator) {
             procedure(run);
         else
             run.result().error = "Tato stránka zatím nepočítá.";
+    } catch (const FieldError& e) {
+        run.result().error = e.what();
+        run.result().errorControl = e.control;
+        run.result().errorCol = e.col;
+        run.result().errorRow = e.row;
     } catch (const core::CalcError& e) {
         run.result().error = e.what();
     }

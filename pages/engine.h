@@ -43,6 +43,11 @@ struct RunResult {
     std::vector<Effect> effects;
     std::optional<std::string> error; // the text of the error box
     Plot plot;                        // the computed values behind the grid
+    // The control whose text could not be read when that ended the run, ""
+    // otherwise; for a grid cell also its column and row.
+    std::string errorControl;
+    int errorCol = -1;
+    int errorRow = -1;
 };
 
 // Runs the design button of a page on the given state. Pure: the state is

@@ -9,6 +9,16 @@
 
 namespace brolk::pages {
 
+// A text of a control that is not a number. The message names the control
+// ("VMK-OV, Q_max: '' není platné číslo.") so that the user finds it.
+class FieldError : public core::CalcError {
+  public:
+    FieldError(std::string control, int col, int row, const std::string& what);
+    std::string control;
+    int col = -1; // grid cells only
+    int row = -1;
+};
+
 class Run {
   public:
     Run(const State& state, char separator) : state_(state), sep_(separator) {}
@@ -16,7 +26,7 @@ class Run {
     char sep() const { return sep_; }
     const State& state() const { return state_; }
 
-    // Field readings; a text that is not a number throws core::CalcError.
+    // Field readings; a text that is not a number throws FieldError.
     double required(const std::string& field) const;
     double optional(const std::string& field) const;
     int whole(const std::string& field) const;
@@ -25,6 +35,9 @@ class Run {
     // Cell text of the state as it was when the run started (input grids).
     const std::string& cell(const std::string& grid, int col, int row) const;
     int rowCount(const std::string& grid) const;
+    // A cell read as a required decimal; a text that is not a number throws
+    // FieldError naming the cell.
+    double decimalCell(const std::string& grid, int col, int row) const;
 
     void setField(const std::string& field, std::string text);
     void setCell(const std::string& grid, int col, int row, std::string text);

@@ -189,7 +189,7 @@ std::optional<std::string> rowCountExit(State& s, const std::string& field) {
     try {
         n = core::readWhole(s.field(field));
     } catch (const core::CalcError& e) {
-        return std::string(e.what());
+        return controlTitle(field) + ": " + e.what();
     }
     if (n > kMaxRowCount) {
         return "Počet řádků " + std::to_string(n) + " je příliš velký (nejvýše " +

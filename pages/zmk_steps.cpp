@@ -16,10 +16,11 @@ void forEachRow(Run& run, const Roles& f, int n, const std::function<void(const 
             continue;
         ZmkRow x;
         x.row = r;
-        x.Q = core::readDecimal(cQ, run.sep());
-        x.hd = core::readDecimal(cHd, run.sep());
-        x.h = core::readDecimal(cH, run.sep());
-        x.vp = core::readDecimal(cVp, run.sep());
+        // A cell that is not a number ends the run naming its row and column.
+        x.Q = run.decimalCell(in, 0, r);
+        x.hd = run.decimalCell(in, 1, r);
+        x.h = run.decimalCell(in, 2, r);
+        x.vp = run.decimalCell(in, 3, r);
         body(x);
     }
 }

@@ -1,24 +1,37 @@
 #include "ui/mainwindow.h"
 
+#include "core/numbers.h"
 #include "files/project.h"
 #include "files/report.h"
 #include "pages/engine.h"
+#include "ui/gridview.h"
 #include "ui/pageview.h"
 #include "ui/results.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTranslator>
+
+#include <algorithm>
 
 namespace brolk::ui {
 
+using pages::FieldKind;
 using pages::PageId;
 using pages::PageSpec;
 
@@ -30,22 +43,52 @@ char regionalSeparator() {
     return '.';
 }
 
+void loadQtTranslation(QApplication& app) {
+    if (QLocale::system().language() != QLocale::Czech)
+        return;
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale::system(), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 namespace {
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+const char* const kStaleMessage = "Výsledky neodpovídají zadání — spusťte výpočet znovu.";
+const char* const kFileFilter = "Projekty Brolk (*.txt);;Všechny soubory (*)";
+const char* const kRecentKey = "recentProjects";
+constexpr int kRecentCount = 5;
+
+// The window's settings: only the list of recent projects.
+QSettings settings() {
+    return QSettings("Brolk", "Brolk");
+}
+
+// Whether a field is one the user types and the project file keeps.
+bool isInput(const std::string& name) {
+    const pages::FieldSpec* f = pages::findField(name);
+    return f && f->kind == FieldKind::Input;
+}
+
+std::map<std::string, std::string> inputFields(const pages::State& s) {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, text] : s.fields)
+        if (isInput(name))
+            out.emplace(name, text);
+    return out;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
-    setWindowTitle("Brolk");
     separator_ = regionalSeparator();
-    // The pages are laid out for a small dialog font of 8 points.
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
     state_ = pages::initialState();
     results_ = new Results(this, {[this]() -> const pages::State& { return state_; },
                                   [this] { return separator_; },
@@ -55,68 +98,132 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     buildPages();
     statusBar();
     display(state_);
-    resize(1072, 676);
-    move(168, 81);
+    markSaved();
+    // The window of 1072 × 676 where the screen has room for it.
+    QSize size(1072, 676);
+    QPoint at(168, 81);
+    if (QScreen* s = screen()) {
+        const QRect avail = s->availableGeometry();
+        if (avail.width() < size.width() || avail.height() < size.height()) {
+            size = size.boundedTo(avail.size() - QSize(16, 40));
+            at = avail.topLeft();
+        }
+    }
+    resize(size);
+    move(at);
     focusConnection_ =
         connect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
 }
 
-// The focus moves while ~QWidget destroys the children, after this part of
-// the window is gone: the handler must not be called then.
+// The focus moves and the grids repaint while ~QWidget destroys the
+// children, after this part of the window (and the state the grids show) is
+// gone: neither may reach it then.
 MainWindow::~MainWindow() {
     disconnect(focusConnection_);
+    for (PageView* v : views_)
+        v->display(nullptr);
 }
 
 void MainWindow::setErrorPresenter(ErrorPresenter presenter) {
     presenter_ = std::move(presenter);
 }
 
+void MainWindow::setFileChooser(FileChooser chooser) {
+    chooser_ = std::move(chooser);
+}
+
+void MainWindow::setSeparator(char separator) {
+    separator_ = separator;
+    for (PageView* page : views_)
+        page->setSeparator(separator);
+}
+
 void MainWindow::buildMenu() {
-    QMenu* file = menuBar()->addMenu("Soubor");
+    QMenu* file = menuBar()->addMenu("&Soubor");
     file->setObjectName("file1");
-    QAction* nova = file->addAction("Novy");
+    QAction* nova = file->addAction("&Novy");
     nova->setObjectName("Nova1");
-    connect(nova, &QAction::triggered, this, &MainWindow::resetPages);
-    QAction* open = file->addAction("Otevrit");
+    nova->setShortcut(QKeySequence::New);
+    connect(nova, &QAction::triggered, this, &MainWindow::onNew);
+    QAction* open = file->addAction("&Otevrit…");
     open->setObjectName("otevrit1");
-    open->setShortcut(QKeySequence(Qt::Key_F2));
+    open->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence::Open});
     open->setShortcutContext(Qt::WindowShortcut);
     connect(open, &QAction::triggered, this, &MainWindow::onOpen);
-    QAction* save = file->addAction("Uložit");
+    recentMenu_ = file->addMenu("Nedávné &projekty");
+    recentMenu_->setObjectName("recentProjects");
+    QAction* save = file->addAction("&Uložit");
     save->setObjectName("Uloit1");
-    connect(save, &QAction::triggered, this, &MainWindow::onSave);
-    QAction* quit = file->addAction("Konec");
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &MainWindow::save);
+    QAction* saveAs = file->addAction("Uložit &jako…");
+    saveAs->setObjectName("ulozitJako1");
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, &MainWindow::saveAs);
+    file->addSeparator();
+    QAction* quit = file->addAction("&Konec");
     quit->setObjectName("ulozit1");
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, &QWidget::close);
     results_->addMenuCommands(file, quit);
+    updateRecentMenu();
 }
 
 void MainWindow::buildPages() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("Vypocet1");
     for (const PageSpec& desc : pages::pageSpecs()) {
-        auto* page = new PageView(desc, tabs_);
+        // The page scrolls where the window is smaller than the page.
+        auto* scroll = new QScrollArea(tabs_);
+        scroll->setObjectName(qs(desc.sheetName));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* page = new PageView(desc, scroll);
+        page->setSeparator(separator_);
+        scroll->setWidget(page);
+        const PageId id = desc.id;
         connect(page, &PageView::fieldEdited, this,
-                [this](const std::string& name, const QString& text) {
+                [this, id](const std::string& name, const QString& text) {
                     state_.fields[name] = text.toStdString();
+                    if (isInput(name))
+                        inputChanged(id);
                 });
-        connect(page, &PageView::radioClicked, this, [this](const std::string& name, int item) {
+        connect(page, &PageView::radioClicked, this, [this, id](const std::string& name, int item) {
             pages::radioSelect(state_, name, item);
             display(state_);
+            inputChanged(id);
         });
         connect(page, &PageView::cellEdited, this,
-                [this](const std::string& grid, int col, int row, const QString& text) {
+                [this, id](const std::string& grid, int col, int row, const QString& text) {
                     auto it = state_.grids.find(grid);
-                    if (it != state_.grids.end())
-                        it->second.setCell(col, row, text.toStdString());
+                    if (it == state_.grids.end())
+                        return;
+                    it->second.setCell(col, row, text.toStdString());
+                    gridsTouched_ = true;
+                    inputChanged(id);
                 });
+        connect(page, &PageView::cellsPasted, this, &MainWindow::pasteCells);
+        connect(page, &PageView::cellsCleared, this, &MainWindow::clearCells);
         connect(page, &PageView::designClicked, this, &MainWindow::runPage);
         views_.push_back(page);
         results_->attach(page);
-        tabs_->addTab(page, qs(desc.tabCaption));
+        tabs_->addTab(scroll, qs(desc.tabCaption));
     }
+    std::vector<PageView*> zmk;
+    for (PageView* v : views_)
+        if (!v->spec().rowCountField.empty())
+            zmk.push_back(v);
+    PageView::alignInputAreas(zmk);
     tabs_->setCurrentIndex(0);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { showStaleMessage(); });
     setCentralWidget(tabs_);
+}
+
+PageView* MainWindow::pageView(PageId page) const {
+    for (PageView* v : views_)
+        if (v->spec().id == page)
+            return v;
+    return nullptr;
 }
 
 void MainWindow::display(const pages::State& s) {
@@ -144,6 +251,27 @@ void MainWindow::showError(const std::string& text) {
     box.exec();
 }
 
+void MainWindow::focusControl(const std::string& control, int col, int row) {
+    const PageSpec* spec = pages::pageOf(control);
+    PageView* page = spec ? pageView(spec->id) : nullptr;
+    if (!page)
+        return;
+    tabs_->setCurrentWidget(page->parentWidget() ? page->parentWidget()->parentWidget() : page);
+    if (QLineEdit* e = page->edit(control)) {
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+        if (auto* scroll = qobject_cast<QScrollArea*>(tabs_->currentWidget()))
+            scroll->ensureWidgetVisible(e);
+        return;
+    }
+    if (GridView* g = page->grid(control)) {
+        const QModelIndex index = g->model()->index(std::max(0, row - 1), std::max(0, col));
+        g->setFocus(Qt::OtherFocusReason);
+        g->setCurrentIndex(index);
+        g->scrollTo(index);
+    }
+}
+
 void MainWindow::runPage(PageId page) {
     if (!pages::pageCalculates(page))
         return;
@@ -158,28 +286,51 @@ void MainWindow::runPage(PageId page) {
     });
     display(state_);
     results_->showRun(page, run.plot);
-    if (!written.empty())
+    hasResults_[page] = true;
+    // A run that ended early, or that the page refused with a message,
+    // leaves results that do not belong to the inputs.
+    const std::string& messageField = pages::pageSpec(page).messageField;
+    const bool refused = !messageField.empty() && !state_.field(messageField).empty();
+    setStale(page, error.has_value() || refused);
+    if (!written.empty() && !error && !refused)
         statusBar()->showMessage(QString("Protokol výpočtu zapsán do souboru %1").arg(qs(written)));
-    if (error)
+    if (error) {
         showError(*error);
+        if (!run.errorControl.empty())
+            focusControl(run.errorControl, run.errorCol, run.errorRow);
+    }
 }
 
 void MainWindow::resetPages() {
     pages::reset(state_);
+    hiddenRows_.clear();
     display(state_);
     results_->clear();
+    for (PageView* v : views_) {
+        hasResults_[v->spec().id] = false;
+        setStale(v->spec().id, false);
+    }
     statusBar()->clearMessage();
 }
 
 bool MainWindow::openProjectFile(const QString& path) {
     const auto error =
         files::openProject(state_, QFile::encodeName(path).toStdString(), separator_);
-    display(state_);
     if (error) {
+        display(state_);
         showError(*error);
         return false;
     }
     results_->setProjectFile(path);
+    hiddenRows_.clear();
+    display(state_);
+    // Results of earlier runs stay on the pages but belong to other inputs.
+    for (PageView* v : views_)
+        if (hasResults_[v->spec().id])
+            setStale(v->spec().id, true);
+    projectPath_ = path;
+    markSaved();
+    rememberProject(path);
     return true;
 }
 
@@ -190,19 +341,266 @@ bool MainWindow::saveProjectFile(const QString& path) {
         return false;
     }
     results_->setProjectFile(path);
+    projectPath_ = path;
+    markSaved();
+    rememberProject(path);
+    statusBar()->showMessage(QString("Projekt uložen do souboru %1").arg(path));
     return true;
 }
 
+bool MainWindow::isModified() const {
+    if (gridsTouched_ || savedRadios_ != state_.radios)
+        return true;
+    for (const auto& [name, text] : state_.fields) {
+        if (!isInput(name))
+            continue;
+        auto it = savedFields_.find(name);
+        if (it == savedFields_.end() || it->second != text)
+            return true;
+    }
+    return false;
+}
+
+bool MainWindow::isStale(PageId page) const {
+    auto it = stale_.find(page);
+    return it != stale_.end() && it->second;
+}
+
+void MainWindow::markSaved() {
+    savedFields_ = inputFields(state_);
+    savedRadios_ = state_.radios;
+    gridsTouched_ = false;
+    updateTitle();
+}
+
+void MainWindow::updateTitle() {
+    QString title = "Brolk";
+    if (!projectPath_.isEmpty())
+        title += QString(" — %1").arg(QFileInfo(projectPath_).fileName());
+    if (isModified())
+        title += "*";
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void MainWindow::inputChanged(PageId page) {
+    if (hasResults_[page])
+        setStale(page, true);
+    updateTitle();
+}
+
+void MainWindow::setStale(PageId page, bool stale) {
+    stale_[page] = stale;
+    if (PageView* v = pageView(page))
+        v->setStale(stale);
+    showStaleMessage();
+}
+
+void MainWindow::showStaleMessage() {
+    const int i = tabs_ ? tabs_->currentIndex() : -1;
+    const bool stale = i >= 0 && i < static_cast<int>(views_.size()) &&
+                       isStale(views_[static_cast<std::size_t>(i)]->spec().id);
+    if (stale)
+        statusBar()->showMessage(kStaleMessage);
+    else if (statusBar()->currentMessage() == kStaleMessage)
+        statusBar()->clearMessage();
+}
+
+QString MainWindow::chooseFile(bool save) {
+    if (chooser_)
+        return chooser_(save);
+    const QString dir = projectPath_.isEmpty() ? QString() : QFileInfo(projectPath_).path();
+    if (save)
+        return QFileDialog::getSaveFileName(
+            this, "Uložit projekt jako", projectPath_.isEmpty() ? dir : projectPath_, kFileFilter);
+    return QFileDialog::getOpenFileName(this, "Otevřít projekt", dir, kFileFilter);
+}
+
+bool MainWindow::maybeSave() {
+    if (!isModified())
+        return true;
+    QMessageBox box(QMessageBox::Question, "Brolk", "Uložit změny v projektu?",
+                    QMessageBox::NoButton, this);
+    box.setObjectName("unsavedChanges");
+    QPushButton* yes = box.addButton("&Uložit", QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton("&Zahodit", QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton("Z&rušit", QMessageBox::RejectRole);
+    yes->setObjectName("save");
+    no->setObjectName("discard");
+    cancel->setObjectName("cancel");
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return save();
+    return box.clickedButton() == no;
+}
+
+bool MainWindow::save() {
+    if (projectPath_.isEmpty())
+        return saveAs();
+    return saveProjectFile(projectPath_);
+}
+
+bool MainWindow::saveAs() {
+    const QString path = chooseFile(true);
+    if (path.isEmpty())
+        return false;
+    return saveProjectFile(path);
+}
+
+void MainWindow::onNew() {
+    if (!maybeSave())
+        return;
+    resetPages();
+    projectPath_.clear();
+    markSaved();
+}
+
 void MainWindow::onOpen() {
-    const QString path = QFileDialog::getOpenFileName(this);
+    if (!maybeSave())
+        return;
+    const QString path = chooseFile(false);
     if (!path.isEmpty())
         openProjectFile(path);
 }
 
-void MainWindow::onSave() {
-    const QString path = QFileDialog::getSaveFileName(this);
-    if (!path.isEmpty())
-        saveProjectFile(path);
+void MainWindow::openRecent(const QString& path) {
+    if (!maybeSave())
+        return;
+    openProjectFile(path);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (maybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+QStringList MainWindow::recentProjects() const {
+    return settings().value(kRecentKey).toStringList();
+}
+
+void MainWindow::rememberProject(const QString& path) {
+    const QString full = QFileInfo(path).absoluteFilePath();
+    QStringList list = recentProjects();
+    list.removeAll(full);
+    list.prepend(full);
+    while (list.size() > kRecentCount)
+        list.removeLast();
+    QSettings s = settings();
+    s.setValue(kRecentKey, list);
+    updateRecentMenu();
+}
+
+void MainWindow::updateRecentMenu() {
+    recentMenu_->clear();
+    const QStringList list = recentProjects();
+    int n = 0;
+    for (const QString& path : list) {
+        ++n;
+        QAction* a = recentMenu_->addAction(
+            QString("&%1 %2").arg(n).arg(QFileInfo(path).fileName().replace("&", "&&")));
+        a->setToolTip(path);
+        a->setStatusTip(path);
+        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    recentMenu_->setEnabled(!list.isEmpty());
+}
+
+std::optional<std::string> MainWindow::applyRowCount(const std::string& field) {
+    const PageSpec* spec = pages::pageOf(field);
+    const pages::GridSpec* in = spec ? pages::inputGrid(*spec) : nullptr;
+    if (!in)
+        return pages::rowCountExit(state_, field);
+    pages::Grid& grid = state_.grids[in->name];
+    const int before = grid.rowCount();
+    // The rows the rule will leave (as it reads the field); the rows beyond
+    // are kept here before the grid drops them.
+    int n = 0;
+    if (core::tryReadWhole(state_.field(field), n) && n <= pages::kMaxRowCount) {
+        const int after = std::max(n, 1) + 1;
+        auto& kept = hiddenRows_[in->name];
+        for (int r = after; r < before; ++r) {
+            std::vector<std::string> cells(static_cast<std::size_t>(grid.colCount()));
+            bool any = false;
+            for (int c = 0; c < grid.colCount(); ++c) {
+                cells[static_cast<std::size_t>(c)] = grid.cell(c, r);
+                any = any || !cells[static_cast<std::size_t>(c)].empty();
+            }
+            if (any)
+                kept[r] = std::move(cells);
+        }
+    }
+    const auto error = pages::rowCountExit(state_, field);
+    if (error)
+        return error;
+    const int after = grid.rowCount();
+    auto& kept = hiddenRows_[in->name];
+    for (auto it = kept.lower_bound(before); it != kept.end() && it->first < after;) {
+        for (int c = 0; c < static_cast<int>(it->second.size()); ++c)
+            grid.setCell(c, it->first, it->second[static_cast<std::size_t>(c)]);
+        it = kept.erase(it);
+    }
+    if (after != before) {
+        gridsTouched_ = true;
+        inputChanged(spec->id);
+    }
+    return std::nullopt;
+}
+
+void MainWindow::pasteCells(const std::string& gridName, int col, int row,
+                            const std::vector<QStringList>& block) {
+    const PageSpec* spec = pages::pageOf(gridName);
+    auto it = state_.grids.find(gridName);
+    if (!spec || it == state_.grids.end() || block.empty())
+        return;
+    // A block longer than the grid grows the row count, and its field.
+    const int needed = row + static_cast<int>(block.size()) - 1;
+    if (needed > it->second.rowCount() - 1 && !spec->rowCountField.empty()) {
+        state_.fields[spec->rowCountField] = std::to_string(needed);
+        if (const auto error = applyRowCount(spec->rowCountField)) {
+            display(state_);
+            showError(*error);
+            return;
+        }
+    }
+    pages::Grid& grid = it->second;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const int r = row + static_cast<int>(i);
+        for (int j = 0; j < block[i].size(); ++j) {
+            const int c = col + j;
+            if (c < grid.colCount() && r < grid.rowCount())
+                grid.setCell(c, r, block[i][j].toStdString());
+        }
+    }
+    gridsTouched_ = true;
+    display(state_);
+    inputChanged(spec->id);
+}
+
+void MainWindow::clearCells(const std::string& gridName, int fromCol, int toCol, int fromRow,
+                            int toRow) {
+    const PageSpec* spec = pages::pageOf(gridName);
+    auto it = state_.grids.find(gridName);
+    if (!spec || it == state_.grids.end())
+        return;
+    pages::Grid& grid = it->second;
+    bool any = false;
+    for (int r = std::max(1, fromRow); r <= toRow && r < grid.rowCount(); ++r) {
+        for (int c = std::max(0, fromCol); c <= toCol && c < grid.colCount(); ++c) {
+            if (!grid.cell(c, r).empty()) {
+                grid.setCell(c, r, std::string());
+                any = true;
+            }
+        }
+    }
+    if (!any)
+        return;
+    gridsTouched_ = true;
+    display(state_);
+    inputChanged(spec->id);
 }
 
 // Leaving and entering controls: the row-count fields resize their grids
@@ -222,7 +620,7 @@ void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
         return page && page->edit(name) == w;
     };
     if (isEdit(oldPage, oldName, old) && pages::isRowCountField(oldName))
-        error = pages::rowCountExit(state_, oldName);
+        error = applyRowCount(oldName);
     const std::string oldGroup = oldPage ? oldPage->radioGroupOf(old) : std::string();
     const std::string nowGroup = nowPage ? nowPage->radioGroupOf(now) : std::string();
     if (!oldGroup.empty() && oldGroup != nowGroup)
@@ -232,9 +630,12 @@ void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
     if (isEdit(nowPage, nowName, now))
         pages::fieldEnter(state_, nowName);
     display(state_);
-    inHandler_ = false;
-    if (error)
+    updateTitle();
+    if (error) {
         showError(*error);
+        focusControl(oldName);
+    }
+    inHandler_ = false;
 }
 
 } // namespace brolk::ui

@@ -8,11 +8,17 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+class QAction;
+class QApplication;
+class QMenu;
 class QTabWidget;
 
 namespace brolk::ui {
@@ -23,6 +29,10 @@ class Results;
 // The decimal separator of the user's regional settings ('.' when it is not
 // a single ASCII character).
 char regionalSeparator();
+
+// Qt's own dialogs and buttons in Czech when the regional settings are
+// Czech (the translation of Qt's base module, when it is installed).
+void loadQtTranslation(QApplication& app);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -35,27 +45,44 @@ class MainWindow : public QMainWindow {
     // "Brolk" with an OK button.
     using ErrorPresenter = std::function<void(const QString&)>;
     void setErrorPresenter(ErrorPresenter presenter);
+    // Where file names come from: by default the file dialogs. `save` is
+    // true for "Uložit jako…"; an empty name means the user cancelled.
+    using FileChooser = std::function<QString(bool save)>;
+    void setFileChooser(FileChooser chooser);
 
     // The decimal separator used to read and write numbers (regional at start).
     char separator() const { return separator_; }
-    void setSeparator(char separator) { separator_ = separator; }
+    void setSeparator(char separator);
 
     // Directory the VMK report files go to; empty means the current directory.
     void setReportDirectory(const QString& dir) { reportDir_ = dir.toStdString(); }
 
     // What the window shows, as texts.
     const pages::State& state() const { return state_; }
+    PageView* pageView(pages::PageId page) const;
 
     // The design button of a page: runs the page and shows what it wrote.
     void runPage(pages::PageId page);
-    // "Novy": every page back to its defaults.
+    // "Novy": every page back to its defaults (without asking).
     void resetPages();
-    // The file commands without their dialogs; false when an error was shown.
+    // The file commands without their dialogs and without asking; false
+    // when an error was shown.
     bool openProjectFile(const QString& path);
     bool saveProjectFile(const QString& path);
 
     // The chart, the section and the report commands of the pages.
     Results* results() const { return results_; }
+    // The project: its file (empty until opened or saved) and whether the
+    // inputs differ from it.
+    QString projectPath() const { return projectPath_; }
+    bool isModified() const;
+    // Whether the page's results no longer match its inputs.
+    bool isStale(pages::PageId page) const;
+    // The last opened or saved projects, newest first.
+    QStringList recentProjects() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildMenu();
@@ -64,10 +91,38 @@ class MainWindow : public QMainWindow {
     // State -> widgets, only what differs.
     void display(const pages::State& s);
     void showError(const std::string& text);
+    // Shows the page and puts the focus on a field or a grid cell (row as
+    // the page counts), its text selected.
+    void focusControl(const std::string& control, int col = -1, int row = -1);
+
+    // "Uložit změny v projektu?" when the inputs were changed; false when
+    // the user cancels (or the save fails).
+    bool maybeSave();
+    bool save();
+    bool saveAs();
+    void onNew();
+    void onOpen();
+    void openRecent(const QString& path);
+    void rememberProject(const QString& path);
+    void updateRecentMenu();
+    void updateTitle();
+    void markSaved();
+    QString chooseFile(bool save);
+
+    // An input of the page changed: the project is modified and the page's
+    // results, if it has any, are stale.
+    void inputChanged(pages::PageId page);
+    void setStale(pages::PageId page, bool stale);
+    void showStaleMessage();
+
+    // The row-count rule of a ZMK page with the input grid's hidden rows
+    // kept; returns the error text.
+    std::optional<std::string> applyRowCount(const std::string& field);
+    void pasteCells(const std::string& grid, int col, int row,
+                    const std::vector<QStringList>& block);
+    void clearCells(const std::string& grid, int fromCol, int toCol, int fromRow, int toRow);
 
     void onFocusChanged(QWidget* old, QWidget* now);
-    void onOpen();
-    void onSave();
 
     // The page a widget stands on, nullptr when none.
     PageView* pageOfWidget(const QWidget* w) const;
@@ -76,11 +131,26 @@ class MainWindow : public QMainWindow {
     char separator_ = '.';
     std::string reportDir_;
     ErrorPresenter presenter_;
+    FileChooser chooser_;
     bool showing_ = false;   // widgets are being written from the state
     bool inHandler_ = false; // a focus handler is running
 
+    // The inputs as last opened or saved, and whether a grid was touched since.
+    std::map<std::string, std::string> savedFields_;
+    std::map<std::string, int> savedRadios_;
+    bool gridsTouched_ = false;
+    QString projectPath_;
+
+    std::map<pages::PageId, bool> hasResults_;
+    std::map<pages::PageId, bool> stale_;
+
+    // Typed rows of the input grids beyond their row count: kept, not shown,
+    // not read by a run, for as long as the window lives (grid -> row -> cells).
+    std::map<std::string, std::map<int, std::vector<std::string>>> hiddenRows_;
+
     QMetaObject::Connection focusConnection_;
     QTabWidget* tabs_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     std::vector<PageView*> views_; // tab order
     Results* results_ = nullptr;
 };

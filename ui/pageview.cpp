@@ -3,10 +3,13 @@
 
 #include "ui/pageview.h"
 
+#include "core/numbers.h"
 #include "pages/engine.h"
+#include "ui/gridview.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +20,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -169,14 +171,14 @@ class ItemLine : public QWidget {
 
 // What stands on one line of a column: its fields (left to right), or a
 // title, or the design button.
-struct Line {
+} // namespace
+
+struct PageView::Line {
     int y = 0;
     std::vector<const FieldSpec*> fields;
     const TitleSpec* title = nullptr;
     bool button = false;
 };
-
-} // namespace
 
 PageView::PageView(const PageSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
     setObjectName(qs(spec.sheetName));
@@ -188,7 +190,7 @@ QLineEdit* PageView::edit(const std::string& name) const {
     return it == edits_.end() ? nullptr : it->second;
 }
 
-QTableWidget* PageView::grid(const std::string& name) const {
+GridView* PageView::grid(const std::string& name) const {
     auto it = grids_.find(name);
     return it == grids_.end() ? nullptr : it->second;
 }
@@ -219,23 +221,104 @@ QLineEdit* PageView::buildEdit(const FieldSpec& f) {
     case FieldKind::Input:
         break;
     case FieldKind::Output:
-    case FieldKind::Fixed: {
-        e->setEnabled(false);
-        const char* bg = f.white ? "white" : "#ebe9e4";
-        e->setStyleSheet(QString("QLineEdit { background: %1; color: #505050; }").arg(bg));
+        // Read-only rather than disabled: the value can be selected and copied.
+        e->setReadOnly(true);
         break;
-    }
+    case FieldKind::Fixed:
+        e->setEnabled(false);
+        break;
     case FieldKind::Message:
-        e->setEnabled(f.focusable);
-        e->setStyleSheet("QLineEdit { background: #e0201c; color: white; font-weight: bold; }");
+        e->setReadOnly(!f.focusable);
+        if (!f.focusable)
+            e->setFocusPolicy(Qt::NoFocus);
         break;
     }
     edits_[name] = e;
-    connect(e, &QLineEdit::textChanged, this, [this, name](const QString& text) {
+    fieldSpecs_[e] = &f;
+    restyle(e);
+    connect(e, &QLineEdit::textChanged, this, [this, e, name](const QString& text) {
+        restyle(e);
         if (!showing_)
             emit fieldEdited(name, text);
     });
     return e;
+}
+
+// The look of a field follows its kind and its text: outputs look like
+// outputs (greyed while stale), a message field is red only while it holds a
+// message, an input whose text is not a number is outlined red and says why.
+void PageView::restyle(QLineEdit* e) {
+    const FieldSpec& f = *fieldSpecs_.at(e);
+    QString style;
+    QString tip = qs(pages::fieldMeaning(f.name));
+    switch (f.kind) {
+    case FieldKind::Input: {
+        double v = 0;
+        int n = 0;
+        const std::string text = e->text().toStdString();
+        bool ok = true;
+        std::string why;
+        if (f.reading == core::Reading::Whole) {
+            ok = text.empty() || core::tryReadWhole(text, n);
+            why = "není platné celé číslo.";
+        } else {
+            ok = text.empty() || core::tryReadDecimal(text, separator_, v);
+            why = "není platné číslo.";
+        }
+        if (!ok) {
+            style = "QLineEdit { border: 2px solid #d01010; }";
+            tip += QString("\n'%1' %2").arg(e->text(), qs(why));
+        }
+        break;
+    }
+    case FieldKind::Output:
+    case FieldKind::Fixed: {
+        const char* bg = f.white ? "white" : "#ebe9e4";
+        const char* fg = stale_ ? "#9a9a9a" : "black";
+        if (f.kind == FieldKind::Fixed)
+            fg = "#505050";
+        style = QString("QLineEdit { background: %1; color: %2; border: 1px solid #a0a0a0; }")
+                    .arg(bg, fg);
+        break;
+    }
+    case FieldKind::Message:
+        if (!e->text().isEmpty())
+            style = "QLineEdit { background: #e0201c; color: white; font-weight: bold; }";
+        else
+            style = "QLineEdit { background: #ebe9e4; border: 1px solid #c0c0c0; }";
+        break;
+    }
+    if (e->styleSheet() != style)
+        e->setStyleSheet(style);
+    if (e->toolTip() != tip)
+        e->setToolTip(tip);
+}
+
+void PageView::alignInputAreas(const std::vector<PageView*>& pages) {
+    int height = 0;
+    for (PageView* p : pages)
+        height = std::max(height, p->input_->sizeHint().height());
+    for (PageView* p : pages)
+        p->input_->setMinimumHeight(height);
+}
+
+void PageView::setStale(bool stale) {
+    if (stale_ == stale)
+        return;
+    stale_ = stale;
+    for (const auto& [e, f] : fieldSpecs_)
+        if (f->kind == FieldKind::Output)
+            restyle(e);
+    grids_.at(pages::resultGrid(spec_).name)->gridModel()->setStale(stale);
+}
+
+void PageView::setSeparator(char separator) {
+    separator_ = separator;
+    for (const auto& [name, g] : grids_)
+        g->gridModel()->setSeparator(separator);
+    for (const auto& [e, f] : fieldSpecs_)
+        if (f->kind == FieldKind::Input)
+            restyle(e);
 }
 
 QGroupBox* PageView::buildRadio(const RadioSpec& r) {
@@ -268,59 +351,70 @@ QGroupBox* PageView::buildRadio(const RadioSpec& r) {
     return box;
 }
 
-QTableWidget* PageView::buildGrid(const GridSpec& g) {
+GridView* PageView::buildGrid(const GridSpec& g) {
     const int cols = static_cast<int>(g.headers.size());
-    auto* t = new QTableWidget(std::max(0, g.initialRows - 1), cols);
-    t->setObjectName(qs(g.name));
-    QStringList headers;
-    for (const std::string& h : g.headers)
-        headers << qs(h);
-    t->setHorizontalHeaderLabels(headers);
-    t->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    t->horizontalHeader()->setHighlightSections(false);
+    auto* model = new GridModel(g, this);
+    auto* t = new GridView(model);
+    QHeaderView* head = t->horizontalHeader();
+    head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    head->setSectionResizeMode(QHeaderView::Fixed);
+    head->setHighlightSections(false);
     t->verticalHeader()->hide();
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t->verticalHeader()->setDefaultSectionSize(24);
     // The grid is not yet on the page; it will show the page's font.
     const QFontMetrics fm(font());
     int width = 0;
-    const int base = g.input ? 64 : 65;
+    // Each column as wide as its header (its aligning blanks aside) and a
+    // number of the grid's width.
+    const int base = std::max(fm.horizontalAdvance("oddaleny") + 12, 48);
     for (int c = 0; c < cols; ++c) {
-        const int w = std::max(base, fm.horizontalAdvance(headers[c]) + 12);
+        const QString head = qs(g.headers[static_cast<std::size_t>(c)]);
+        const int w = std::max(base, fm.horizontalAdvance(head) + 8);
         t->setColumnWidth(c, w);
         width += w;
     }
     const int frame = 2 * t->frameWidth();
     const int scroll = t->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    t->setFixedWidth(width + frame + scroll + 1);
-    t->setMinimumHeight(160);
     if (g.input) {
-        t->setSelectionMode(QAbstractItemView::ContiguousSelection);
+        t->setFixedWidth(width + frame + scroll + 1);
+    } else {
+        // A result grid grows with the window; its last column takes the room.
+        t->setMinimumWidth(width + frame + scroll + 1);
+        head->setStretchLastSection(true);
+    }
+    t->setMinimumHeight(160);
+    const std::string name = g.name;
+    if (g.input) {
         t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-        const std::string name = g.name;
-        connect(t, &QTableWidget::itemChanged, this, [this, name](QTableWidgetItem* item) {
-            if (!showing_ && item)
-                emit cellEdited(name, item->column(), item->row() + 1, item->text());
-        });
+        connect(model, &GridModel::cellEdited, this,
+                [this, name](int col, int row, const QString& text) {
+                    if (!showing_)
+                        emit cellEdited(name, col, row, text);
+                });
+        connect(t, &GridView::pasteRequested, this,
+                [this, name](int col, int row, const std::vector<QStringList>& block) {
+                    emit cellsPasted(name, col, row, block);
+                });
+        connect(t, &GridView::clearRequested, this,
+                [this, name](int fromCol, int toCol, int fromRow, int toRow) {
+                    emit cellsCleared(name, fromCol, toCol, fromRow, toRow);
+                });
     } else {
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        t->setSelectionMode(QAbstractItemView::SingleSelection);
-        t->viewport()->setCursor(Qt::DragMoveCursor);
     }
     grids_[g.name] = t;
     return t;
 }
 
-QWidget* PageView::buildColumn(Column column, int fromY, int toY) {
+std::vector<PageView::Line> PageView::linesOf(Column column, int fromY, int toY) const {
     const PageSpec& desc = spec_;
     std::set<std::string> itemFields;
     for (const RadioSpec& r : desc.radios) {
         itemFields.insert(r.item2Field);
         itemFields.insert(r.item3Field);
     }
-    const bool zmk = !desc.rowCountField.empty();
     std::vector<Line> lines;
     auto lineAt = [&](int y) -> Line& {
         for (Line& l : lines)
@@ -348,68 +442,173 @@ QWidget* PageView::buildColumn(Column column, int fromY, int toY) {
         lines.push_back(Line{desc.buttonY, {}, nullptr, true});
     std::stable_sort(lines.begin(), lines.end(),
                      [](const Line& a, const Line& b) { return a.y < b.y; });
+    for (Line& l : lines)
+        std::sort(l.fields.begin(), l.fields.end(),
+                  [](const FieldSpec* a, const FieldSpec* b) { return a->x < b->x; });
+    return lines;
+}
 
+void PageView::addLine(QGridLayout* g, const Line& line, int row, int baseCol, int span) {
+    const PageSpec& desc = spec_;
+    const bool zmk = !desc.rowCountField.empty();
+    if (line.title) {
+        QLabel* l =
+            line.title->section ? sectionLabel(line.title->text) : groupLabel(line.title->text);
+        const Qt::Alignment align = line.title->section && !zmk ? Qt::AlignCenter : Qt::AlignLeft;
+        g->addWidget(l, row, baseCol, 1, span, align | Qt::AlignBottom);
+        return;
+    }
+    if (line.button) {
+        auto* b = new QPushButton(qs(desc.buttonCaption));
+        b->setObjectName(qs(desc.buttonName));
+        b->setMinimumWidth(desc.buttonW);
+        b->setEnabled(pages::pageCalculates(desc.id));
+        const PageId id = desc.id;
+        connect(b, &QPushButton::clicked, this, [this, id] { emit designClicked(id); });
+        button_ = b;
+        b->setMinimumWidth(std::max(desc.buttonW, b->sizeHint().width()));
+        g->addWidget(b, row, baseCol, 1, span,
+                     (zmk ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
+        return;
+    }
+    int col = baseCol;
+    for (const FieldSpec* f : line.fields) {
+        if (!f->symbol.empty()) {
+            auto* label = new QLabel;
+            if (isCaption(f->symbol)) {
+                label->setTextFormat(Qt::PlainText);
+                label->setText(qs(f->symbol));
+            } else {
+                label->setTextFormat(Qt::RichText);
+                label->setText(QString("<span style=\"font-size:%1px\">%2&nbsp;=</span>")
+                                   .arg(symbolPixels())
+                                   .arg(symbolHtml(f->symbol)));
+            }
+            label->setObjectName(qs(f->name + "Label"));
+            label->setToolTip(qs(pages::fieldMeaning(f->name)));
+            g->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        QLineEdit* e = buildEdit(*f);
+        e->setFixedWidth(f->width);
+        g->addWidget(e, row, col + 1, Qt::AlignLeft | Qt::AlignVCenter);
+        QString unit = qs(f->unit);
+        if (!f->note.empty())
+            unit += (unit.isEmpty() ? "" : " ") + qs(f->note);
+        auto* u = new QLabel(unit);
+        u->setTextFormat(Qt::PlainText);
+        u->setMinimumWidth(unit.isEmpty() ? 0 : u->sizeHint().width());
+        g->addWidget(u, row, col + 2, Qt::AlignLeft | Qt::AlignVCenter);
+        col += 3;
+    }
+}
+
+// The symbols are drawn larger than the text, as on the page of the tables.
+int PageView::symbolPixels() const {
+    return std::max(15, QFontInfo(font()).pixelSize() * 4 / 3);
+}
+
+// One column of lines in a grid of its own. In the result column the lines
+// keep the vertical distances of the control table (at least).
+QWidget* PageView::buildColumn(Column column, int fromY, int toY) {
+    const bool zmk = !spec_.rowCountField.empty();
+    const std::vector<Line> lines = linesOf(column, fromY, toY);
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(4);
+    const int spacing = zmk ? 4 : 6;
+    g->setVerticalSpacing(spacing);
+    int row = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        addLine(g, line, row, 0, -1);
+        if (line.title && !line.title->section && row > 0)
+            g->setRowMinimumHeight(row, 26);
+        if (column == Column::Result && i + 1 < lines.size())
+            g->setRowMinimumHeight(row, std::max(0, lines[i + 1].y - line.y - spacing));
+        ++row;
+    }
+    g->setRowStretch(row, 1);
+    return w;
+}
+
+// Whether the middle column's lines stand on the lines of the left column
+// (the S+M pages compare the downstream channel and the chute line by line;
+// the lower part of the weir pages pairs each field with n_k and ζ).
+bool PageView::rowsShared(int fromY, int toY) const {
+    std::set<int> left;
+    for (const Line& l : linesOf(Column::Left, fromY, toY))
+        if (!l.fields.empty())
+            left.insert(l.y);
+    int fields = 0, matched = 0;
+    for (const Line& l : linesOf(Column::Middle, fromY, toY)) {
+        if (l.fields.empty())
+            continue;
+        ++fields;
+        matched += left.count(l.y) ? 1 : 0;
+    }
+    return fields > 0 && matched * 4 >= fields * 3;
+}
+
+// The left and middle input columns in one grid, line for line: lines of
+// the two columns within a few pixels stand on one row, and a gap in one
+// column stays a gap.
+QWidget* PageView::buildSharedBand(int fromY, int toY) {
+    const bool zmk = !spec_.rowCountField.empty();
+    struct Entry {
+        Line line;
+        int column; // 0 left, 1 middle
+    };
+    std::vector<Entry> entries;
+    int slotCount[2] = {1, 1};
+    for (int c = 0; c < 2; ++c) {
+        for (Line& l : linesOf(c == 0 ? Column::Left : Column::Middle, fromY, toY)) {
+            slotCount[c] = std::max(slotCount[c], static_cast<int>(l.fields.size()));
+            entries.push_back(Entry{std::move(l), c});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.line.y < b.line.y; });
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
     g->setContentsMargins(0, 0, 0, 0);
     g->setHorizontalSpacing(4);
     g->setVerticalSpacing(zmk ? 4 : 6);
-    int row = 0;
-    for (const Line& line : lines) {
-        if (line.title) {
-            QLabel* l =
-                line.title->section ? sectionLabel(line.title->text) : groupLabel(line.title->text);
-            if (!line.title->section && row > 0)
-                g->setRowMinimumHeight(row, 26);
-            const Qt::Alignment align =
-                line.title->section && !zmk ? Qt::AlignCenter : Qt::AlignLeft;
-            g->addWidget(l, row, 0, 1, -1, align);
-        } else if (line.button) {
-            auto* b = new QPushButton(qs(desc.buttonCaption));
-            b->setObjectName(qs(desc.buttonName));
-            b->setMinimumWidth(desc.buttonW);
-            b->setEnabled(pages::pageCalculates(desc.id));
-            const PageId id = desc.id;
-            connect(b, &QPushButton::clicked, this, [this, id] { emit designClicked(id); });
-            button_ = b;
-            g->addWidget(b, row, 0, 1, -1, zmk ? Qt::AlignLeft : Qt::AlignCenter);
-            if (row > 0)
-                g->setRowMinimumHeight(row, 40);
-        } else {
-            std::vector<const FieldSpec*> fs = line.fields;
-            std::sort(fs.begin(), fs.end(),
-                      [](const FieldSpec* a, const FieldSpec* b) { return a->x < b->x; });
-            int col = 0;
-            for (const FieldSpec* f : fs) {
-                if (!f->symbol.empty()) {
-                    auto* label = new QLabel;
-                    if (isCaption(f->symbol)) {
-                        label->setTextFormat(Qt::PlainText);
-                        label->setText(qs(f->symbol));
-                    } else {
-                        label->setTextFormat(Qt::RichText);
-                        label->setText(QString("<span style=\"font-size:15px\">%1&nbsp;=</span>")
-                                           .arg(symbolHtml(f->symbol)));
-                    }
-                    label->setObjectName(qs(f->name + "Label"));
-                    g->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
-                }
-                QLineEdit* e = buildEdit(*f);
-                e->setFixedWidth(f->width);
-                g->addWidget(e, row, col + 1);
-                QString unit = qs(f->unit);
-                if (!f->note.empty())
-                    unit += (unit.isEmpty() ? "" : " ") + qs(f->note);
-                auto* u = new QLabel(unit);
-                u->setTextFormat(Qt::PlainText);
-                u->setMinimumWidth(unit.isEmpty() ? 0 : u->sizeHint().width());
-                g->addWidget(u, row, col + 2, Qt::AlignLeft | Qt::AlignVCenter);
-                col += 3;
-            }
+    const int middleBase = 3 * slotCount[0] + 1;
+    g->setColumnMinimumWidth(middleBase - 1, zmk ? 20 : 12);
+    // Edit boxes of a column with two fields on a line get one width per
+    // slot, so that the second slot stands at one place on every page.
+    for (int c = 0; c < 2; ++c) {
+        if (slotCount[c] < 2)
+            continue;
+        const int base = c == 0 ? 0 : middleBase;
+        for (int s2 = 0; s2 < slotCount[c]; ++s2) {
+            int width = 65;
+            for (const Entry& e : entries)
+                if (e.column == c && static_cast<int>(e.line.fields.size()) > s2)
+                    width = std::max(width, e.line.fields[static_cast<std::size_t>(s2)]->width);
+            g->setColumnMinimumWidth(base + 3 * s2 + 1, width);
         }
-        ++row;
     }
-    g->setRowStretch(row, 1);
+    int row = -1;
+    int rowY = 0;
+    bool used[2] = {false, false};
+    for (const Entry& e : entries) {
+        if (row < 0 || e.line.y - rowY > 8 || used[e.column]) {
+            ++row;
+            rowY = e.line.y;
+            used[0] = used[1] = false;
+        }
+        used[e.column] = true;
+        const int base = e.column == 0 ? 0 : middleBase;
+        const int span = 3 * slotCount[e.column];
+        addLine(g, e.line, row, base, span);
+        if (e.line.title && row > 0)
+            g->setRowMinimumHeight(row, 26);
+    }
+    // A row with nothing but a title in one column keeps a line's height.
+    g->setRowStretch(row + 1, 1);
+    g->setColumnStretch(middleBase + 3 * slotCount[1], 1);
     return w;
 }
 
@@ -421,6 +620,7 @@ void PageView::build() {
     // The input area: its section title over the left and middle columns,
     // the two columns, and a radio group between their upper and lower parts.
     auto* input = new QWidget;
+    input_ = input;
     auto* iv = new QVBoxLayout(input);
     iv->setContentsMargins(0, 0, 0, 0);
     iv->setSpacing(6);
@@ -428,6 +628,10 @@ void PageView::build() {
         if (t.section && t.column != Column::Result)
             iv->addWidget(sectionLabel(t.text));
     auto addBand = [&](int fromY, int toY) {
+        if (rowsShared(fromY, toY)) {
+            iv->addWidget(buildSharedBand(fromY, toY), 0);
+            return;
+        }
         auto* band = new QHBoxLayout;
         band->setSpacing(zmk ? 24 : 16);
         band->addWidget(buildColumn(Column::Left, fromY, toY), 0, Qt::AlignTop);
@@ -457,7 +661,8 @@ void PageView::build() {
         const GridSpec* in = pages::inputGrid(desc);
         if (in)
             g->addWidget(buildGrid(*in), 1, 0, Qt::AlignLeft);
-        g->addWidget(buildGrid(pages::resultGrid(desc)), 1, 1, Qt::AlignLeft);
+        // The result grid takes the room the window gains.
+        g->addWidget(buildGrid(pages::resultGrid(desc)), 1, 1);
         placeExtra_ = [g](QWidget* w, int stretch) {
             auto* box = qobject_cast<QBoxLayout*>(
                 g->itemAtPosition(1, 2) ? g->itemAtPosition(1, 2)->layout() : nullptr);
@@ -466,66 +671,33 @@ void PageView::build() {
                 g->addLayout(box, 1, 2);
             }
             box->addWidget(w, stretch);
+            g->setColumnStretch(2, stretch);
         };
         g->setRowStretch(1, 1);
-        g->setColumnStretch(2, 1);
+        g->setColumnStretch(1, 1);
         return;
     }
 
     auto* h = new QHBoxLayout(page);
-    h->setContentsMargins(10, 6, 10, 8);
-    h->setSpacing(8);
+    h->setContentsMargins(8, 6, 8, 8);
+    h->setSpacing(10);
     h->addWidget(input, 0);
-    h->addStretch(1);
     h->addWidget(result, 0);
-    h->addStretch(1);
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
     right->addWidget(buildGrid(pages::resultGrid(desc)), 1);
-    for (const FieldSpec& f : desc.fields) {
-        if (f.kind == FieldKind::Message) {
-            QLineEdit* e = buildEdit(f);
-            e->setFixedWidth(grids_.at(pages::resultGrid(desc).name)->width());
-            right->addWidget(e);
-        }
-    }
-    h->addLayout(right);
+    for (const FieldSpec& f : desc.fields)
+        if (f.kind == FieldKind::Message)
+            right->addWidget(buildEdit(f));
+    // The result grid (and its message field) takes the room the window gains.
+    h->addLayout(right, 1);
     placeExtra_ = [h](QWidget* w, int stretch) { h->addWidget(w, stretch); };
 }
 
-void PageView::showGrid(QTableWidget* t, const pages::Grid& grid) {
-    const int rows = std::max(0, grid.rowCount() - 1);
-    if (t->rowCount() != rows)
-        t->setRowCount(rows);
-    for (int c = 0; c < t->columnCount(); ++c) {
-        const QString head = qs(grid.cell(c, 0));
-        QTableWidgetItem* h = t->horizontalHeaderItem(c);
-        if (!h)
-            t->setHorizontalHeaderItem(c, new QTableWidgetItem(head));
-        else if (h->text() != head)
-            h->setText(head);
-    }
-    const bool editable = t->editTriggers() != QAbstractItemView::NoEditTriggers;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < t->columnCount(); ++c) {
-            const std::string& text = grid.cell(c, r + 1);
-            QTableWidgetItem* item = t->item(r, c);
-            if (text.empty()) {
-                if (item && !item->text().isEmpty())
-                    item->setText(QString());
-                continue;
-            }
-            const QString q = qs(text);
-            if (!item) {
-                item = new QTableWidgetItem(q);
-                if (!editable)
-                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                t->setItem(r, c, item);
-            } else if (item->text() != q) {
-                item->setText(q);
-            }
-        }
-    }
+void PageView::display(std::nullptr_t) {
+    for (const auto& [name, view] : grids_)
+        view->gridModel()->setSource(nullptr);
+    source_ = nullptr;
 }
 
 void PageView::display(const pages::State& s) {
@@ -550,11 +722,14 @@ void PageView::display(const pages::State& s) {
             }
         }
     }
-    for (const auto& [name, grid] : s.grids) {
-        auto it = grids_.find(name);
-        if (it != grids_.end())
-            showGrid(it->second, grid);
+    for (const auto& [name, view] : grids_) {
+        GridModel* model = view->gridModel();
+        if (source_ != &s)
+            model->setSource(&s);
+        else
+            model->refresh();
     }
+    source_ = &s;
     for (const auto& [name, on] : s.enabled) {
         auto it = edits_.find(name);
         if (it != edits_.end() && it->second->isEnabled() != on)

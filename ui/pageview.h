@@ -8,20 +8,24 @@
 #include "pages/controls.h"
 #include "pages/state.h"
 
+#include <QStringList>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class QButtonGroup;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
 
 namespace brolk::ui {
+
+class GridView;
 
 class PageView : public QWidget {
     Q_OBJECT
@@ -33,11 +37,11 @@ class PageView : public QWidget {
 
     // The page's controls by window name; nullptr when the page has none.
     QLineEdit* edit(const std::string& name) const;
-    QTableWidget* grid(const std::string& name) const;
+    GridView* grid(const std::string& name) const;
     QButtonGroup* radio(const std::string& name) const;
     QPushButton* designButton() const { return button_; }
     const std::map<std::string, QLineEdit*>& edits() const { return edits_; }
-    const std::map<std::string, QTableWidget*>& grids() const { return grids_; }
+    const std::map<std::string, GridView*>& grids() const { return grids_; }
     const std::map<std::string, QButtonGroup*>& radios() const { return radios_; }
 
     // The radio group whose item buttons include w, or "" when none.
@@ -46,32 +50,60 @@ class PageView : public QWidget {
     // Writes the page's controls from the state, touching only what differs.
     // No signal of the page is emitted meanwhile.
     void display(const pages::State& s);
+    // The grids show no state any more (the state is about to go).
+    void display(std::nullptr_t);
 
-    // The room beside the result grid of a VMK page, below the result grid
-    // of a ZMK page, for a widget of the page's own (a chart, a sketch). It
-    // takes a share of the room the window gains when it grows.
+    // The room to the right of the result grid, for a widget of the page's
+    // own (a chart, a sketch). It shares the room the window gains when it
+    // grows with the result grid, by its stretch factor.
     void addExtraWidget(QWidget* widget, int stretch = 1);
+
+    // Gives the input areas of like pages one height, so that their grids
+    // stand at one place and nothing jumps when the tab changes.
+    static void alignInputAreas(const std::vector<PageView*>& pages);
+
+    // Results that no longer match the inputs: outputs and result grid greyed.
+    void setStale(bool stale);
+    // The regional decimal separator, for telling numbers in fields and cells.
+    void setSeparator(char separator);
 
   signals:
     void fieldEdited(const std::string& field, const QString& text);
     void radioClicked(const std::string& group, int item);
     void cellEdited(const std::string& grid, int col, int row, const QString& text);
     void designClicked(pages::PageId page);
+    // A block pasted into an input grid at col, row (1 = first data row).
+    void cellsPasted(const std::string& grid, int col, int row,
+                     const std::vector<QStringList>& block);
+    // The cells of rows fromRow..toRow, columns fromCol..toCol to be emptied.
+    void cellsCleared(const std::string& grid, int fromCol, int toCol, int fromRow, int toRow);
 
   private:
+    struct Line; // what stands on one line of a column
+
     void build();
+    std::vector<Line> linesOf(pages::Column column, int fromY, int toY) const;
+    void addLine(QGridLayout* g, const Line& line, int row, int baseCol, int span);
     QWidget* buildColumn(pages::Column column, int fromY, int toY);
+    bool rowsShared(int fromY, int toY) const;
+    QWidget* buildSharedBand(int fromY, int toY);
+    int symbolPixels() const;
+    void restyle(QLineEdit* e);
     QGroupBox* buildRadio(const pages::RadioSpec& radio);
-    QTableWidget* buildGrid(const pages::GridSpec& grid);
+    GridView* buildGrid(const pages::GridSpec& grid);
     QLineEdit* buildEdit(const pages::FieldSpec& field);
-    void showGrid(QTableWidget* table, const pages::Grid& grid);
 
     const pages::PageSpec& spec_;
     bool showing_ = false; // widgets are being written from the state
+    bool stale_ = false;
+    char separator_ = '.';
+    std::map<QLineEdit*, const pages::FieldSpec*> fieldSpecs_;
+    const pages::State* source_ = nullptr; // the state the grids show
     QPushButton* button_ = nullptr;
+    QWidget* input_ = nullptr;                      // the input columns and their titles
     std::function<void(QWidget*, int)> placeExtra_; // see addExtraWidget
     std::map<std::string, QLineEdit*> edits_;
-    std::map<std::string, QTableWidget*> grids_;
+    std::map<std::string, GridView*> grids_;
     std::map<std::string, QButtonGroup*> radios_;
 };
 

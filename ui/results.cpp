@@ -73,14 +73,14 @@ void Results::attach(PageView* page) {
 }
 
 void Results::addMenuCommands(QMenu* menu, QAction* before) {
-    auto* print = new QAction(QStringLiteral("Tisk…"), menu);
+    auto* print = new QAction(QStringLiteral("&Tisk…"), menu);
     print->setObjectName("Tisk1");
     print->setShortcut(QKeySequence::Print);
     connect(print, &QAction::triggered, this, &Results::print);
-    auto* pdf = new QAction(QStringLiteral("Export PDF…"), menu);
+    auto* pdf = new QAction(QStringLiteral("&Export PDF…"), menu);
     pdf->setObjectName("ExportPdf1");
     connect(pdf, &QAction::triggered, this, &Results::exportPdfDialog);
-    auto* csv = new QAction(QStringLiteral("Export CSV…"), menu);
+    auto* csv = new QAction(QStringLiteral("Export &CSV…"), menu);
     csv->setObjectName("ExportCsv1");
     connect(csv, &QAction::triggered, this, &Results::exportCsvDialog);
     menu->insertActions(before, {print, pdf, csv});

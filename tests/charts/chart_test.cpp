@@ -275,7 +275,7 @@ class ChartTest : public QObject {
         // Other pages are not touched.
         QVERIFY(results->chart(PageId::ZmkOv)->data().empty());
 
-        w.findChild<QAction*>("Nova1")->trigger();
+        w.resetPages(); // "Novy" once the question about unsaved inputs is answered
         QVERIFY(results->chart(PageId::VmkOv)->data().empty());
         QVERIFY(!results->sketch(PageId::VmkOv)->data());
 

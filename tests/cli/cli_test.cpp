@@ -89,8 +89,9 @@ TEST_F(Cli, ZmkGridCellsAndAnErrorEndingTheRun) {
                           "--set",  "StringGrid2:3:2=1",
                           "--json", "ZMK-OV"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "'abc' není platné číslo.\n");
-    EXPECT_NE(r.out.find("\"error\": \"'abc' není platné číslo.\""), std::string::npos);
+    EXPECT_EQ(r.err, "ZMK-OV, řádek 2, Q/[m3/s]: 'abc' není platné číslo.\n");
+    EXPECT_NE(r.out.find("\"error\": \"ZMK-OV, řádek 2, Q/[m3/s]: 'abc' není platné číslo.\""),
+              std::string::npos);
     EXPECT_NE(r.out.find("[\"0.29\", \"1.55\", \"oddaleny\", \"0.53\", \"vzduty\", \"4.5\", "
                          "\"6.2\"]"),
               std::string::npos);

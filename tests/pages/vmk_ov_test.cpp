@@ -168,7 +168,7 @@ TEST(VmkOv, LateReadsOfTheCoefficientFields) {
     s.fields["Edit73"] = "tloušťka";
     const Applied a = runAndApply(PageId::VmkOv, s);
     ASSERT_TRUE(a.error);
-    EXPECT_EQ(*a.error, "'tloušťka' není platné číslo.");
+    EXPECT_EQ(*a.error, "VMK-OV, t: 'tloušťka' není platné číslo.");
     EXPECT_EQ(s.grids.at("StringGrid1").cell(0, 3), "10.0");
     EXPECT_EQ(s.field("Edit71"), "0.858"); // design head with m0 = 0.44
     // Method 2 with a given m.

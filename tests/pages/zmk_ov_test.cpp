@@ -60,7 +60,17 @@ TEST(ZmkOv, ConversionErrorOnRowThreeKeepsRowsOneAndTwo) {
         setRow(s, "StringGrid3", r, {"old", "old", "old", "old", "old", "old", "old"});
     const Applied a = runAndApply(PageId::ZmkOv, s);
     ASSERT_TRUE(a.error);
-    EXPECT_EQ(*a.error, "' ' není platné číslo.");
+    // The error names the page, the row and the column of the cell.
+    EXPECT_EQ(*a.error, "ZMK-OV, řádek 3, hd/ [m]: ' ' není platné číslo.");
+    // … and the run says which cell failed, for the window to focus it.
+    const RunResult run = runPage(PageId::ZmkOv, worked(), '.');
+    EXPECT_EQ(run.errorControl, "");
+    State bad = worked();
+    setRow(bad, "StringGrid2", 3, {"10", " ", "1.0", "1.0"});
+    const RunResult failed = runPage(PageId::ZmkOv, bad, '.');
+    EXPECT_EQ(failed.errorControl, "StringGrid2");
+    EXPECT_EQ(failed.errorCol, 1);
+    EXPECT_EQ(failed.errorRow, 3);
     EXPECT_EQ(s.grids.at("StringGrid3").cell(0, 1), "0.29");
     EXPECT_EQ(s.grids.at("StringGrid3").cell(0, 2), "0.29");
     EXPECT_EQ(rowOf(s, "StringGrid3", 3), (std::vector<std::string>(7, "old")));
@@ -71,7 +81,7 @@ TEST(ZmkOv, ReadingOrderAndRowCount) {
     State s = worked();
     s.fields["Edit163"] = "sigma";
     s.fields["Edit26"] = "b";
-    EXPECT_EQ(*runAndApply(PageId::ZmkOv, s).error, "'sigma' není platné číslo.");
+    EXPECT_EQ(*runAndApply(PageId::ZmkOv, s).error, "ZMK-OV, σ: 'sigma' není platné číslo.");
     // n ≤ 0 writes nothing, even with a row filled.
     State z = worked();
     z.fields["Edit24"] = "0";

@@ -1,14 +1,19 @@
 // The main window, offscreen: its pages, the design buttons, error boxes, the
 // reset, the field events and the file menu.
 
+#include "files/project.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
+#include "ui/gridview.h"
 #include "ui/mainwindow.h"
+#include "ui/pageview.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,9 +22,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -56,6 +63,8 @@ void closeNextModal(Seen& seen) {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && !box->button(QMessageBox::Ok))
+            return; // a question, answered elsewhere
         timer->stop();
         seen.shown = true;
         seen.className = modal->metaObject()->className();
@@ -67,6 +76,29 @@ void closeNextModal(Seen& seen) {
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             dialog->reject();
         }
+    });
+    timer->start();
+}
+
+// Answers the next modal message box with its button of the given object
+// name ("save", "discard", "cancel" on the unsaved-changes question) and
+// records what it showed.
+void answerNextBox(Seen& seen, const QString& button) {
+    auto timer = std::make_shared<QTimer>();
+    timer->setInterval(10);
+    QObject::connect(timer.get(), &QTimer::timeout, [&seen, timer, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.buttons = static_cast<int>(box->buttons().size());
+        if (auto* b = box->findChild<QAbstractButton*>(button))
+            b->click();
+        else
+            box->reject();
     });
     timer->start();
 }
@@ -88,8 +120,8 @@ class Window {
             qFatal("no field %s", name);
         return e;
     }
-    QTableWidget* grid(const char* name) {
-        auto* t = w.findChild<QTableWidget*>(name);
+    ui::GridView* grid(const char* name) {
+        auto* t = w.findChild<ui::GridView*>(name);
         if (!t)
             qFatal("no grid %s", name);
         return t;
@@ -101,17 +133,15 @@ class Window {
 
     // Row 0 is the header row, as the page engine counts rows.
     QString cell(const char* gridName, int col, int row) {
-        QTableWidget* t = grid(gridName);
-        if (row == 0) {
-            QTableWidgetItem* h = t->horizontalHeaderItem(col);
-            return h ? h->text() : QString();
-        }
-        QTableWidgetItem* item = t->item(row - 1, col);
-        return item ? item->text() : QString();
+        QAbstractItemModel* m = grid(gridName)->model();
+        if (row == 0)
+            return m->headerData(col, Qt::Horizontal).toString();
+        return m->data(m->index(row - 1, col)).toString();
     }
-    int rows(const char* gridName) { return grid(gridName)->rowCount() + 1; }
+    int rows(const char* gridName) { return grid(gridName)->model()->rowCount() + 1; }
     void type(const char* gridName, int col, int row, const QString& text) {
-        grid(gridName)->setItem(row - 1, col, new QTableWidgetItem(text));
+        QAbstractItemModel* m = grid(gridName)->model();
+        QVERIFY(m->setData(m->index(row - 1, col), text));
     }
     void press(PageId id) {
         auto* b = w.findChild<QPushButton*>(qs(pages::pageSpec(id).buttonName));
@@ -178,6 +208,8 @@ class MainWindowTest : public QObject {
         // The VMK pages write their reports into the current directory.
         QVERIFY(dir_.isValid());
         QVERIFY(QDir::setCurrent(dir_.path()));
+        // The recent projects go to a settings file of the test.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
     }
 
     void eightTabsInOrder() {
@@ -195,7 +227,12 @@ class MainWindowTest : public QObject {
             QCOMPARE(tabs->widget(i)->objectName(), QString(sheets[i]));
         }
         QCOMPARE(tabs->currentIndex(), 0);
-        QCOMPARE(win.w.size(), QSize(1072, 676));
+        // 1072 × 676 where the screen has room for it.
+        const QSize avail = win.w.screen()->availableGeometry().size();
+        if (avail.width() >= 1072 && avail.height() >= 676)
+            QCOMPARE(win.w.size(), QSize(1072, 676));
+        else
+            QVERIFY(win.w.width() <= avail.width() && win.w.height() <= avail.height());
     }
 
     void everyPageHasTheControlsOfItsTable() {
@@ -207,19 +244,22 @@ class MainWindowTest : public QObject {
                 auto* e = sheet->findChild<QLineEdit*>(qs(f.name));
                 QVERIFY2(e, f.name.c_str());
                 QCOMPARE(e->text(), qs(f.defaultText));
-                if (f.kind == FieldKind::Output || f.kind == FieldKind::Fixed) {
+                // Outputs can be selected and copied, but not typed into.
+                if (f.kind == FieldKind::Output)
+                    QVERIFY2(e->isEnabled() && e->isReadOnly(), f.name.c_str());
+                if (f.kind == FieldKind::Fixed)
                     QVERIFY2(!e->isEnabled(), f.name.c_str());
-                }
                 if (f.kind == FieldKind::Input)
                     QVERIFY2(e->isEnabled(), f.name.c_str());
             }
             for (const pages::GridSpec& g : p.grids) {
-                auto* t = sheet->findChild<QTableWidget*>(qs(g.name));
+                auto* t = sheet->findChild<ui::GridView*>(qs(g.name));
                 QVERIFY2(t, g.name.c_str());
-                QCOMPARE(t->rowCount() + 1, g.initialRows);
-                QCOMPARE(t->columnCount(), static_cast<int>(g.headers.size()));
-                for (int c = 0; c < t->columnCount(); ++c)
-                    QCOMPARE(t->horizontalHeaderItem(c)->text(), qs(g.headers[c]));
+                QCOMPARE(t->model()->rowCount() + 1, g.initialRows);
+                QCOMPARE(t->model()->columnCount(), static_cast<int>(g.headers.size()));
+                for (int c = 0; c < t->model()->columnCount(); ++c)
+                    QCOMPARE(t->model()->headerData(c, Qt::Horizontal).toString(),
+                             qs(g.headers[c]));
                 QCOMPARE(t->editTriggers() != QAbstractItemView::NoEditTriggers, g.input);
             }
             for (const pages::RadioSpec& r : p.radios) {
@@ -248,22 +288,31 @@ class MainWindowTest : public QObject {
         Window win;
         auto* menu = win.w.findChild<QMenu*>("file1");
         QVERIFY(menu);
-        QCOMPARE(menu->title(), QString("Soubor"));
-        // The file commands, then printing and the exports, then "Konec".
+        // Alt+S opens the menu; every command has its mnemonic. The file
+        // commands, then printing and the exports, then "Konec".
+        QCOMPARE(menu->title(), QString("&Soubor"));
         QList<QAction*> actions;
         for (QAction* a : menu->actions())
-            if (!a->isSeparator())
+            if (!a->isSeparator() && !a->menu())
                 actions << a;
-        QCOMPARE(actions.size(), 7);
-        const char* names[] = {"Nova1",      "otevrit1",   "Uloit1", "Tisk1",
-                               "ExportPdf1", "ExportCsv1", "ulozit1"};
-        const char* captions[] = {"Novy",        "Otevrit",     "Uložit", "Tisk…",
-                                  "Export PDF…", "Export CSV…", "Konec"};
-        for (int i = 0; i < 7; ++i) {
+        QCOMPARE(actions.size(), 8);
+        const char* names[] = {"Nova1", "otevrit1",   "Uloit1",     "ulozitJako1",
+                               "Tisk1", "ExportPdf1", "ExportCsv1", "ulozit1"};
+        const char* captions[] = {"&Novy",  "&Otevrit…",    "&Uložit",      "Uložit &jako…",
+                                  "&Tisk…", "&Export PDF…", "Export &CSV…", "&Konec"};
+        const QKeySequence keys[] = {QKeySequence("Ctrl+N"), QKeySequence(Qt::Key_F2),
+                                     QKeySequence("Ctrl+S"), QKeySequence("Ctrl+Shift+S"),
+                                     QKeySequence("Ctrl+P"), QKeySequence(),
+                                     QKeySequence(),         QKeySequence("Ctrl+Q")};
+        for (int i = 0; i < 8; ++i) {
             QCOMPARE(actions[i]->objectName(), QString(names[i]));
             QCOMPARE(actions[i]->text(), QString::fromUtf8(captions[i]));
+            QCOMPARE(actions[i]->shortcut(), keys[i]);
         }
-        QCOMPARE(actions[1]->shortcut(), QKeySequence(Qt::Key_F2));
+        QVERIFY(actions[1]->shortcuts().contains(QKeySequence("Ctrl+O")));
+        auto* recent = menu->findChild<QMenu*>("recentProjects");
+        QVERIFY(recent);
+        QCOMPARE(recent->title(), QString::fromUtf8("Nedávné &projekty"));
     }
 
     void f2OpensTheFileDialogFromAnyPage() {
@@ -271,9 +320,12 @@ class MainWindowTest : public QObject {
         win.showPage(PageId::ZmkSmDv);
         win.edit("Edit172")->setText("1.2");
         const pages::State before = win.w.state();
+        Seen question;
+        answerNextBox(question, "discard");
         Seen seen;
         closeNextModal(seen);
         QTest::keyClick(&win.w, Qt::Key_F2);
+        QVERIFY(question.shown);
         QVERIFY(seen.shown);
         QCOMPARE(seen.className, QString("QFileDialog"));
         // Cancel changes nothing.
@@ -377,7 +429,10 @@ class MainWindowTest : public QObject {
         QVERIFY(win.cell("StringGrid3", 0, 1) != QString());
         const int tab = win.tabs()->currentIndex();
 
+        Seen question;
+        answerNextBox(question, "discard");
         win.w.findChild<QAction*>("Nova1")->trigger();
+        QVERIFY(question.shown);
 
         for (const pages::PageSpec& p : pages::pageSpecs()) {
             for (const pages::FieldSpec& f : p.fields)
@@ -521,10 +576,398 @@ class MainWindowTest : public QObject {
 
     void konecClosesTheWindow() {
         Window win;
-        win.edit("Edit9")->setText("5");
-        QVERIFY(win.w.isVisible());
+        // Nothing typed: no question.
+        win.w.setErrorPresenter([](const QString& t) { QFAIL(qPrintable(t)); });
+        QVERIFY(!win.w.isModified());
         win.w.findChild<QAction*>("ulozit1")->trigger();
         QVERIFY(!win.w.isVisible());
+
+        Window typed;
+        typed.edit("Edit9")->setText("5");
+        QVERIFY(typed.w.isVisible());
+        Seen seen;
+        answerNextBox(seen, "discard");
+        typed.w.findChild<QAction*>("ulozit1")->trigger();
+        QVERIFY(seen.shown);
+        QVERIFY(!typed.w.isVisible());
+    }
+
+    // Every way of leaving the inputs asks first when they were changed:
+    // Konec, closing the window, Novy, Otevrit and a recent project. Zrušit
+    // keeps everything; Zahodit goes on; Uložit saves, then goes on.
+    void unsavedChangesAreAskedForOnEveryPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("answer");
+        for (const char* path : {"Konec", "close", "Novy", "Otevrit", "recent"})
+            for (const char* answer : {"cancel", "discard", "save"})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(path, answer))) << path << answer;
+    }
+
+    void unsavedChangesAreAskedForOnEveryPath() {
+        QFETCH(QString, path);
+        QFETCH(QString, answer);
+        const QString other = QDir::current().absoluteFilePath("jiny.txt");
+        const QString saved = QDir::current().absoluteFilePath("ulozeny.txt");
+        QFile::remove(saved);
+        {
+            // A project to open: Q_min 7.
+            Window prep;
+            prep.edit("Edit9")->setText("7");
+            QVERIFY(prep.w.saveProjectFile(other));
+        }
+        Window win;
+        QStringList errors;
+        win.w.setErrorPresenter([&](const QString& t) { errors << t; });
+        QStringList asked;
+        win.w.setFileChooser([&](bool save) {
+            asked << (save ? "save" : "open");
+            return save ? saved : other;
+        });
+        win.edit("Edit9")->setText("5");
+        QVERIFY(win.w.isModified());
+
+        Seen seen;
+        answerNextBox(seen, answer);
+        if (path == "Konec")
+            win.w.findChild<QAction*>("ulozit1")->trigger();
+        else if (path == "close")
+            win.w.close();
+        else if (path == "Novy")
+            win.w.findChild<QAction*>("Nova1")->trigger();
+        else if (path == "Otevrit")
+            win.w.findChild<QAction*>("otevrit1")->trigger();
+        else
+            win.w.findChild<QMenu*>("recentProjects")->actions().first()->trigger();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, QString::fromUtf8("Uložit změny v projektu?"));
+        QCOMPARE(seen.buttons, 3);
+        QVERIFY(errors.isEmpty());
+
+        if (answer == "cancel") {
+            QVERIFY(win.w.isVisible());
+            QCOMPARE(win.edit("Edit9")->text(), QString("5"));
+            QVERIFY(win.w.isModified());
+            QVERIFY(asked.isEmpty());
+            return;
+        }
+        if (answer == "save") {
+            // The project had no name yet: "Uložit jako…" asks for one.
+            QCOMPARE(asked.value(0), QString("save"));
+            pages::State s;
+            QVERIFY(!files::openProject(s, saved.toStdString(), '.'));
+            QCOMPARE(s.field("Edit9"), std::string("5"));
+        } else {
+            QVERIFY(!QFile::exists(saved));
+        }
+        const bool closes = path == "Konec" || path == "close";
+        QCOMPARE(win.w.isVisible(), !closes);
+        if (path == "Novy")
+            QCOMPARE(win.edit("Edit9")->text(), QString());
+        if (path == "Otevrit" || path == "recent")
+            QCOMPARE(win.edit("Edit9")->text(), QString("7"));
+        if (!closes)
+            QVERIFY(!win.w.isModified());
+    }
+
+    void titleMarksUnsavedChanges() {
+        Window win;
+        QCOMPARE(win.w.windowTitle(), QString("Brolk"));
+        win.edit("Edit9")->setText("5");
+        QCOMPARE(win.w.windowTitle(), QString("Brolk*"));
+        // Typed back to what the project holds: no longer modified.
+        win.edit("Edit9")->setText("");
+        QCOMPARE(win.w.windowTitle(), QString("Brolk"));
+        win.type("StringGrid2", 0, 1, "3");
+        QCOMPARE(win.w.windowTitle(), QString("Brolk*"));
+        const QString path = QDir::current().absoluteFilePath("titul.txt");
+        QVERIFY(win.w.saveProjectFile(path));
+        QCOMPARE(win.w.windowTitle(), QString::fromUtf8("Brolk — titul.txt"));
+        win.w.findChild<QButtonGroup*>("RadioGroup1Buttons")->button(1)->click();
+        QCOMPARE(win.w.windowTitle(), QString::fromUtf8("Brolk — titul.txt*"));
+        // "Uložit" saves to the same file without asking.
+        win.w.setFileChooser([](bool) -> QString {
+            qFatal("no dialog expected");
+            return {};
+        });
+        win.w.findChild<QAction*>("Uloit1")->trigger();
+        QCOMPARE(win.w.windowTitle(), QString::fromUtf8("Brolk — titul.txt"));
+        QCOMPARE(win.w.recentProjects().value(0), path);
+    }
+
+    // A text that is not a number: the box names page, field or cell and the
+    // text; the field or cell gets the focus with its text selected.
+    void errorBoxNamesTheFieldAndFocusesIt_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("VMK-OV field") << int(PageId::VmkOv) << "Edit13" << -1 << -1 << "1o"
+                                      << "VMK-OV, Q_max: '1o' není platné číslo.";
+        QTest::newRow("ZMK-OV field") << int(PageId::ZmkOv) << "Edit31" << -1 << -1 << ""
+                                      << "ZMK-OV, φ: '' není platné číslo.";
+        QTest::newRow("ZMK-OV cell") << int(PageId::ZmkOv) << "StringGrid2" << 1 << 2 << "1,x"
+                                     << "ZMK-OV, řádek 2, hd/ [m]: '1,x' není platné číslo.";
+        QTest::newRow("row count") << int(PageId::ZmkOv) << "Edit24" << -1 << -1 << "abc"
+                                   << "ZMK-OV, Poc. radku: 'abc' není platné celé číslo.";
+    }
+
+    void errorBoxNamesTheFieldAndFocusesIt() {
+        QFETCH(int, page);
+        QFETCH(QString, control);
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Window win;
+        const auto id = static_cast<PageId>(page);
+        win.showPage(id == PageId::VmkOv ? PageId::ZmkSmDv : PageId::VmkOv); // elsewhere
+        for (const auto& [name, text] : kVmkOvInputs)
+            win.edit(name)->setText(text);
+        pages::State unused;
+        enterZmkOv(win, unused, 3);
+        const std::string name = control.toStdString();
+        const bool cell = col >= 0;
+        if (cell)
+            win.type(name.c_str(), col, row, typed);
+        else
+            win.edit(name.c_str())->setText(typed);
+        Seen seen;
+        closeNextModal(seen);
+        if (name == "Edit24") {
+            win.showPage(id);
+            win.focus(win.edit("Edit24"));
+            win.focus(win.edit("Edit26"));
+        } else {
+            win.w.runPage(id);
+        }
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, message);
+        QApplication::processEvents();
+        QCOMPARE(win.tabs()->currentWidget()->objectName(), qs(pages::pageSpec(id).sheetName));
+        if (cell) {
+            ui::GridView* g = win.grid(name.c_str());
+            QTRY_COMPARE(win.w.focusWidget(), g);
+            QCOMPARE(g->currentIndex().row(), row - 1);
+            QCOMPARE(g->currentIndex().column(), col);
+        } else {
+            QTRY_COMPARE(win.w.focusWidget(), win.edit(name.c_str()));
+            QCOMPARE(win.edit(name.c_str())->selectedText(), typed);
+        }
+    }
+
+    // After a run, a changed input greys the page's results and says so in
+    // the status bar; a run or "Novy" clears the mark, a refused run sets it.
+    void staleResultsAreMarked() {
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        pages::State unused;
+        enterZmkOv(win, unused, 3);
+        ui::GridView* result = win.grid("StringGrid3");
+        auto grey = [&] {
+            return result->model()
+                ->data(result->model()->index(0, 0), Qt::ForegroundRole)
+                .isValid();
+        };
+        const QString staleText =
+            QString::fromUtf8("Výsledky neodpovídají zadání — spusťte výpočet znovu.");
+        // Inputs changed before any run: nothing is stale.
+        QVERIFY(!win.w.isStale(PageId::ZmkOv));
+        win.press(PageId::ZmkOv);
+        QVERIFY(!win.w.isStale(PageId::ZmkOv) && !grey());
+        const QString shown = win.cell("StringGrid3", 0, 1);
+
+        win.edit("Edit163")->setText("1.1"); // σ
+        QVERIFY(win.w.isStale(PageId::ZmkOv) && grey());
+        QCOMPARE(win.w.statusBar()->currentMessage(), staleText);
+        QCOMPARE(win.cell("StringGrid3", 0, 1), shown); // texts unchanged
+        // Another page is not concerned.
+        win.showPage(PageId::ZmkDv);
+        QCOMPARE(win.w.statusBar()->currentMessage(), QString());
+        win.showPage(PageId::ZmkOv);
+        QCOMPARE(win.w.statusBar()->currentMessage(), staleText);
+
+        win.press(PageId::ZmkOv);
+        QVERIFY(!win.w.isStale(PageId::ZmkOv) && !grey());
+        QVERIFY(win.w.statusBar()->currentMessage() != staleText);
+        win.type("StringGrid2", 3, 2, "0.9"); // a cell
+        QVERIFY(win.w.isStale(PageId::ZmkOv));
+        Seen question;
+        answerNextBox(question, "discard");
+        win.w.findChild<QAction*>("Nova1")->trigger();
+        QVERIFY(!win.w.isStale(PageId::ZmkOv) && !grey());
+
+        // VMK-OV: outputs greyed; a refused run keeps the mark.
+        win.showPage(PageId::VmkOv);
+        for (const auto& [name, text] : kVmkOvInputs)
+            win.edit(name)->setText(text);
+        win.w.setErrorPresenter([](const QString& t) { QFAIL(qPrintable(t)); });
+        win.press(PageId::VmkOv);
+        QVERIFY(!win.w.isStale(PageId::VmkOv));
+        const QString before = win.edit("Edit20")->styleSheet();
+        win.edit("Edit23")->setText("0.1"); // (Q_max - Q_min)/Q_p >= 30
+        QVERIFY(win.w.isStale(PageId::VmkOv));
+        QVERIFY(win.edit("Edit20")->styleSheet() != before);
+        win.press(PageId::VmkOv);
+        QVERIFY(!win.edit("Edit182")->text().isEmpty());
+        QVERIFY(win.w.isStale(PageId::VmkOv));
+        win.edit("Edit23")->setText("2");
+        win.press(PageId::VmkOv);
+        QVERIFY(!win.w.isStale(PageId::VmkOv));
+        QCOMPARE(win.edit("Edit20")->styleSheet(), before);
+    }
+
+    // A 3 × 4 block from a spreadsheet (tabs or semicolons) pasted at the
+    // current cell grows the rows and the row count; Ctrl+C gives it back;
+    // Delete empties the selection; F2 edits the cell, not the menu's F2.
+    void copyAndPasteABlock_data() {
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("tabs") << "\t";
+        QTest::newRow("semicolons") << ";";
+    }
+
+    void copyAndPasteABlock() {
+        QFETCH(QString, separator);
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        ui::GridView* g = win.grid("StringGrid2");
+        const QStringList lines = {"5;1,2;0,8;0,5", "10;1,6;1,2;0,7", "15;1,9;1,5;0,8"};
+        QString text;
+        for (const QString& l : lines)
+            text += QString(l).replace(";", separator) + "\r\n";
+        QApplication::clipboard()->setText(text);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(11, 0)); // row 12 of 13
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(win.rows("StringGrid2"), 15);
+        QCOMPARE(win.rows("StringGrid3"), 15);
+        QCOMPARE(win.edit("Edit24")->text(), QString("14"));
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const QString want = lines[r].split(';')[c];
+                QCOMPARE(win.cell("StringGrid2", c, 12 + r), want);
+                QCOMPARE(qs(win.w.state().grids.at("StringGrid2").cell(c, 12 + r)), want);
+            }
+        // Numbers stand to the right.
+        QCOMPARE(g->model()->data(g->model()->index(11, 1), Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignRight | Qt::AlignVCenter));
+
+        QApplication::clipboard()->clear();
+        g->selectionModel()->select(
+            QItemSelection(g->model()->index(11, 0), g->model()->index(13, 3)),
+            QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString(lines.join("\n") + "\n").replace(";", "\t"));
+
+        Seen seen;
+        QTest::keyClick(g, Qt::Key_Delete);
+        for (int r = 12; r <= 14; ++r)
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(win.cell("StringGrid2", c, r), QString());
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QTest::keyClick(g, Qt::Key_F2);
+        QVERIFY(g->isEditing());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Shrinking the row count hides typed rows (a run does not see them);
+    // growing it again shows them.
+    void hiddenRowsAreKept() {
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        pages::State unused;
+        enterZmkOv(win, unused, 3);
+        auto setRows = [&](const char* n) {
+            win.focus(win.edit("Edit24"));
+            win.edit("Edit24")->setText(n);
+            win.focus(win.edit("Edit163"));
+        };
+        setRows("1");
+        QCOMPARE(win.rows("StringGrid2"), 2);
+        QCOMPARE(win.w.state().grids.at("StringGrid2").rowCount(), 2);
+        QCOMPARE(win.w.state().grids.at("StringGrid2").cell(0, 2), std::string());
+        win.press(PageId::ZmkOv);
+        QCOMPARE(win.cell("StringGrid3", 0, 1).isEmpty(), false);
+        setRows("2");
+        QCOMPARE(win.cell("StringGrid2", 0, 2), QString("10"));
+        QCOMPARE(win.cell("StringGrid2", 0, 3), QString());
+        setRows("13");
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(win.cell("StringGrid2", 3, r + 1), QString(kZmkRows[r].vp));
+        // "Novy" forgets them.
+        setRows("1");
+        win.w.resetPages();
+        setRows("13");
+        QCOMPARE(win.cell("StringGrid2", 0, 3), QString());
+    }
+
+    // Typing: a text that is not a number is outlined red and says why;
+    // every field and column says what it means.
+    void fieldsExplainThemselves() {
+        Window win;
+        QLineEdit* q = win.edit("Edit9");
+        const QString plain = q->styleSheet();
+        QVERIFY(q->toolTip().contains(QString::fromUtf8("m³/s")));
+        q->setText("1,5x");
+        QVERIFY(q->styleSheet().contains("border"));
+        QVERIFY(q->toolTip().contains(QString::fromUtf8("'1,5x' není platné číslo.")));
+        q->setText("1,5");
+        QCOMPARE(q->styleSheet(), plain);
+        for (const pages::PageSpec& p : pages::pageSpecs()) {
+            for (const pages::FieldSpec& f : p.fields)
+                QVERIFY2(!win.edit(f.name.c_str())->toolTip().isEmpty(), f.name.c_str());
+            for (const pages::GridSpec& gs : p.grids)
+                for (int c = 0; c < static_cast<int>(gs.headers.size()); ++c)
+                    QVERIFY(!win.grid(gs.name.c_str())
+                                 ->model()
+                                 ->headerData(c, Qt::Horizontal, Qt::ToolTipRole)
+                                 .toString()
+                                 .isEmpty());
+        }
+        // The two "typ VS" columns say which is which.
+        QAbstractItemModel* m = win.grid("StringGrid3")->model();
+        QVERIFY(m->headerData(2, Qt::Horizontal, Qt::ToolTipRole) !=
+                m->headerData(4, Qt::Horizontal, Qt::ToolTipRole));
+        // The message field is red only while it holds a message.
+        QLineEdit* message = win.edit("Edit182");
+        QVERIFY(!message->styleSheet().contains("#e0201c"));
+        message->setText("zprava");
+        QVERIFY(message->styleSheet().contains("#e0201c"));
+    }
+
+    // A million rows: leaving the row-count field and later focus changes
+    // stay fast, and memory grows with the filled cells, not the rows.
+    void millionRows() {
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        QElapsedTimer t;
+        win.focus(win.edit("Edit24"));
+        win.edit("Edit24")->setText("1000000");
+        t.start();
+        win.focus(win.edit("Edit163"));
+        const qint64 leave = t.elapsed();
+        QCOMPARE(win.rows("StringGrid2"), 1000001);
+        QCOMPARE(win.rows("StringGrid3"), 1000001);
+        t.restart();
+        for (int i = 0; i < 10; ++i) {
+            win.focus(win.edit(i % 2 ? "Edit163" : "Edit26"));
+        }
+        const qint64 focus = t.elapsed() / 10;
+        ui::GridView* g = win.grid("StringGrid2");
+        g->scrollToBottom();
+        win.type("StringGrid2", 0, 1000000, "5");
+        QCOMPARE(win.cell("StringGrid2", 0, 1000000), QString("5"));
+        // The page engine's own part of leaving the field.
+        pages::State s = pages::initialState();
+        s.fields["Edit24"] = "1000000";
+        t.restart();
+        QVERIFY(!pages::rowCountExit(s, "Edit24"));
+        const qint64 engine = t.elapsed();
+        qInfo("1,000,000 rows: leaving the row count %lld ms (page state alone %lld ms), a focus "
+              "change %lld ms",
+              leave, engine, focus);
     }
 
   private:

@@ -1,0 +1,221 @@
+// What the controls of the pages mean, for tooltips and for error texts that
+// name a field. The meanings follow the symbols of the control tables; a
+// symbol means another thing only in the chute column of the S+M pages and
+// in a few output fields, which are told apart here.
+
+#include "pages/controls.h"
+
+#include <map>
+
+namespace brolk::pages {
+
+namespace {
+
+// A quantity and its unit; "" is a dimensionless quantity.
+struct Meaning {
+    const char* text;
+    const char* unit;
+};
+
+// By plain symbol, as the weir pages and the ZMK pages use it.
+const std::map<std::string, Meaning>& symbolMeanings() {
+    static const std::map<std::string, Meaning> m = {
+        {"Q_min", {"nejmenší průtok řady", "m³/s"}},
+        {"Q_max", {"největší průtok řady", "m³/s"}},
+        {"Q_p", {"krok řady průtoků", "m³/s"}},
+        {"σ", {"požadovaný součinitel zatopení skoku (h_d + d)/h_2", ""}},
+        {"b_d", {"šířka dna dolního (odpadního) koryta", "m"}},
+        {"J_d", {"sklon dna dolního koryta", ""}},
+        {"m_d", {"sklon svahů dolního koryta", ""}},
+        {"n_d", {"drsnost dna dolního koryta", ""}},
+        {"n_s", {"drsnost svahů dolního koryta", ""}},
+        {"b_h", {"šířka dna horního koryta nad přelivem", "m"}},
+        {"m_h", {"sklon svahů horního koryta nad přelivem", ""}},
+        {"m=", {"zadaný přepadový součinitel m", ""}},
+        {"t=", {"tloušťka přelivné konstrukce", "m"}},
+        {"α", {"Coriolisovo číslo (součinitel kinetické energie)", ""}},
+        {"β", {"Boussinesqovo číslo (součinitel hybnosti)", ""}},
+        {"φ", {"rychlostní součinitel přepadu", ""}},
+        {"B_p", {"šířka přelivné konstrukce a vývaru (q = Q/B_p)", "m"}},
+        {"b_p", {"světlá šířka přelivu", "m"}},
+        {"s_1", {"výška koruny přelivu nade dnem horního koryta", "m"}},
+        {"s", {"výška koruny přelivu nade dnem dolního koryta", "m"}},
+        {"ε", {"úhel rozšíření bočních stěn vývaru", "rad"}},
+        {"δ", {"druhý úhel rozšíření vývaru", "rad"}},
+        {"J_s", {"sklon dna skluzu", ""}},
+        {"ν", {"úhel, pod nímž paprsek opouští můstek", "rad"}},
+        {"p", {"výška můstku nade dnem vývaru při d = 0", "m"}},
+        {"b", {"šířka vývaru", "m"}},
+        {"Poc. radku", {"počet řádků tabulky, které výpočet čte", ""}},
+        {"h_n", {"návrhová přepadová výška při Q_max", "m"}},
+        {"h_d", {"hloubka dolní vody návrhového průtoku", "m"}},
+        {"h_0", {"energetická výška nad korunou přelivu, návrhový průtok", "m"}},
+        {"v_0", {"přítoková rychlost, návrhový průtok", "m/s"}},
+        {"h_1", {"první vzájemná (kontrahovaná) hloubka při d = 0", "m"}},
+        {"h_2", {"druhá vzájemná hloubka při d = 0", "m"}},
+        {"TYP_0", {"druh skoku při d = 0 (vzduty / oddaleny)", ""}},
+        {"d", {"hloubka vývaru, návrhový průtok", "m"}},
+        {"TYP_1", {"druh skoku ve vývaru hloubky d (vzduty / oddaleny)", ""}},
+        {"Q_n", {"návrhový průtok (ten s nejhlubším vývarem)", "m³/s"}},
+        {"K", {"součinitel délky vývaru", ""}},
+        {"L_v", {"délka vývaru", "m"}},
+        {"L_p", {"délka dopadu paprsku z můstku", "m"}},
+        {"Fr_1", {"Froudovo číslo v profilu h_1 (má být nejvýše 35)", ""}},
+        {"b_1/h_1", {"poměr šířky vtoku a hloubky h_1 (má být pod 4)", ""}},
+    };
+    return m;
+}
+
+// The chute column of the S+M pages and the chute-end values they show.
+const std::map<std::string, Meaning>& chuteMeanings() {
+    static const std::map<std::string, Meaning> m = {
+        {"b_h", {"šířka dna skluzu (i šířka vývaru u můstku)", "m"}},
+        {"m_h", {"sklon stěn skluzu (vždy 0)", ""}},
+        {"n_d", {"drsnost dna skluzu", ""}},
+        {"n_s", {"drsnost stěn skluzu", ""}},
+        {"h_0", {"měrná energie na konci skluzu, návrhový průtok", "m"}},
+        {"v_0", {"rychlost na konci skluzu, návrhový průtok", "m/s"}},
+    };
+    return m;
+}
+
+std::string withUnit(const std::string& symbol, const Meaning& m) {
+    std::string out = symbol + " – " + m.text;
+    out += m.unit[0] != '\0' ? std::string(" [") + m.unit + "]" : std::string(" [–]");
+    return out;
+}
+
+bool isChutePage(const PageSpec& p) {
+    return p.idText.find("SM") != std::string::npos;
+}
+
+// The texts of a header without the blanks that align it.
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+} // namespace
+
+std::string plainSymbol(const std::string& symbol) {
+    std::string out;
+    bool inTag = false;
+    std::string tag;
+    for (char c : symbol) {
+        if (inTag) {
+            tag += c;
+            if (c == '>') {
+                inTag = false;
+                if (tag == "<sub>")
+                    out += '_';
+            }
+            continue;
+        }
+        if (c == '<') {
+            inTag = true;
+            tag = "<";
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string fieldMeaning(const std::string& fieldName) {
+    const FieldSpec* f = findField(fieldName);
+    const PageSpec* p = pageOf(fieldName);
+    if (f == nullptr || p == nullptr)
+        return {};
+    if (f->kind == FieldKind::Message)
+        return "Zprávy výpočtu stránky " + p->idText;
+    std::string symbol = plainSymbol(f->symbol);
+    // The two jump kinds of VMK-S+M-DV are both labelled "TYP": the first
+    // belongs to d = 0, the second to the basin.
+    if (symbol == "TYP") {
+        int before = 0;
+        for (const FieldSpec& g : p->fields)
+            if (g.kind == FieldKind::Output && plainSymbol(g.symbol) == "TYP" && g.y < f->y)
+                ++before;
+        const Meaning& m = symbolMeanings().at(before == 0 ? "TYP_0" : "TYP_1");
+        return withUnit(symbol, m);
+    }
+    if (isChutePage(*p)) {
+        const bool chuteColumn = f->column == Column::Middle && f->y >= 192 && f->y <= 320;
+        const bool chuteOutput = f->kind == FieldKind::Output;
+        auto it = chuteMeanings().find(symbol);
+        if (it != chuteMeanings().end() &&
+            (chuteColumn || (chuteOutput && (symbol == "h_0" || symbol == "v_0"))))
+            return withUnit(symbol, it->second);
+    }
+    const auto& all = symbolMeanings();
+    auto it = all.find(symbol);
+    if (it != all.end())
+        return withUnit(symbol, it->second);
+    // n_k1 … n_k5 and ζ_1 … ζ_5.
+    if (symbol.rfind("n_k", 0) == 0)
+        return symbol + " – počet bočních kontrakcí [–]";
+    if (symbol.rfind("ζ_", 0) == 0)
+        return symbol + " – součinitel tvaru kontrakce [–]";
+    return symbol;
+}
+
+std::string gridColumnMeaning(const std::string& gridName, int col) {
+    const GridSpec* g = findGrid(gridName);
+    const PageSpec* p = pageOf(gridName);
+    if (g == nullptr || p == nullptr || col < 0 || col >= static_cast<int>(g->headers.size()))
+        return {};
+    const std::string head = trimmed(g->headers[static_cast<std::size_t>(col)]);
+    const bool chute = isChutePage(*p);
+    if (head == "typ VS") {
+        int before = 0;
+        for (int c = 0; c < col; ++c)
+            if (trimmed(g->headers[static_cast<std::size_t>(c)]) == "typ VS")
+                ++before;
+        return before == 0 ? "typ VS – druh skoku při d = 0 (vzduty / oddaleny)"
+                           : "typ VS – druh skoku ve vývaru hloubky d (vzduty / oddaleny)";
+    }
+    static const std::map<std::string, std::string> byHeader = {
+        {"Q/[m3/s]", "Q – průtok [m³/s]"},
+        {"Q/ [m3/s]", "Q – průtok řady [m³/s]"},
+        {"hd/ [m]", "h_d – hloubka dolní vody [m]"},
+        {"h0/ [m]", "h_0 – energetická výška [m]"},
+        {"h1/ [m]", "h_1 – první vzájemná (kontrahovaná) hloubka [m]"},
+        {"h2/ [m]", "h_2 – druhá vzájemná hloubka [m]"},
+        {"d/ [m]", "d – hloubka vývaru [m]"},
+        {"K", "K – součinitel délky vývaru [–]"},
+        {"Lv/ [m]", "L_v – délka vývaru [m]"},
+        {"Lp/ [m]", "L_p – délka dopadu paprsku z můstku [m]"},
+        {"Fr <= 35", "Fr_1 – Froudovo číslo v profilu h_1 (má být nejvýše 35)"},
+        {"(b/h1)<4", "b/h_1 – poměr šířky vtoku a hloubky h_1 (má být pod 4)"},
+        {"(b1/h1)<4", "b_1/h_1 – poměr šířky vtoku a hloubky h_1 (má být pod 4)"},
+    };
+    if (head == "h/ [m]")
+        return chute ? "h – hloubka na konci skluzu [m]" : "h – přepadová výška nad korunou [m]";
+    if (head == "vp/ [m/s]")
+        return chute ? "v_p – rychlost na konci skluzu [m/s]" : "v_p – přítoková rychlost [m/s]";
+    auto it = byHeader.find(head);
+    return it == byHeader.end() ? head : it->second;
+}
+
+std::string controlTitle(const std::string& control, int col, int row) {
+    const PageSpec* p = pageOf(control);
+    if (p == nullptr)
+        return control;
+    if (const GridSpec* g = findGrid(control)) {
+        std::string head = col >= 0 && col < static_cast<int>(g->headers.size())
+                               ? trimmed(g->headers[static_cast<std::size_t>(col)])
+                               : std::to_string(col + 1);
+        return p->idText + ", řádek " + std::to_string(row) + ", " + head;
+    }
+    const FieldSpec* f = findField(control);
+    if (f == nullptr || f->symbol.empty())
+        return p->idText;
+    std::string symbol = plainSymbol(f->symbol);
+    if (!symbol.empty() && symbol.back() == '=')
+        symbol.pop_back();
+    return p->idText + ", " + symbol;
+}
+
+} // namespace brolk::pages

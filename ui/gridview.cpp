@@ -1,0 +1,256 @@
+#include "ui/gridview.h"
+
+#include "core/numbers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace brolk::ui {
+
+namespace {
+
+const std::string kNoText;
+
+// Whether a cell shows a number (right-aligned) rather than a word.
+bool looksNumeric(const std::string& text) {
+    double v = 0;
+    return !text.empty() && core::tryReadDecimal(text, '.', v);
+}
+
+} // namespace
+
+GridModel::GridModel(const pages::GridSpec& spec, QObject* parent)
+    : QAbstractTableModel(parent), spec_(spec) {}
+
+const pages::Grid* GridModel::grid() const {
+    if (!state_)
+        return nullptr;
+    auto it = state_->grids.find(spec_.name);
+    return it == state_->grids.end() ? nullptr : &it->second;
+}
+
+void GridModel::setSource(const pages::State* state) {
+    beginResetModel();
+    state_ = state;
+    const pages::Grid* g = grid();
+    rows_ = g ? std::max(0, g->rowCount() - 1) : 0;
+    endResetModel();
+}
+
+void GridModel::refresh() {
+    const pages::Grid* g = grid();
+    const int rows = g ? std::max(0, g->rowCount() - 1) : 0;
+    if (rows > rows_) {
+        beginInsertRows(QModelIndex(), rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    } else if (rows < rows_) {
+        beginRemoveRows(QModelIndex(), rows, rows_ - 1);
+        rows_ = rows;
+        endRemoveRows();
+    }
+    const int cols = columnCount();
+    if (cols > 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+        if (rows_ > 0)
+            emit dataChanged(index(0, 0), index(rows_ - 1, cols - 1));
+    }
+}
+
+void GridModel::setStale(bool stale) {
+    if (stale_ == stale)
+        return;
+    stale_ = stale;
+    if (rows_ > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+QString GridModel::text(int row, int col) const {
+    const pages::Grid* g = grid();
+    return g ? QString::fromStdString(g->cell(col, row + 1)) : QString();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(spec_.headers.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const pages::Grid* g = grid();
+    const std::string& text = g ? g->cell(index.column(), index.row() + 1) : kNoText;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return QString::fromStdString(text);
+    case Qt::TextAlignmentRole:
+        return looksNumeric(text) ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                  : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (stale_)
+            return QColor(0x90, 0x90, 0x90);
+        return {};
+    case Qt::BackgroundRole:
+    case Qt::ToolTipRole: {
+        // An input cell whose text the run would refuse.
+        if (!spec_.input || text.empty())
+            return {};
+        double v = 0;
+        if (core::tryReadDecimal(text, separator_, v))
+            return {};
+        if (role == Qt::BackgroundRole)
+            return QColor(0xff, 0xd8, 0xd8);
+        return QString("'%1' není platné číslo.").arg(QString::fromStdString(text));
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+        const pages::Grid* g = grid();
+        return QString::fromStdString(g ? g->cell(section, 0) : kNoText);
+    }
+    if (role == Qt::ToolTipRole)
+        return QString::fromStdString(pages::gridColumnMeaning(spec_.name, section));
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (spec_.input && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!spec_.input || !index.isValid() || role != Qt::EditRole)
+        return false;
+    emit cellEdited(index.column(), index.row() + 1, value.toString());
+    emit dataChanged(index, index);
+    return true;
+}
+
+GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), model_(model) {
+    setModel(model);
+    setObjectName(QString::fromStdString(model->spec().name));
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+}
+
+QString GridView::selectionText() const {
+    const QItemSelection sel = selectionModel()->selection();
+    if (sel.isEmpty())
+        return currentIndex().isValid()
+                   ? model_->text(currentIndex().row(), currentIndex().column())
+                   : QString();
+    const QItemSelectionRange& r = sel.first();
+    QString out;
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+        for (int col = r.left(); col <= r.right(); ++col) {
+            if (col > r.left())
+                out += '\t';
+            out += model_->text(row, col);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::vector<QStringList> GridView::parseBlock(const QString& text) {
+    QString t = text;
+    t.replace("\r\n", "\n");
+    t.replace('\r', '\n');
+    if (t.endsWith('\n'))
+        t.chop(1);
+    std::vector<QStringList> block;
+    if (t.isEmpty())
+        return block;
+    for (const QString& line : t.split('\n')) {
+        const QChar sep = line.contains('\t') ? QChar('\t') : QChar(';');
+        QStringList cells = line.split(sep);
+        for (QString& c : cells)
+            c = c.trimmed();
+        block.push_back(cells);
+    }
+    return block;
+}
+
+void GridView::copySelection() const {
+    QApplication::clipboard()->setText(selectionText());
+}
+
+void GridView::pasteClipboard() {
+    if (!isInput())
+        return;
+    const QModelIndex at = currentIndex().isValid() ? currentIndex() : model_->index(0, 0);
+    const std::vector<QStringList> block = parseBlock(QApplication::clipboard()->text());
+    if (!block.empty())
+        emit pasteRequested(std::max(0, at.column()), std::max(0, at.row()) + 1, block);
+}
+
+void GridView::clearSelection() {
+    if (!isInput())
+        return;
+    const QItemSelection sel = selectionModel()->selection();
+    if (sel.isEmpty()) {
+        if (currentIndex().isValid())
+            emit clearRequested(currentIndex().column(), currentIndex().column(),
+                                currentIndex().row() + 1, currentIndex().row() + 1);
+        return;
+    }
+    for (const QItemSelectionRange& r : sel)
+        emit clearRequested(r.left(), r.right(), r.top() + 1, r.bottom() + 1);
+}
+
+// The window's own shortcuts (F2 opens a project) give way to the grid's
+// keys while a grid has the focus.
+bool GridView::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
+            k->matches(QKeySequence::Delete) || k->key() == Qt::Key_F2) {
+            e->accept();
+            return true;
+        }
+    }
+    return QTableView::event(e);
+}
+
+void GridView::keyPressEvent(QKeyEvent* e) {
+    if (state() != QAbstractItemView::EditingState) {
+        if (e->matches(QKeySequence::Copy)) {
+            copySelection();
+            return;
+        }
+        if (e->matches(QKeySequence::Paste)) {
+            pasteClipboard();
+            return;
+        }
+        if (e->matches(QKeySequence::Delete) || e->key() == Qt::Key_Delete) {
+            clearSelection();
+            return;
+        }
+        if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier) {
+            if (isInput() && currentIndex().isValid())
+                edit(currentIndex());
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+} // namespace brolk::ui
