@@ -2,8 +2,8 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QCoreApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QImage>

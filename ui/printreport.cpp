@@ -249,10 +249,11 @@ QString outputsHtml(const PageSpec& page, const pages::State& st) {
         QString unit = qs(f.unit);
         if (!f.note.empty())
             unit += (unit.isEmpty() ? "" : " ") + qs(f.note);
-        rows += QStringLiteral("<tr><td width=\"52%\">%1</td><td width=\"12%\">%2</td>"
-                               "<td width=\"22%\" align=\"right\"><b>%3</b></td><td>&nbsp;%4</td></tr>")
-                    .arg(esc(fieldLabel(page, f)), symbolHtml(f),
-                         value.isEmpty() ? QStringLiteral("—") : esc(value), esc(unit));
+        rows +=
+            QStringLiteral("<tr><td width=\"52%\">%1</td><td width=\"12%\">%2</td>"
+                           "<td width=\"22%\" align=\"right\"><b>%3</b></td><td>&nbsp;%4</td></tr>")
+                .arg(esc(fieldLabel(page, f)), symbolHtml(f),
+                     value.isEmpty() ? QStringLiteral("—") : esc(value), esc(unit));
     }
     if (any) {
         h += QStringLiteral("<h3>Návrhové hodnoty</h3>");
