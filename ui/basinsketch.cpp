@@ -8,6 +8,7 @@ namespace brolk::ui {
 namespace {
 
 const char* const kNoRun = "Řez vývarem se zobrazí po výpočtu.";
+const char* const kNoDesign = "Výpočet nezapsal návrhové hodnoty: řez se nezobrazí.";
 const char* const kNoRow = "Pro tento řádek nelze řez nakreslit (chybí h1, h2 nebo hd).";
 
 } // namespace
@@ -25,9 +26,12 @@ void BasinSketch::setPlot(const pages::Plot& plot, char separator) {
 }
 
 void BasinSketch::setRow(int row) {
-    row_ = row >= 0 ? row : defaultSketchRow(plot_);
+    row_ = row >= 0 ? row : designOnly_ ? plot_.design : defaultSketchRow(plot_);
     data_ = plot_.valid ? sketchData(plot_, row_) : std::nullopt;
-    empty_ = QString::fromUtf8(plot_.valid && !plot_.rows.empty() ? kNoRow : kNoRun);
+    if (designOnly_ && plot_.valid && plot_.design < 0)
+        empty_ = QString::fromUtf8(kNoDesign);
+    else
+        empty_ = QString::fromUtf8(plot_.valid && !plot_.rows.empty() ? kNoRow : kNoRun);
     update();
 }
 

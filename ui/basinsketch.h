@@ -16,6 +16,9 @@ class BasinSketch : public QWidget {
     explicit BasinSketch(QWidget* parent = nullptr);
 
     void setPlot(const pages::Plot& plot, char separator);
+    // A VMK page shows the section of its design row only, once a run has
+    // written its outputs; a ZMK page any row.
+    void setDesignOnly(bool on) { designOnly_ = on; }
     // Shows row `row` of the plot (index into its rows); -1 the default row.
     void setRow(int row);
     void clear();
@@ -33,6 +36,7 @@ class BasinSketch : public QWidget {
     int row_ = -1;
     std::optional<SketchData> data_;
     char separator_ = '.';
+    bool designOnly_ = false;
     QString empty_;
 };
 

@@ -354,7 +354,10 @@ std::unique_ptr<QTextDocument> reportDocument(const ReportInput& in, QPagedPaint
                      .arg(chartSize.width())
                      .arg(chartSize.height());
         }
-        const int row = in.sketchRow >= 0 ? in.sketchRow : defaultSketchRow(in.plot);
+        // A VMK page: the design row once the run wrote its outputs.
+        const int row = in.sketchRow >= 0    ? in.sketchRow
+                        : isVmkPage(in.page) ? in.plot.design
+                                             : defaultSketchRow(in.plot);
         const auto sketch = sketchData(in.plot, row);
         if (sketch) {
             h += QStringLiteral("<h3>Řez vývarem</h3>");

@@ -42,6 +42,7 @@ void Results::attach(PageView* page) {
     panel.chart->setObjectName(gridName + "Chart");
     panel.sketch = new BasinSketch;
     panel.sketch->setObjectName(gridName + "Sketch");
+    panel.sketch->setDesignOnly(!panel.zmk);
 
     // The tabs take the grid's place; the grid keeps its width, so the chart
     // and the section get the same room.

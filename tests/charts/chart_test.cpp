@@ -218,6 +218,19 @@ class ChartTest : public QObject {
         QVERIFY(!ui::sketchData(plot, 7));
         QCOMPARE(ui::defaultSketchRow(plot), 0);
 
+        // A VMK run without outputs (no design row) shows no section; a ZMK
+        // page shows the first row that has one.
+        plot.design = -1;
+        ui::BasinSketch widget;
+        widget.setDesignOnly(true);
+        widget.setPlot(plot, '.');
+        QVERIFY(!widget.data());
+        widget.setDesignOnly(false);
+        widget.setPlot(plot, '.');
+        QVERIFY(widget.data());
+        QCOMPARE(widget.row(), 0);
+        plot.design = 0;
+
         plot.structure = {{"p", 3}, {"nu", 0.3}, {"b", 5}};
         s = ui::sketchData(plot, 0);
         QVERIFY(s && s->chute);
