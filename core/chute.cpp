@@ -1,5 +1,6 @@
 #include "core/chute.h"
 
+#include "core/bracket_search.h"
 #include "core/numbers.h"
 #include "core/tailwater.h"
 
@@ -7,30 +8,30 @@
 
 namespace brolk::core {
 
-SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns,
-                         SectionOrder order) {
+// The same Manning law as channelCapacity, in these orders of operations on
+// purpose: the last bits of a section discharge decide the bracket tests of
+// the chute-end search, so the two are kept apart and neither is rewritten
+// into the other.
+SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns) {
+    bracket::countEvaluation();
     SectionFlow s;
     s.A = chk(chk(chk(mh * y) + bh) * y);
     const double Ps = chk(fsqrt(chk(chk(mh * mh) + 1)) * chk(2 * y));
     const double P = chk(bh + Ps);
     const double R = fdiv(s.A, P);
     const double n = fdiv(chk(chk(bh * nd) + chk(Ps * ns)), chk(bh + Ps));
-    if (order == SectionOrder::VelocityFirst) {
-        const double C = chk(fpow(R, 1.0 / 6.0) * fdiv(1, n));
-        s.v = chk(fsqrt(chk(R * Js)) * C);
-        s.Q = chk(s.A * s.v);
-    } else {
-        const double C = fdiv(fpow(R, 1.0 / 6.0), n);
-        const double root = fsqrt(chk(R * Js));
-        s.v = chk(C * root);
-        s.Q = chk(chk(s.A * C) * root);
-    }
+    const double C = chk(fpow(R, 1.0 / 6.0) * fdiv(1, n));
+    s.v = chk(fsqrt(chk(R * Js)) * C);
+    s.Q = chk(s.A * s.v);
     return s;
 }
 
-std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh, double nd,
-                                      double ns, ChuteSearchForm form, SectionOrder order) {
-    auto Qs = [&](double y) { return chuteSection(y, bh, Js, mh, nd, ns, order).Q; };
+namespace {
+
+// The definition: every trial depth in turn.
+std::optional<ChuteFlow> literalChuteEndFlow(double Q, double bh, double Js, double mh, double nd,
+                                             double ns, ChuteSearchForm form) {
+    auto Qs = [&](double y) { return chuteSection(y, bh, Js, mh, nd, ns).Q; };
 
     // Stage 1: within a metre of the normal depth.
     double y = 0;
@@ -69,7 +70,7 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
         }
         ChuteFlow f;
         f.h = y;
-        f.vp = chuteSection(top, bh, Js, mh, nd, ns, order).v;
+        f.vp = chuteSection(top, bh, Js, mh, nd, ns).v;
         return f;
     }
 
@@ -90,8 +91,62 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
 
     ChuteFlow f;
     f.h = y;
-    f.vp = chuteSection(y + 0.0002, bh, Js, mh, nd, ns, order).v;
+    f.vp = chuteSection(y + 0.0002, bh, Js, mh, nd, ns).v;
     return f;
+}
+
+// The same trials, those that provably fail skipped; both forms through the
+// one stage search, each with its own trial.
+std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js, double mh,
+                                                 double nd, double ns, ChuteSearchForm form) {
+    bracket::Remembered cap([&](double y) { return chuteSection(y, bh, Js, mh, nd, ns).Q; });
+    double y = 0;
+    if (!bracket::firstStage(cap, Q, y))
+        return std::nullopt;
+    double top = 0;
+    for (const double w : {0.1, 0.01, 0.001, 0.0001}) {
+        bracket::Trial found;
+        if (form == ChuteSearchForm::StepThenBracket) {
+            // 0.0001 up, a at y, w up, c at y + w; then w back.
+            auto step = [w](double x) {
+                bracket::Trial p;
+                p.lo = x + 0.0001;
+                p.next = p.lo + w;
+                p.hi = p.next + w;
+                return p;
+            };
+            if (!bracket::finerStage(cap, Q, y, step, found))
+                return std::nullopt;
+            y = found.next - w;
+            top = found.hi;
+        } else {
+            // 0.0001 up, the bracket [y, y + 2·w], w up for the next trial.
+            auto step = [w](double x) {
+                bracket::Trial p;
+                p.lo = x + 0.0001;
+                p.hi = p.lo + 2 * w;
+                p.next = p.lo + w;
+                return p;
+            };
+            if (!bracket::finerStage(cap, Q, y, step, found))
+                return std::nullopt;
+            y = found.lo;
+            top = y + 0.0002;
+        }
+    }
+    ChuteFlow f;
+    f.h = y;
+    f.vp = chuteSection(top, bh, Js, mh, nd, ns).v;
+    return f;
+}
+
+} // namespace
+
+std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh, double nd,
+                                      double ns, ChuteSearchForm form, SearchWalk walk) {
+    if (walk == SearchWalk::Literal || !bracket::provenSection(bh, mh, nd, ns, Js, Q))
+        return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
+    return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
 }
 
 ChuteEnergy chuteEnergy(double h, double vp, double alpha, double p) {

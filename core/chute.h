@@ -3,15 +3,11 @@
 // energy of that flow and the length of the jet that leaves the můstek and
 // falls into the basin.
 
+#include "core/tailwater.h"
+
 #include <optional>
 
 namespace brolk::core {
-
-// The two ways the section discharge is multiplied out.
-enum class SectionOrder {
-    VelocityFirst, // C = R^(1/6)·(1/n); v = √(R·J)·C; Q = A·v
-    AreaFirst,     // C = R^(1/6)/n; Q = A·C·√(R·J); v = C·√(R·J)
-};
 
 // Uniform flow of the chute section at a depth: area, mean velocity and
 // discharge (trapezoid with composite Manning roughness).
@@ -24,8 +20,7 @@ struct SectionFlow {
 // A = (m_h·y + b_h)·y; P_s = √(m_h·m_h + 1)·(2·y); P = b_h + P_s; R = A/P;
 // n = (b_h·n_d + P_s·n_s)/(b_h + P_s); C = R^(1/6)·(1/n); v = √(R·J_s)·C;
 // Q_s = A·v.
-SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns,
-                         SectionOrder order = SectionOrder::VelocityFirst);
+SectionFlow chuteSection(double y, double bh, double Js, double mh, double nd, double ns);
 
 // The two ways the pages below a chute march the finer stages of the search.
 enum class ChuteSearchForm {
@@ -50,10 +45,12 @@ struct ChuteFlow {
 // Q_s(h) < Q < Q_s(h + 0.0002). nullopt when no bracket is found: Q at or
 // below Q_s(0.0001) (Q <= 0 among them), a bed without slope, stage 1
 // beyond kMaxStage1Depth, or a finer stage beyond kMaxStageTrials trials.
+// Every form is searched by the literal walk or by the accelerated
+// one (same result, see SearchWalk in core/tailwater.h).
 std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh, double nd,
                                       double ns,
                                       ChuteSearchForm form = ChuteSearchForm::BracketAbove,
-                                      SectionOrder order = SectionOrder::VelocityFirst);
+                                      SearchWalk walk = searchWalk());
 
 struct ChuteEnergy {
     double E = 0;    // specific energy at the chute end, α·v_p·v_p/19.6131 + h

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <langinfo.h>
 #include <locale.h>
 #include <string>
 #include <vector>
@@ -156,46 +157,70 @@ double fieldValue(std::string_view text, Reading kind, char separator) {
     return 0.0;
 }
 
+namespace {
+
+// True when |v| lies exactly halfway between two numbers of `decimals`
+// decimals. Write |v| = M·2^e with M odd: |v|·10^d = k + 1/2 means
+// M·5^d·2^(e+d+1) = 2k + 1, an odd number, so e = −(d + 1). The ties are
+// exactly the values with |v|·2^(d+1) an odd whole number (and thus below
+// 2^53 with a fraction). The scaling by a power of two and the tests are exact.
+bool isDecimalTie(double magnitude, int decimals) {
+    if (!(magnitude < 9007199254740992.0)) // 2^53: whole numbers, no fraction
+        return false;
+    const double scaled = std::ldexp(magnitude, decimals + 1);
+    return std::isfinite(scaled) && scaled == std::floor(scaled) && std::fmod(scaled, 2.0) == 1.0;
+}
+
+} // namespace
+
 std::string formatFixed(double v, int decimals, char separator) {
     if (!std::isfinite(v))
         throw CalcError(kErrOverflow);
-    // The exact decimal expansion of the binary value; glibc prints it
-    // exactly, so the rounding below sees true ties.
     const bool negative = std::signbit(v);
-    std::vector<char> buf(1600);
-    const int n = printC(buf.data(), buf.size(), "%.1100f", std::fabs(v));
-    std::string digits(buf.data(), static_cast<std::size_t>(n));
-    const std::size_t point = digits.find('.');
-    std::string intPart = digits.substr(0, point);
-    std::string frac = digits.substr(point + 1);
-    std::string kept = intPart + frac.substr(0, static_cast<std::size_t>(decimals));
-    // Round half away from zero on the magnitude.
-    if (frac[static_cast<std::size_t>(decimals)] >= '5') {
+    const double magnitude = std::fabs(v);
+    // glibc rounds the exact binary value to the nearest, so only an exact
+    // tie needs a rule of its own: away from zero, where printf would take
+    // the even neighbour. A tie has exactly decimals + 1 decimals, all of
+    // them printed exactly; its last one (a 5) rounds the others up.
+    const bool tie = isDecimalTie(magnitude, decimals);
+    char small[64];
+    std::vector<char> large;
+    char* buf = small;
+    std::size_t size = sizeof small;
+    const int precision = tie ? decimals + 1 : decimals;
+    int n = printC(buf, size, "%.*f", precision, magnitude);
+    if (n >= static_cast<int>(size)) {
+        large.resize(static_cast<std::size_t>(n) + 1);
+        buf = large.data();
+        size = large.size();
+        n = printC(buf, size, "%.*f", precision, magnitude);
+    }
+    std::string kept;
+    kept.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (buf[i] != '.')
+            kept += buf[i];
+    if (tie) {
+        kept.pop_back(); // the 5
         int k = static_cast<int>(kept.size()) - 1;
-        while (k >= 0) {
-            if (kept[static_cast<std::size_t>(k)] == '9') {
-                kept[static_cast<std::size_t>(k)] = '0';
-                --k;
-            } else {
-                ++kept[static_cast<std::size_t>(k)];
-                break;
-            }
-        }
-        if (k < 0)
+        while (k >= 0 && kept[static_cast<std::size_t>(k)] == '9')
+            kept[static_cast<std::size_t>(k--)] = '0';
+        if (k >= 0)
+            ++kept[static_cast<std::size_t>(k)];
+        else
             kept.insert(kept.begin(), '1');
     }
     const std::size_t intLen = kept.size() - static_cast<std::size_t>(decimals);
-    std::string out = kept.substr(0, intLen);
+    std::string out;
+    out.reserve(kept.size() + 2);
+    const bool allZero = kept.find_first_not_of('0') == std::string::npos;
+    if (negative && !allZero)
+        out += '-';
+    out.append(kept, 0, intLen);
     if (decimals > 0) {
         out += separator;
-        out += kept.substr(intLen);
+        out.append(kept, intLen, std::string::npos);
     }
-    bool allZero = true;
-    for (char c : kept)
-        if (c != '0')
-            allZero = false;
-    if (negative && !allZero)
-        out.insert(out.begin(), '-');
     return out;
 }
 
@@ -228,6 +253,18 @@ std::string formatShortest(double v, char separator) {
         out += ex.substr(i);
     }
     return out;
+}
+
+char regionalSeparator() {
+    // The numeric category of the environment (LC_ALL, LC_NUMERIC, LANG),
+    // asked without touching the process's own locale.
+    const locale_t env = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (env == static_cast<locale_t>(nullptr))
+        return '.';
+    const char* point = nl_langinfo_l(RADIXCHAR, env);
+    const char separator = point != nullptr && std::string_view(point) == "," ? ',' : '.';
+    freelocale(env);
+    return separator;
 }
 
 double chk(double v) {

@@ -63,6 +63,13 @@ inline std::string fmt3(double v, char sep) {
     return formatFixed(v, 3, sep);
 }
 
+// The decimal separator of the user's regional settings (the numeric
+// category of LC_ALL, LC_NUMERIC or LANG, as the C library resolves it): ','
+// when that separator is exactly a comma, '.' for every other one (a point,
+// a multi-byte separator such as U+066B, an unknown or unavailable locale).
+// The window and brolk-cli both read and write numbers with it.
+char regionalSeparator();
+
 // Shortest form of a number with at most 15 significant digits (as C's
 // "%.15g"), exponent written "E-5", "E20", zero as "0".
 std::string formatShortest(double v, char separator);

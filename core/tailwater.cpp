@@ -1,12 +1,41 @@
 #include "core/tailwater.h"
 
+#include "core/bracket_search.h"
 #include "core/numbers.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace brolk::core {
 
+namespace {
+
+std::atomic<SearchWalk> gWalk{SearchWalk::Accelerated};
+thread_local std::uint64_t gEvaluations = 0;
+
+} // namespace
+
+void setSearchWalk(SearchWalk walk) {
+    gWalk.store(walk, std::memory_order_relaxed);
+}
+
+SearchWalk searchWalk() {
+    return gWalk.load(std::memory_order_relaxed);
+}
+
+std::uint64_t capacityEvaluations() {
+    return gEvaluations;
+}
+
+void bracket::countEvaluation() {
+    ++gEvaluations;
+}
+
+// The same Manning law as chuteSection, in this order of operations on
+// purpose: the last bits of a capacity decide the bracket tests of the depth
+// search, so the two are kept apart and neither is rewritten into the other.
 double channelCapacity(const Channel& c, double y) {
+    ++gEvaluations;
     const double A = chk(chk(chk(c.m * y) + c.b) * y);
     const double S = chk(chk(2 * y) * fsqrt(chk(1 + chk(c.m * c.m))));
     const double P = chk(c.b + S);
@@ -17,7 +46,10 @@ double channelCapacity(const Channel& c, double y) {
     return chk(A * v);
 }
 
-std::optional<double> tailwaterDepth(const Channel& c, double Q) {
+namespace {
+
+// The definition: every trial depth in turn.
+std::optional<double> literalTailwaterDepth(const Channel& c, double Q) {
     // Stage 1: creep up in 0.0001 m until the next metre brackets Q.
     double y = 0;
     for (;;) {
@@ -50,19 +82,44 @@ std::optional<double> tailwaterDepth(const Channel& c, double Q) {
     return y;
 }
 
+// The same trials, those that provably fail skipped.
+std::optional<double> acceleratedTailwaterDepth(const Channel& c, double Q) {
+    bracket::Remembered cap([&c](double y) { return channelCapacity(c, y); });
+    double y = 0;
+    if (!bracket::firstStage(cap, Q, y))
+        return std::nullopt;
+    for (const double w : {0.1, 0.01, 0.001, 0.0001}) {
+        // a at the state y, the state moves to y + w, c at (y + w) + w.
+        auto step = [w](double x) {
+            bracket::Trial p;
+            p.lo = x;
+            p.next = x + w;
+            p.hi = p.next + w;
+            return p;
+        };
+        bracket::Trial found;
+        if (!bracket::finerStage(cap, Q, y, step, found))
+            return std::nullopt;
+        y = found.next - w;
+    }
+    return y;
+}
+
+} // namespace
+
+std::optional<double> tailwaterDepth(const Channel& c, double Q, SearchWalk walk) {
+    if (walk == SearchWalk::Literal ||
+        !bracket::provenSection(c.b, c.m, c.nBottom, c.nSide, c.J, Q))
+        return literalTailwaterDepth(c, Q);
+    return acceleratedTailwaterDepth(c, Q);
+}
+
 double seriesRatio(double qMin, double qMax, double qStep) {
     return fdiv(chk(qMax - qMin), qStep);
 }
 
 bool seriesAdmitted(double r) {
     return !(r >= kMaxSeriesRatio);
-}
-
-int seriesGridRows(double qMin, double qMax, double qStep, double r) {
-    const double n = std::trunc(r);
-    const double remainder = chk(chk(qMax - qMin) - chk(n * qStep));
-    const double rows = remainder <= 0.001 ? n + 2 : n + 3;
-    return rows < 1 ? 1 : static_cast<int>(rows);
 }
 
 std::optional<std::vector<double>> dischargeSeries(double qMin, double qMax, double qStep) {

@@ -62,7 +62,7 @@ int Run::rowCount(const std::string& grid) const {
 void Run::setField(const std::string& field, std::string text) {
     Effect e;
     e.kind = Effect::Kind::Field;
-    e.target = field;
+    e.target = field.c_str();
     e.text = std::move(text);
     result_.effects.push_back(std::move(e));
 }
@@ -70,8 +70,8 @@ void Run::setField(const std::string& field, std::string text) {
 void Run::setCell(const std::string& grid, int col, int row, std::string text) {
     Effect e;
     e.kind = Effect::Kind::Cell;
-    e.target = grid;
-    e.col = col;
+    e.target = grid.c_str();
+    e.col = static_cast<std::uint16_t>(col);
     e.row = row;
     e.text = std::move(text);
     result_.effects.push_back(std::move(e));
@@ -80,16 +80,18 @@ void Run::setCell(const std::string& grid, int col, int row, std::string text) {
 void Run::setRowCount(const std::string& grid, int rows) {
     Effect e;
     e.kind = Effect::Kind::RowCount;
-    e.target = grid;
-    e.rows = rows;
+    e.target = grid.c_str();
+    e.row = rows;
     result_.effects.push_back(std::move(e));
 }
 
 void Run::writeReport(Report report) {
+    auto file = std::make_shared<const Report>(std::move(report));
     Effect e;
     e.kind = Effect::Kind::Report;
-    e.target = report.fileName;
-    e.report = std::move(report);
+    e.target = file->fileName.c_str();
+    e.row = static_cast<std::int32_t>(result_.reports.size());
+    result_.reports.push_back(std::move(file));
     result_.effects.push_back(std::move(e));
 }
 
@@ -129,7 +131,7 @@ void applyEffect(State& s, const Effect& e) {
     case Effect::Kind::RowCount: {
         auto it = s.grids.find(e.target);
         if (it != s.grids.end())
-            it->second.setRowCount(e.rows);
+            it->second.setRowCount(e.row);
         break;
     }
     case Effect::Kind::Report:
@@ -142,7 +144,7 @@ std::optional<std::string> applyEffects(State& s, const RunResult& run,
     for (const Effect& e : run.effects) {
         if (e.kind == Effect::Kind::Report) {
             if (writeReport) {
-                if (auto err = writeReport(e.report))
+                if (auto err = writeReport(*run.reports.at(static_cast<std::size_t>(e.row))))
                     return err;
             }
             continue;

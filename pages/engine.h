@@ -6,7 +6,9 @@
 #include "pages/plot.h"
 #include "pages/state.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,21 +30,26 @@ struct Report {
     ReportLine design;
 };
 
+// One change a run makes. Kept small: a table of a million rows gives
+// millions of cell effects.
 struct Effect {
-    enum class Kind { Field, Cell, RowCount, Report };
+    enum class Kind : std::uint8_t { Field, Cell, RowCount, Report };
     Kind kind = Kind::Field;
-    std::string target; // field or grid name
-    int col = 0;
-    int row = 0;
+    std::uint16_t col = 0;
+    // Cell: the row. RowCount: the row count. Report: index into
+    // RunResult::reports.
+    std::int32_t row = 0;
+    // Field or grid name (a name of the control tables, which live as long as
+    // the program), or the report's file name.
+    const char* target = "";
     std::string text;
-    int rows = 0; // RowCount
-    Report report;
 };
 
 struct RunResult {
     std::vector<Effect> effects;
-    std::optional<std::string> error; // the text of the error box
-    Plot plot;                        // the computed values behind the grid
+    std::vector<std::shared_ptr<const Report>> reports; // the report effects' files
+    std::optional<std::string> error;                   // the text of the error box
+    Plot plot;                                          // the computed values behind the grid
     // The control whose text could not be read when that ended the run, ""
     // otherwise; for a grid cell also its column and row.
     std::string errorControl;

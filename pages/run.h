@@ -39,6 +39,8 @@ class Run {
     // FieldError naming the cell.
     double decimalCell(const std::string& grid, int col, int row) const;
 
+    // The names given here must live as long as the result: names of the
+    // control tables (Roles), as the page procedures use them.
     void setField(const std::string& field, std::string text);
     void setCell(const std::string& grid, int col, int row, std::string text);
     void setRowCount(const std::string& grid, int rows);

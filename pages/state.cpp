@@ -5,6 +5,8 @@
 #include "core/numbers.h"
 #include "pages/controls.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace brolk::pages {
@@ -72,22 +74,59 @@ void Grid::setRowCount(int rows) {
     if (rows < 0) {
         rows = 0;
     }
-    cells_.resize(static_cast<std::size_t>(rows),
-                  std::vector<std::string>(static_cast<std::size_t>(cols_)));
+    if (rows < rows_) {
+        for (auto it = blocks_.begin(); it != blocks_.end();) {
+            const int first = it->first * kBlockRows;
+            Block& b = it->second;
+            for (int r = std::max(rows, first); r < first + kBlockRows; ++r) {
+                for (int c = 0; c < cols_; ++c) {
+                    std::string& text = b.cells[static_cast<std::size_t>((r - first) * cols_ + c)];
+                    if (!text.empty()) {
+                        text = std::string();
+                        --b.filled;
+                    }
+                }
+            }
+            it = b.filled == 0 ? blocks_.erase(it) : std::next(it);
+        }
+    }
+    rows_ = rows;
 }
 
 const std::string& Grid::cell(int col, int row) const {
-    if (col < 0 || row < 0 || col >= cols_ || row >= rowCount()) {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) {
         return kEmpty;
     }
-    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    const auto it = blocks_.find(row / kBlockRows);
+    if (it == blocks_.end()) {
+        return kEmpty;
+    }
+    return it->second.cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
 }
 
 void Grid::setCell(int col, int row, std::string text) {
-    if (col < 0 || row < 0 || col >= cols_ || row >= rowCount()) {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) {
         return;
     }
-    cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(text);
+    auto it = blocks_.find(row / kBlockRows);
+    if (it == blocks_.end()) {
+        if (text.empty()) {
+            return;
+        }
+        it = blocks_.emplace(row / kBlockRows, Block{}).first;
+        it->second.cells.resize(static_cast<std::size_t>(kBlockRows * cols_));
+    }
+    Block& b = it->second;
+    std::string& slot = b.cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
+    b.filled += (text.empty() ? 0 : 1) - (slot.empty() ? 0 : 1);
+    if (text.empty()) {
+        slot = std::string(); // give the memory of a long text back
+    } else {
+        slot = std::move(text);
+    }
+    if (b.filled == 0) {
+        blocks_.erase(it);
+    }
 }
 
 const std::string& State::field(const std::string& name) const {

@@ -6,18 +6,22 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace brolk::pages {
 
 // A table of text cells; row 0 is the header row. Cells are kept for the rows
 // that exist; reading outside gives "", writing outside is ignored.
+// The memory follows the cells that hold text, not the row count: cells live
+// in blocks of kBlockRows rows, and a block exists only while one of its
+// cells is not empty (a million empty rows cost nothing).
 class Grid {
   public:
     Grid() = default;
     Grid(int cols, int rows);
     int colCount() const { return cols_; }
-    int rowCount() const { return static_cast<int>(cells_.size()); }
+    int rowCount() const { return rows_; }
     // Rows that are added are empty; rows that are taken away lose their cells.
     void setRowCount(int rows);
     const std::string& cell(int col, int row) const;
@@ -25,8 +29,15 @@ class Grid {
     bool operator==(const Grid&) const = default;
 
   private:
+    static constexpr int kBlockRows = 32;
+    struct Block {
+        int filled = 0;                 // cells that are not empty
+        std::vector<std::string> cells; // [row in block][col]
+        bool operator==(const Block&) const = default;
+    };
     int cols_ = 0;
-    std::vector<std::vector<std::string>> cells_; // [row][col]
+    int rows_ = 0;
+    std::unordered_map<int, Block> blocks_; // by row / kBlockRows
 };
 
 struct State {

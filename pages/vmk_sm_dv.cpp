@@ -47,7 +47,7 @@ void runVmkSmDv(Run& run) {
     if (!admitSeries(run, f, ser, adm))
         return;
     std::vector<Discharge> series = seriesWithTailwater(run, f, ser);
-    chuteEnds(run, f, chute, ChuteSearchForm::StepThenBracket, SectionOrder::VelocityFirst, series);
+    chuteEnds(run, f, chute, ChuteSearchForm::StepThenBracket, series);
     const std::string& grid = f.resultGrid;
     const std::size_t N = series.size();
 

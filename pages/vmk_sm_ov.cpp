@@ -44,7 +44,7 @@ void runVmkSmOv(Run& run) {
     if (!admitSeries(run, f, ser, adm))
         return;
     std::vector<Discharge> series = seriesWithTailwater(run, f, ser);
-    chuteEnds(run, f, chute, ChuteSearchForm::BracketAbove, SectionOrder::VelocityFirst, series);
+    chuteEnds(run, f, chute, ChuteSearchForm::BracketAbove, series);
     const std::string& grid = f.resultGrid;
     const std::size_t N = series.size();
 

@@ -139,12 +139,12 @@ WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w,
 }
 
 void chuteEnds(Run& run, const Roles& f, const ChuteInputs& c, ChuteSearchForm form,
-               SectionOrder order, std::vector<Discharge>& series) {
+               std::vector<Discharge>& series) {
     for (std::size_t k = 0; k < series.size(); ++k) {
         Discharge& x = series[k];
         if (!x.tailwaterOk)
             continue;
-        const auto end = chuteEndFlow(x.Q, c.bh, c.js, c.mh, c.nd, c.ns, form, order);
+        const auto end = chuteEndFlow(x.Q, c.bh, c.js, c.mh, c.nd, c.ns, form);
         if (!end) {
             run.setCell(f.resultGrid, 2, static_cast<int>(k) + 1, "chyba");
             continue;

@@ -112,7 +112,7 @@ WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w, std::vector<
 // The flow at the chute end of every discharge whose tailwater was found:
 // h and v_p, or "chyba" in column 2 when the search gives up.
 void chuteEnds(Run& run, const Roles& f, const ChuteInputs& c, core::ChuteSearchForm form,
-               core::SectionOrder order, std::vector<Discharge>& series);
+               std::vector<Discharge>& series);
 
 // The plain basin under every discharge of the series (VMK-OV, VMK-SM-OV).
 struct PlainSeries {

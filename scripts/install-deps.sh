@@ -2,7 +2,7 @@
 # Installs the Debian packages Brolk needs to build and test, if missing.
 set -euo pipefail
 pkgs=(build-essential cmake python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
-      qt6-charts-dev qt6-svg-dev fonts-dejavu-core poppler-utils)
+      libbenchmark-dev qt6-charts-dev qt6-svg-dev fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

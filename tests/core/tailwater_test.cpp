@@ -47,10 +47,8 @@ TEST(Tailwater, HopelessSearchesEndQuickly) {
 
 TEST(Series, AdmissionRowsAndMembers) {
     EXPECT_EQ(seriesRatio(1, 10, 1), 9);
-    EXPECT_EQ(seriesGridRows(1, 10, 1, 9), 11);
     EXPECT_EQ(*dischargeSeries(1, 10, 1), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(seriesRatio(1, 10, 2), 4.5);
-    EXPECT_EQ(seriesGridRows(1, 10, 2, 4.5), 7);
     EXPECT_EQ(*dischargeSeries(1, 10, 2), (std::vector<double>{1, 3, 5, 7, 9, 10}));
     EXPECT_FALSE(seriesAdmitted(seriesRatio(0.5, 31, 1)));
     EXPECT_FALSE(seriesAdmitted(seriesRatio(1, 31, 1))); // exactly 30

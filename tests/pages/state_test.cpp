@@ -4,6 +4,7 @@
 #include "pages/state.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -26,6 +27,57 @@ TEST(GridCells, OutsideReadsEmptyAndIgnoresWritesAndShrinkingLosesCells) {
     g.setRowCount(1);
     g.setRowCount(2);
     EXPECT_EQ(g.cell(2, 1), "");
+}
+
+// Bytes the heap holds (0 under a sanitizer, whose allocator keeps its own
+// account: the bounds below then hold trivially).
+std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+TEST(GridCells, MemoryFollowsTheFilledCellsNotTheRows) {
+    const std::size_t start = heapInUse();
+    Grid g(4, 2);
+    g.setRowCount(1000001);
+    EXPECT_LT(heapInUse() - start, 4096u); // a million empty rows
+    g.setCell(0, 10, "1.5");
+    g.setCell(3, 500000, "2.5");
+    g.setCell(2, 1000000, "a text longer than the short-string buffer");
+    g.setCell(1, 999999, ""); // clearing an empty cell allocates nothing
+    EXPECT_LT(heapInUse() - start, 64u * 1024u);
+    EXPECT_EQ(g.cell(3, 500000), "2.5");
+    EXPECT_EQ(g.cell(2, 1000000), "a text longer than the short-string buffer");
+    EXPECT_EQ(g.cell(2, 999999), "");
+    // Emptying cells and taking rows away gives the memory back.
+    g.setCell(0, 10, "");
+    g.setRowCount(500001);
+    EXPECT_EQ(g.cell(2, 1000000), "");
+    g.setRowCount(1000001);
+    EXPECT_EQ(g.cell(2, 1000000), "");
+    EXPECT_EQ(g.cell(3, 500000), "2.5");
+    g.setCell(3, 500000, "");
+    EXPECT_LT(heapInUse() - start, 1024u);
+}
+
+TEST(GridCells, EqualByRowsAndTextsWhateverTheEditsBefore) {
+    Grid a(3, 100);
+    const Grid b(3, 100);
+    a.setCell(1, 50, "x");
+    EXPECT_NE(a, b);
+    a.setCell(1, 50, "");
+    EXPECT_EQ(a, b);
+    // Shrinking inside a block keeps the rows before the cut.
+    a.setCell(0, 33, "kept");
+    a.setCell(2, 40, "cut");
+    a.setRowCount(35);
+    a.setRowCount(100);
+    EXPECT_EQ(a.cell(0, 33), "kept");
+    EXPECT_EQ(a.cell(2, 40), "");
+    a.setCell(0, 33, "");
+    EXPECT_EQ(a, b);
+    a.setRowCount(99);
+    EXPECT_NE(a, b);
+    EXPECT_NE(Grid(2, 100), Grid(3, 100));
 }
 
 TEST(InitialState, EveryPageStartsAtItsDefaults) {

@@ -1,0 +1,259 @@
+// brolk-bench: the cost of the page runs and of the depth searches.
+//
+//     brolk-bench [--literal] [Google Benchmark options]
+//
+// Every case runs with the accelerated searches; --literal adds each case
+// again with the literal walks (suffix "/literal"), so that both stand side
+// by side in one run. "evals/discharge" counts the capacity evaluations of
+// the channel and chute sections; "time/discharge" is the wall time per
+// discharge or per row.
+
+#include "core/chute.h"
+#include "core/numbers.h"
+#include "core/tailwater.h"
+#include "files/project.h"
+#include "pages/controls.h"
+#include "pages/engine.h"
+#include "pages/state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace brolk;
+using core::SearchWalk;
+
+const char* const kExamples = BROLK_BENCH_EXAMPLES;
+
+std::string number(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// Capacity evaluations and the count of discharges (or rows) per iteration.
+void report(benchmark::State& st, std::uint64_t evals, double perIteration) {
+    const double n = static_cast<double>(st.iterations()) * perIteration;
+    st.counters["evals/discharge"] = static_cast<double>(evals) / n;
+    st.counters["time/discharge"] = benchmark::Counter(
+        perIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A page run on a prepared state; skipped while the page does not calculate.
+// `discharges` 0: those of the result grid.
+void runPage(benchmark::State& st, pages::PageId page, const pages::State& s, SearchWalk walk,
+             double discharges) {
+    if (!pages::pageCalculates(page)) {
+        st.SkipWithError("the page does not calculate yet");
+        return;
+    }
+    if (discharges == 0) {
+        // The rows the run writes into its result grid: its discharges.
+        pages::State after = s;
+        pages::applyEffects(after, pages::runPage(page, s, '.'),
+                            [](const pages::Report&) { return std::optional<std::string>(); });
+        discharges = after.grids.at(pages::resultGrid(pages::pageSpec(page)).name).rowCount() - 1;
+    }
+    core::setSearchWalk(walk);
+    const std::uint64_t e0 = core::capacityEvaluations();
+    for (auto _ : st) {
+        pages::RunResult r = pages::runPage(page, s, '.');
+        benchmark::DoNotOptimize(r);
+    }
+    report(st, core::capacityEvaluations() - e0, discharges);
+    core::setSearchWalk(SearchWalk::Accelerated);
+}
+
+// The example of a page: its project file and the --set lines of its run.
+pages::State example(const std::string& page) {
+    pages::State s = pages::initialState();
+    const std::string dir = std::string(kExamples) + "/" + page;
+    if (auto e = files::openProject(s, dir + "/project.txt", '.'))
+        throw std::runtime_error(page + ": " + *e);
+    std::ifstream args(dir + "/args.txt");
+    std::string line;
+    bool set = false;
+    while (std::getline(args, line)) {
+        if (set) {
+            const auto eq = line.find('=');
+            const std::string name = line.substr(0, eq), text = line.substr(eq + 1);
+            if (pages::findRadio(name))
+                pages::radioSelect(s, name, std::stoi(text));
+            else
+                s.fields[name] = text;
+            if (pages::isRowCountField(name))
+                pages::rowCountExit(s, name);
+        }
+        set = line == "--set";
+    }
+    return s;
+}
+
+// Rows of the discharge page ZMK-OV with the input row of its page test.
+pages::State zmkRows(int rows, const char* sigma) {
+    pages::State s = pages::initialState();
+    s.fields["Edit26"] = "5";
+    s.fields["Edit29"] = "2";
+    s.fields["Edit31"] = "0.95";
+    s.fields["Edit163"] = sigma;
+    s.fields["Edit24"] = std::to_string(rows);
+    pages::rowCountExit(s, "Edit24");
+    pages::Grid& in = s.grids.at("StringGrid2");
+    for (int r = 1; r <= rows; ++r) {
+        in.setCell(0, r, "10");
+        in.setCell(1, r, "1.2");
+        in.setCell(2, r, "1.0");
+        in.setCell(3, r, "1.0");
+    }
+    return s;
+}
+
+// The downstream channel of the weir page's worked example and a series of
+// 31 discharges whose normal depths run from 10 to 50 m.
+const core::Channel kChannel{5, 1.5, 0.03, 0.035, 0.002};
+
+std::vector<double> deepSeries(double& qMin, double& qMax, double& qStep) {
+    qMin = core::channelCapacity(kChannel, 10);
+    qMax = core::channelCapacity(kChannel, 50);
+    qStep = (qMax - qMin) / 29.5;
+    return *core::dischargeSeries(qMin, qMax, qStep);
+}
+
+pages::State deepVmkOv() {
+    pages::State s = pages::initialState();
+    double qMin = 0, qMax = 0, qStep = 0;
+    deepSeries(qMin, qMax, qStep);
+    const std::pair<const char*, std::string> fields[] = {
+        {"Edit9", number(qMin)}, {"Edit13", number(qMax)}, {"Edit23", number(qStep)},
+        {"Edit1", "5"},          {"Edit15", "0.002"},      {"Edit16", "1.5"},
+        {"Edit17", "0.03"},      {"Edit18", "0.035"},      {"Edit19", "6"},
+        {"Edit21", "1"},         {"Edit7", "0.95"},        {"Edit58", "6"},
+        {"Edit25", "6"},         {"Edit4", "1"},           {"Edit3", "2"}};
+    for (const auto& [name, text] : fields)
+        s.fields[name] = text;
+    return s;
+}
+
+void tailwaterSeries(benchmark::State& st, SearchWalk walk) {
+    double qMin = 0, qMax = 0, qStep = 0;
+    const std::vector<double> qs = deepSeries(qMin, qMax, qStep);
+    const std::uint64_t e0 = core::capacityEvaluations();
+    for (auto _ : st)
+        for (double q : qs)
+            benchmark::DoNotOptimize(core::tailwaterDepth(kChannel, q, walk));
+    report(st, core::capacityEvaluations() - e0, static_cast<double>(qs.size()));
+}
+
+void chuteSeries(benchmark::State& st, core::ChuteSearchForm form, SearchWalk walk) {
+    double qMin = 0, qMax = 0, qStep = 0;
+    const std::vector<double> qs = deepSeries(qMin, qMax, qStep);
+    const core::Channel& c = kChannel;
+    const std::uint64_t e0 = core::capacityEvaluations();
+    for (auto _ : st)
+        for (double q : qs)
+            benchmark::DoNotOptimize(
+                core::chuteEndFlow(q, c.b, c.J, c.m, c.nBottom, c.nSide, form, walk));
+    report(st, core::capacityEvaluations() - e0, static_cast<double>(qs.size()));
+}
+
+// A channel so rough and flat that it carries less than 0.1 m³/s even at
+// 101 m: the search can never bracket 10 m³/s.
+void failingSearch(benchmark::State& st, SearchWalk walk) {
+    const core::Channel rough{1, 0, 1.0, 1.0, 1e-6};
+    const std::uint64_t e0 = core::capacityEvaluations();
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(core::tailwaterDepth(rough, 10, walk));
+        benchmark::DoNotOptimize(core::chuteEndFlow(10, rough.b, rough.J, rough.m, rough.nBottom,
+                                                    rough.nSide,
+                                                    core::ChuteSearchForm::BracketAbove, walk));
+    }
+    report(st, core::capacityEvaluations() - e0, 2);
+}
+
+void registerAll(bool literal) {
+    std::vector<SearchWalk> walks{SearchWalk::Accelerated};
+    if (literal)
+        walks.push_back(SearchWalk::Literal);
+    for (SearchWalk walk : walks) {
+        const std::string suffix = walk == SearchWalk::Literal ? "/literal" : "";
+        for (const pages::PageSpec& p : pages::pageSpecs()) {
+            const pages::PageId id = p.id;
+            pages::State s = example(p.idText);
+            benchmark::RegisterBenchmark(
+                ("page/" + p.idText + suffix).c_str(),
+                [id, s, walk](benchmark::State& st) { runPage(st, id, s, walk, 0); })
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark(("page/VMK-OV 31 discharges 10-50 m" + suffix).c_str(),
+                                     [walk](benchmark::State& st) {
+                                         runPage(st, pages::PageId::VmkOv, deepVmkOv(), walk, 31);
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("tailwater/31 discharges 10-50 m" + suffix).c_str(),
+                                     [walk](benchmark::State& st) { tailwaterSeries(st, walk); })
+            ->Unit(benchmark::kMillisecond);
+        const std::pair<const char*, core::ChuteSearchForm> forms[] = {
+            {"bracket above", core::ChuteSearchForm::BracketAbove},
+            {"step then bracket", core::ChuteSearchForm::StepThenBracket}};
+        for (const auto& [name, form] : forms) {
+            benchmark::RegisterBenchmark(
+                (std::string("chute end/") + name + " 31 discharges 10-50 m" + suffix).c_str(),
+                [form = form, walk](benchmark::State& st) { chuteSeries(st, form, walk); })
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark(("failing search" + suffix).c_str(),
+                                     [walk](benchmark::State& st) { failingSearch(st, walk); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    // The rows of ZMK-OV (no depth search: the same with either walk).
+    const pages::State sigma50 = zmkRows(1000, "50");
+    benchmark::RegisterBenchmark("page/ZMK-OV 1000 rows sigma 50", [sigma50](benchmark::State& st) {
+        runPage(st, pages::PageId::ZmkOv, sigma50, SearchWalk::Accelerated, 1000);
+    })->Unit(benchmark::kMillisecond);
+    const pages::State rows1k = zmkRows(1000, "1.05");
+    benchmark::RegisterBenchmark("page/ZMK-OV 1000 rows", [rows1k](benchmark::State& st) {
+        runPage(st, pages::PageId::ZmkOv, rows1k, SearchWalk::Accelerated, 1000);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("page/ZMK-OV 1000000 rows",
+                                 [](benchmark::State& st) {
+                                     runPage(st, pages::PageId::ZmkOv, zmkRows(1000000, "1.05"),
+                                             SearchWalk::Accelerated, 1000000);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool literal = false;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--literal") == 0)
+            literal = true;
+        else
+            rest.push_back(argv[i]);
+    }
+    int n = static_cast<int>(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(n, rest.data()))
+        return 1;
+    try {
+        registerAll(literal);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brolk-bench: %s\n", e.what());
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,266 @@
+#pragma once
+// The accelerated walk of the marching depth searches (tailwater rating and
+// chute end). A search is a series of stages; each stage tries the states
+// x_0, x_1, … (each built from the one before by a fixed chain of additions)
+// and ends at the first trial with cap(lo) < Q < cap(hi). The walk tries them
+// one after the other; this file finds the same first trial with a few dozen
+// capacity evaluations instead of up to two million, and returns the same
+// double, the same give-up and nothing else.
+//
+// Why it is the same. Let Q(y) be the exact value of the capacity formula for
+// the double depth y (exact arithmetic on the same double parameters, 1/6
+// taken as the double the code uses), and c(y) the value the code computes.
+//
+//  1. Q is strictly increasing for y > 0 when b >= 0, m >= 0, b + m > 0,
+//     n_d >= 0 (n_d > 0 when b > 0), n_s > 0 and J > 0:
+//     d ln Q/dy = A'/A + (k + 1/2)·R'/R − n'/n (k the double of 1/6) with A'/A >= 1/y, R'/R > 0
+//     (A'·P − A·P' = b² + 2·m·b·y + 2·m·s·y² > 0, s = √(1 + m²)), and
+//     n'/n = (1/y)·S·b·(n_s − n_d)/((b + S)·(b·n_d + S·n_s)) < 1/y, because
+//     b²·n_d + 2·S·b·n_d + S²·n_s > 0 (S = 2·s·y). With J = 0 every
+//     capacity is exactly 0 (A·(√0·C)): constant, which is all point 3 needs.
+//  2. One evaluation is within a relative error of about 60 units of the last
+//     place (2^-53): twenty-odd roundings of positive terms, one square root
+//     of a rounded argument and exp(k·ln R) with |ln R| < 25, where the log
+//     and exp of the C library are within two units. provenSection() keeps
+//     every quantity in the normal range for every depth a stage can reach
+//     (below 2·10^4 m), so no evaluation raises an error there and no term
+//     underflows. kCapacityTolerance = 10^-12 is above 4,000 units.
+//  3. The depths of a stage grow with the trial (a rounded sum of a larger
+//     double and the same positive step is not smaller), and so do lo and hi.
+//     Hence when c(hi_t) < Q·(1 − 2.5·tol), Q(hi_t) < Q/(1 + tol) and for every
+//     trial s <= t: c(hi_s) <= Q(hi_s)·(1 + tol) <= Q(hi_t)·(1 + tol) < Q, so
+//     no trial up to t brackets Q. Likewise when c(lo_t) > Q·(1 + 2.5·tol),
+//     no trial from t on brackets Q, and the walk can only end by giving up
+//     (a stage that starts above the discharge it has to bracket). These are
+//     the only facts the search below uses to skip trials; every trial it
+//     does not skip this way is made exactly as the walk makes it, with the
+//     walk's own tests.
+//  4. The states are the walk's own sums: every kBlock-th is kept and a state
+//     in between is rebuilt from the one kept before it by the same additions.
+//  5. A capacity is one fixed double for one depth (same bits, same
+//     operations), so a capacity taken again is reused.
+//
+// Outside provenSection() the searches take the walk itself.
+
+#include "core/tailwater.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace brolk::core::bracket {
+
+// Counts one capacity evaluation of this thread (capacityEvaluations()).
+void countEvaluation();
+
+// Relative error bound of one computed capacity in the proven range, with a
+// wide margin (see point 2 above).
+inline constexpr double kCapacityTolerance = 1e-12;
+
+// The section range in which points 1 and 2 hold (b, m of the trapezoid,
+// roughness of bottom and sides, slope) and the discharge is a positive
+// normal number (so that Q·(1 ± 2.5·tol) is rounded relative to Q).
+inline bool provenSection(double b, double m, double nd, double ns, double J, double Q) {
+    const bool widthOk = b == 0 || (b >= 1e-3 && b <= 1e5);
+    const bool slopeSideOk = m == 0 || (m >= 1e-3 && m <= 1e3);
+    const bool bottomRoughOk = (nd >= 1e-4 && nd <= 1) || (b == 0 && nd >= 0 && nd <= 1);
+    const bool sideRoughOk = ns >= 1e-4 && ns <= 1;
+    const bool bedOk = J == 0 || (J >= 1e-8 && J <= 10); // J = 0: every capacity is 0
+    return widthOk && slopeSideOk && (b > 0 || m > 0) && bottomRoughOk && sideRoughOk && bedOk &&
+           Q >= std::numeric_limits<double>::min() && Q <= std::numeric_limits<double>::max();
+}
+
+// One trial of a stage, from the state it starts in.
+struct Trial {
+    double lo = 0;   // depth that must carry less than Q
+    double hi = 0;   // depth that must carry more than Q
+    double next = 0; // state of the next trial
+};
+
+// How a stage gives up, exactly as its walk does.
+struct StageRule {
+    long maxTrials = std::numeric_limits<long>::max(); // trials 0 … maxTrials − 1
+    // After a failing trial whose lo lies above this depth.
+    double loBound = std::numeric_limits<double>::infinity();
+    // After a failing first trial whose lo does not carry less than Q.
+    bool firstDecides = false;
+};
+
+// The states of a stage by index: x_0 and every kBlock-th sum are kept, the
+// others rebuilt by the same additions.
+template <class Step> class TrialStates {
+  public:
+    TrialStates(double x0, Step step) : step_(step) { marks_.push_back(x0); }
+
+    double state(long t) {
+        const auto j = static_cast<std::size_t>(t / kBlock);
+        while (marks_.size() <= j) {
+            double x = marks_.back();
+            for (long i = 0; i < kBlock; ++i)
+                x = step_(x).next;
+            marks_.push_back(x);
+        }
+        double x = marks_[j];
+        for (long i = static_cast<long>(j) * kBlock; i < t; ++i)
+            x = step_(x).next;
+        return x;
+    }
+    Trial trial(long t) { return step_(state(t)); }
+    const Step& step() const { return step_; }
+
+  private:
+    static constexpr long kBlock = 256;
+    Step step_;
+    std::vector<double> marks_;
+};
+
+// The capacity callable with the last few capacities remembered by the bits
+// of their depth.
+template <class Cap> class Remembered {
+  public:
+    explicit Remembered(Cap cap) : cap_(cap) {}
+    double operator()(double y) {
+        std::uint64_t key = 0;
+        std::memcpy(&key, &y, sizeof key);
+        for (int i = 0; i < kSlots; ++i)
+            if (used_[i] && keys_[i] == key)
+                return values_[i];
+        const double v = cap_(y);
+        keys_[next_] = key;
+        values_[next_] = v;
+        used_[next_] = true;
+        next_ = (next_ + 1) % kSlots;
+        return v;
+    }
+
+  private:
+    static constexpr int kSlots = 4;
+    Cap cap_;
+    std::uint64_t keys_[kSlots] = {};
+    double values_[kSlots] = {};
+    bool used_[kSlots] = {};
+    int next_ = 0;
+};
+
+// Where a stage ended: found, and the state of the bracketing trial.
+struct StageEnd {
+    bool found = false;
+    long trial = 0;
+    double x = 0;
+};
+
+// The first trial of the stage whose bracket holds, or the give-up, as the
+// walk of the stage finds it (point 3 above). Only for a section and
+// discharge within provenSection().
+template <class Cap, class Step>
+StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const StageRule& rule) {
+    const Step& step = states.step();
+    // The first trial as the walk makes it, with its own way to give up.
+    const double x0 = states.state(0);
+    const Trial first = step(x0);
+    const double low0 = cap(first.lo);
+    if (low0 < Q && Q < cap(first.hi))
+        return {true, 0, x0};
+    if ((rule.firstDecides && !(low0 < Q)) || first.lo > rule.loBound || rule.maxTrials <= 1)
+        return {};
+    const double below = Q * (1 - 2.5 * kCapacityTolerance);
+    const double above = Q * (1 + 2.5 * kCapacityTolerance);
+    if (low0 > above)
+        return {};
+    auto surelyShort = [&](const Trial& p) { return cap(p.hi) < below; };
+    long a = 0;                     // no trial up to a brackets Q
+    long last = rule.maxTrials - 1; // the walk's last trial, as far as known
+    long b = 0;                     // a trial whose hi may carry Q
+    // Strides doubling from a until a trial whose hi may carry Q.
+    for (long stride = 1;; stride = stride > last / 2 ? last : stride * 2) {
+        long t = std::min(a + stride, last);
+        Trial p = states.trial(t);
+        if (p.lo > rule.loBound) {
+            // The walk gives up after the first trial above the bound.
+            long ok = a;
+            while (t - ok > 1) {
+                const long mid = ok + (t - ok) / 2;
+                if (states.trial(mid).lo > rule.loBound)
+                    t = mid;
+                else
+                    ok = mid;
+            }
+            last = t;
+            p = states.trial(t);
+        }
+        if (!surelyShort(p)) {
+            b = t;
+            break;
+        }
+        a = t;
+        if (a == last)
+            return {};
+    }
+    while (b - a > 1) {
+        const long mid = a + (b - a) / 2;
+        if (surelyShort(states.trial(mid)))
+            a = mid;
+        else
+            b = mid;
+    }
+    // From the first trial not ruled out on, the walk itself.
+    double x = states.state(a + 1);
+    for (long t = a + 1; t <= last; ++t) {
+        const Trial p = step(x);
+        const double low = cap(p.lo);
+        if (low < Q && Q < cap(p.hi))
+            return {true, t, x};
+        if (p.lo > rule.loBound || low > above)
+            return {};
+        x = p.next;
+    }
+    return {};
+}
+
+// Stage 1 of both searches: y grows by 0.0001 from 0, bracket [y, y + 1].
+struct FirstStageStep {
+    Trial operator()(double x) const {
+        Trial p;
+        p.lo = x + 0.0001;
+        p.hi = p.lo + 1.0;
+        p.next = p.lo;
+        return p;
+    }
+};
+
+// Stage 1: the depth it ends on, or nothing when it gives up. The sums of
+// 0.0001 are the same for every search, so the thread keeps them.
+inline TrialStates<FirstStageStep>& firstStageStates() {
+    thread_local TrialStates<FirstStageStep> states(0.0, FirstStageStep{});
+    return states;
+}
+
+template <class Cap> bool firstStage(Cap& cap, double Q, double& y) {
+    TrialStates<FirstStageStep>& states = firstStageStates();
+    StageRule rule;
+    rule.loBound = kMaxStage1Depth;
+    rule.firstDecides = true;
+    const StageEnd end = firstBracket(cap, Q, states, rule);
+    if (!end.found)
+        return false;
+    y = FirstStageStep{}(end.x).lo;
+    return true;
+}
+
+// A finer stage from state y with the given step; the walk's trial limit.
+template <class Cap, class Step>
+bool finerStage(Cap& cap, double Q, double y, Step step, Trial& bracketing) {
+    TrialStates<Step> states(y, step);
+    StageRule rule;
+    rule.maxTrials = kMaxStageTrials;
+    const StageEnd end = firstBracket(cap, Q, states, rule);
+    if (!end.found)
+        return false;
+    bracketing = step(end.x);
+    return true;
+}
+
+} // namespace brolk::core::bracket

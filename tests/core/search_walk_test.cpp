@@ -1,0 +1,257 @@
+// The accelerated depth searches against the literal walks: the same double,
+// the same give-up, the same error, on random sections and on the discharges
+// where a bracket test is decided by the last bit.
+
+#include "core/chute.h"
+#include "core/numbers.h"
+#include "core/tailwater.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace brolk::core {
+namespace {
+
+#ifdef NDEBUG
+constexpr int kScale = 1; // optimised build: the full count
+#else
+constexpr int kScale = 8; // sanitizer and debug builds walk far slower
+#endif
+
+struct Section {
+    double b, m, nd, ns, J;
+};
+
+// One of the three searches: the tailwater rating or a chute form.
+struct Search {
+    const char* name;
+    bool chute;
+    ChuteSearchForm form;
+};
+
+const Search kSearches[] = {
+    {"tailwater", false, ChuteSearchForm::BracketAbove},
+    {"chute above/velocity", true, ChuteSearchForm::BracketAbove},
+    {"chute step/velocity", true, ChuteSearchForm::StepThenBracket},
+};
+
+std::string bits(double v) {
+    std::uint64_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    std::ostringstream o;
+    o << std::hex << u << " (" << v << ")";
+    return o.str();
+}
+
+// The whole outcome of a search as text: result bits, nothing, or the error.
+std::string outcome(const Search& s, const Section& c, double Q, SearchWalk walk) {
+    try {
+        if (!s.chute) {
+            const auto y = tailwaterDepth(Channel{c.b, c.m, c.nd, c.ns, c.J}, Q, walk);
+            return y ? bits(*y) : "nothing";
+        }
+        const auto f = chuteEndFlow(Q, c.b, c.J, c.m, c.nd, c.ns, s.form, walk);
+        return f ? bits(f->h) + " " + bits(f->vp) : "nothing";
+    } catch (const CalcError& e) {
+        return std::string("error ") + e.what();
+    }
+}
+
+double capacity(const Search& s, const Section& c, double y) {
+    if (!s.chute)
+        return channelCapacity(Channel{c.b, c.m, c.nd, c.ns, c.J}, y);
+    return chuteSection(y, c.b, c.J, c.m, c.nd, c.ns).Q;
+}
+
+// The depths of stage 1: the repeated sums of 0.0001.
+double stage1Depth(long k) {
+    double y = 0;
+    for (long i = 0; i <= k; ++i)
+        y = y + 0.0001;
+    return y;
+}
+
+// Q and its two neighbours one unit of the last place away.
+std::vector<double> withNeighbours(double q) {
+    return {std::nextafter(q, 0.0), q, std::nextafter(q, 1e300)};
+}
+
+int compared = 0;
+std::uint64_t mostAccelerated = 0; // evaluations of the dearest accelerated search
+
+void expectSame(const Search& s, const Section& c, double Q) {
+    const std::string literal = outcome(s, c, Q, SearchWalk::Literal);
+    const std::uint64_t e0 = capacityEvaluations();
+    const std::string fast = outcome(s, c, Q, SearchWalk::Accelerated);
+    mostAccelerated = std::max(mostAccelerated, capacityEvaluations() - e0);
+    ++compared;
+    EXPECT_EQ(fast, literal) << s.name << " b=" << c.b << " m=" << c.m << " nd=" << c.nd
+                             << " ns=" << c.ns << " J=" << c.J << " Q=" << bits(Q);
+}
+
+Section randomSection(std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> u(0, 1);
+    Section c{};
+    const double kind = u(rng);
+    c.b = kind < 0.15 ? 0.0 : kind < 0.25 ? std::pow(10, -3 + 5 * u(rng)) : 0.5 + 50 * u(rng);
+    c.m = u(rng) < 0.4 ? 0.0 : 0.05 + 4 * u(rng);
+    if (c.b == 0 && c.m == 0)
+        c.m = 1;
+    c.nd = 0.008 + 0.06 * u(rng);
+    // Sides sometimes far rougher than the bottom: the roughness then grows
+    // with the depth.
+    c.ns = u(rng) < 0.2 ? c.nd * (2 + 8 * u(rng)) : 0.008 + 0.06 * u(rng);
+    c.J = std::pow(10, -5 + 4.5 * u(rng));
+    return c;
+}
+
+TEST(SearchWalk, AcceleratedEqualsLiteralOnRandomSections) {
+    std::mt19937_64 rng(20261216);
+    std::uniform_real_distribution<double> u(0, 1);
+    compared = 0;
+    mostAccelerated = 0;
+    const int sections = 240 / kScale;
+    for (int i = 0; i < sections; ++i) {
+        const Section c = randomSection(rng);
+        // Each section with the tailwater search and one chute search in turn.
+        for (const Search* s : {&kSearches[0], &kSearches[1 + i % 2]}) {
+            // A normal depth between 0 and 2.5 m.
+            expectSame(*s, c, capacity(*s, c, 2.5 * u(rng) + 1e-4));
+            // The stage-1 bracket decided by the last bit, at a block edge of
+            // the kept sums or anywhere.
+            const long k = i % 3 == 0 ? 256 * static_cast<long>(1 + 60 * u(rng)) - 1 + i % 2
+                                      : static_cast<long>(12000 * u(rng));
+            for (double q : withNeighbours(capacity(*s, c, stage1Depth(k) + 1.0)))
+                expectSame(*s, c, q);
+            // The finer stages decided by the last bit: the capacities of the
+            // depths around the result of a first search.
+            const double Q0 = capacity(*s, c, i % 4 == 0 ? 1 + u(rng) : 0.05 + 0.95 * u(rng));
+            double h = 0;
+            if (!s->chute) {
+                const auto y = tailwaterDepth(Channel{c.b, c.m, c.nd, c.ns, c.J}, Q0);
+                ASSERT_TRUE(y);
+                h = *y;
+            } else {
+                const auto f = chuteEndFlow(Q0, c.b, c.J, c.m, c.nd, c.ns, s->form);
+                ASSERT_TRUE(f);
+                h = f->h;
+            }
+            // (Some of these start a finer chute stage above the discharge: the
+            // walk then gives up after 100,000 trials, so the chute takes one.)
+            const double offsets[] = {0.0, 0.0001, 0.0002, 0.0003};
+            for (int j = 0; j < 4; ++j) {
+                if (s->chute && j != i / 4 % 4)
+                    continue;
+                for (double q : withNeighbours(capacity(*s, c, h + offsets[j])))
+                    expectSame(*s, c, q);
+            }
+        }
+    }
+    EXPECT_GE(compared, sections * (16 + 7));
+    // Also the searches whose finer stage starts above the discharge and
+    // gives up after 100,000 trials of the walk end at once.
+    EXPECT_LE(mostAccelerated, 300u);
+}
+
+TEST(SearchWalk, FirstTrialLastTrialAndHopelessSearches) {
+    const Section sections[] = {
+        {5, 1.5, 0.03, 0.035, 0.002}, // the worked channel
+        {4, 0, 0.014, 0.016, 0.15},   // a rectangular chute
+        {0, 2, 0.03, 0.025, 0.001},   // a triangle
+        {0.3, 0, 0.02, 0.08, 0.0004}, // narrow, sides much rougher
+        {1e-3, 0, 0.03, 0.03, 1e-5},  // the edge of the proven range
+        {0, 0, 0.03, 0.03, 0.001},    // no section: an error, as the walk raises it
+        {5, 1.5, 0, 0.035, 0.002},    // no bottom roughness: an error
+        {5, 1.5, 0.03, 0.035, 0},     // no slope: nothing
+        {5, -1, 0.03, 0.035, 0.002},  // outside the proven range: the walk itself
+    };
+    for (const Section& c : sections) {
+        // A flat channel: the literal tailwater walk tries every depth to
+        // 100 m (too slow for a sanitizer build), the accelerated one none.
+        if (kScale > 1 && c.J == 0)
+            continue;
+        for (const Search& s : kSearches) {
+            double first = 0, beyond = 0;
+            try {
+                first = capacity(s, c, 0.0001);
+                beyond = capacity(s, c, 101.0002);
+            } catch (const CalcError&) {
+                expectSame(s, c, 10);
+                continue;
+            }
+            // The first trial: at or below the capacity at 0.0001 m nothing,
+            // just above it a depth.
+            for (double q : withNeighbours(first))
+                expectSame(s, c, q);
+            expectSame(s, c, 0);
+            expectSame(s, c, -3);
+            // More than the channel carries at any tried depth (the walk
+            // tries two million depths: one section is enough).
+            if (&c == &sections[0] && (&s == &kSearches[0] || &s == &kSearches[2]) && kScale == 1)
+                expectSame(s, c, beyond * 1.5);
+        }
+    }
+    // The last trial of stage 1, the first sum above 100 m: its bracket
+    // [y, y + 1] decided by the last bit, and one trial earlier.
+    if (kScale > 1)
+        return; // two million evaluations per literal walk
+    const Section c{0.8, 0, 0.03, 0.03, 0.002};
+    long last = 0;
+    for (double y = 0.0001; y <= kMaxStage1Depth; y = y + 0.0001)
+        ++last;
+    ASSERT_LE(stage1Depth(last - 1), kMaxStage1Depth);
+    ASSERT_GT(stage1Depth(last), kMaxStage1Depth);
+    const Search& tail = kSearches[0];
+    for (double q : withNeighbours(capacity(tail, c, stage1Depth(last) + 1.0)))
+        expectSame(tail, c, q);
+    expectSame(kSearches[2], c, capacity(kSearches[2], c, stage1Depth(last) + 1.0));
+    expectSame(tail, c, capacity(tail, c, stage1Depth(last - 1) + 1.0));
+}
+
+TEST(SearchWalk, DeepSearchesAreSameAndCheap) {
+    // Normal depths of 10 to 50 m: the literal walk tries every 0.0001 m.
+    const Section c{12, 2, 0.03, 0.04, 0.0005};
+    for (const Search& s : kSearches) {
+        for (double depth : {10.123456, 49.98765}) {
+            const double Q = capacity(s, c, depth);
+            const std::uint64_t e0 = capacityEvaluations();
+            const std::string fast = outcome(s, c, Q, SearchWalk::Accelerated);
+            const std::uint64_t e1 = capacityEvaluations();
+            EXPECT_LE(e1 - e0, 200u) << s.name << " " << depth;
+            if (kScale == 1 || depth < 20) {
+                EXPECT_EQ(fast, outcome(s, c, Q, SearchWalk::Literal)) << s.name << " " << depth;
+                EXPECT_GE(capacityEvaluations() - e1, 100 * (e1 - e0)) << s.name << " " << depth;
+            }
+        }
+        // A search that can never succeed ends within a hundred evaluations.
+        const std::uint64_t e0 = capacityEvaluations();
+        EXPECT_EQ(outcome(s, c, 1e9, SearchWalk::Accelerated), "nothing") << s.name;
+        EXPECT_LE(capacityEvaluations() - e0, 100u) << s.name;
+    }
+}
+
+TEST(SearchWalk, ProcessWideChoice) {
+    const Channel ch{5, 1.5, 0.03, 0.035, 0.002};
+    ASSERT_EQ(searchWalk(), SearchWalk::Accelerated);
+    const std::uint64_t e0 = capacityEvaluations();
+    const auto fast = tailwaterDepth(ch, 300);
+    const std::uint64_t e1 = capacityEvaluations();
+    setSearchWalk(SearchWalk::Literal);
+    const auto literal = tailwaterDepth(ch, 300);
+    setSearchWalk(SearchWalk::Accelerated);
+    const std::uint64_t e2 = capacityEvaluations();
+    ASSERT_TRUE(fast && literal);
+    EXPECT_EQ(*fast, *literal);
+    EXPECT_GT(e2 - e1, 10 * (e1 - e0));
+}
+
+} // namespace
+} // namespace brolk::core
