@@ -6,6 +6,11 @@
 // With --example every page gets example inputs and is calculated first (the
 // report files go into FOLDER); the chart and the section of each page are
 // drawn too. --size draws the window at another outer size than 1072 × 676.
+//
+//     brolk-render --first-paint
+//
+// shows the window and prints when it was first painted (milliseconds since
+// the epoch and since main began), for measuring the start of the program.
 
 #include "ui/gridview.h"
 #include "ui/mainwindow.h"
@@ -15,6 +20,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEvent>
 
 #include <cstdio>
 #include <vector>
@@ -87,10 +96,46 @@ void fillExample(brolk::ui::MainWindow& w, const QString& folder) {
         w.runPage(page);
 }
 
+// Reports the first paint of the window and ends the program.
+class FirstPaint : public QObject {
+  public:
+    explicit FirstPaint(const QElapsedTimer& since) : since_(since) {}
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            std::printf("first paint at %lld ms since the epoch, %lld ms after main began\n",
+                        static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                        static_cast<long long>(since_.elapsed()));
+            QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+  private:
+    const QElapsedTimer& since_;
+    bool done_ = false;
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QElapsedTimer since;
+    since.start();
     QApplication app(argc, argv);
+    if (argc == 2 && QString(argv[1]) == "--first-paint") {
+        const qint64 appReady = since.elapsed();
+        brolk::ui::MainWindow window;
+        std::printf("application %lld ms, window built %lld ms\n", static_cast<long long>(appReady),
+                    static_cast<long long>(since.elapsed()));
+        FirstPaint probe(since);
+        window.installEventFilter(&probe);
+        for (QWidget* w : window.findChildren<QWidget*>())
+            w->installEventFilter(&probe);
+        window.show();
+        return app.exec();
+    }
     bool example = false;
     QSize size(1072, 676);
     bool usage = argc < 2;
@@ -118,6 +163,7 @@ int main(int argc, char* argv[]) {
     brolk::ui::MainWindow window;
     window.resize(size);
     window.show();
+    QApplication::processEvents();
     if (example)
         fillExample(window, folder);
     auto* tabs = window.findChild<QTabWidget*>("Vypocet1");

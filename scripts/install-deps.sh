@@ -3,6 +3,8 @@
 set -euo pipefail
 pkgs=(build-essential cmake python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
       libbenchmark-dev qt6-charts-dev qt6-svg-dev fonts-dejavu-core poppler-utils)
+# Qt's own dialogs and buttons in Czech (qtbase_cs).
+pkgs+=(qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -151,6 +151,33 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
     setWordWrap(false);
 }
 
+void GridView::setColumnWidths(const std::vector<int>& widths) {
+    widths_ = widths;
+    spreadColumns();
+}
+
+int GridView::minimumColumnsWidth() const {
+    int sum = 0;
+    for (int w : widths_)
+        sum += w;
+    return sum;
+}
+
+void GridView::spreadColumns() {
+    if (widths_.empty())
+        return;
+    const int n = static_cast<int>(widths_.size());
+    const int extra = std::max(0, viewport()->width() - minimumColumnsWidth());
+    for (int c = 0; c < n; ++c)
+        setColumnWidth(c,
+                       widths_[static_cast<std::size_t>(c)] + extra / n + (c < extra % n ? 1 : 0));
+}
+
+void GridView::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    spreadColumns();
+}
+
 QString GridView::selectionText() const {
     const QItemSelection sel = selectionModel()->selection();
     if (sel.isEmpty())
@@ -221,8 +248,10 @@ void GridView::clearSelection() {
 bool GridView::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
-            k->matches(QKeySequence::Delete) || k->key() == Qt::Key_F2) {
+        // A result grid only copies; there F2 stays the menu's.
+        const bool inputKey = k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Delete) ||
+                              k->key() == Qt::Key_F2;
+        if (k->matches(QKeySequence::Copy) || (isInput() && inputKey)) {
             e->accept();
             return true;
         }

@@ -74,6 +74,11 @@ class GridView : public QTableView {
     // when a line has no tab, by semicolon.
     static std::vector<QStringList> parseBlock(const QString& text);
 
+    // The narrowest widths of the columns; room beyond them is shared out
+    // evenly when the grid grows.
+    void setColumnWidths(const std::vector<int>& widths);
+    int minimumColumnsWidth() const;
+
     void copySelection() const;
     void pasteClipboard();
     void clearSelection();
@@ -86,10 +91,14 @@ class GridView : public QTableView {
 
   protected:
     bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    void spreadColumns();
+
     GridModel* model_;
+    std::vector<int> widths_;
 };
 
 } // namespace brolk::ui

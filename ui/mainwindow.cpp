@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -209,20 +210,39 @@ void MainWindow::buildPages() {
         results_->attach(page);
         tabs_->addTab(scroll, qs(desc.tabCaption));
     }
-    std::vector<PageView*> zmk;
-    for (PageView* v : views_)
-        if (!v->spec().rowCountField.empty())
-            zmk.push_back(v);
-    PageView::alignInputAreas(zmk);
+    // The first page is built now; the others once the window has been
+    // painted, so that the window comes up at once.
+    views_.front()->ensureBuilt();
+    QTimer::singleShot(0, this, &MainWindow::buildAllPages);
     tabs_->setCurrentIndex(0);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { showStaleMessage(); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i >= 0 && i < static_cast<int>(views_.size()))
+            views_[static_cast<std::size_t>(i)]->ensureBuilt();
+        showStaleMessage();
+    });
     setCentralWidget(tabs_);
 }
 
+void MainWindow::buildAllPages() {
+    std::vector<PageView*> zmk;
+    for (PageView* v : views_) {
+        const bool was = showing_;
+        showing_ = true;
+        v->ensureBuilt();
+        showing_ = was;
+        if (!v->spec().rowCountField.empty())
+            zmk.push_back(v);
+    }
+    PageView::alignInputAreas(zmk);
+}
+
 PageView* MainWindow::pageView(PageId page) const {
-    for (PageView* v : views_)
-        if (v->spec().id == page)
+    for (PageView* v : views_) {
+        if (v->spec().id == page) {
+            v->ensureBuilt();
             return v;
+        }
+    }
     return nullptr;
 }
 

@@ -87,6 +87,7 @@ class MainWindow : public QMainWindow {
   private:
     void buildMenu();
     void buildPages();
+    void buildAllPages();
 
     // State -> widgets, only what differs.
     void display(const pages::State& s);

@@ -181,8 +181,18 @@ struct PageView::Line {
 };
 
 PageView::PageView(const PageSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
-    setObjectName(qs(spec.sheetName));
+    setObjectName(qs(spec.sheetName + "Page"));
+}
+
+void PageView::ensureBuilt() {
+    if (built_)
+        return;
+    built_ = true;
     build();
+    if (const pages::State* s = source_) {
+        source_ = nullptr;
+        display(*s);
+    }
 }
 
 QLineEdit* PageView::edit(const std::string& name) const {
@@ -306,6 +316,8 @@ void PageView::setStale(bool stale) {
     if (stale_ == stale)
         return;
     stale_ = stale;
+    if (!built_)
+        return; // built greyed
     for (const auto& [e, f] : fieldSpecs_)
         if (f->kind == FieldKind::Output)
             restyle(e);
@@ -354,6 +366,8 @@ QGroupBox* PageView::buildRadio(const RadioSpec& r) {
 GridView* PageView::buildGrid(const GridSpec& g) {
     const int cols = static_cast<int>(g.headers.size());
     auto* model = new GridModel(g, this);
+    model->setSeparator(separator_);
+    model->setStale(stale_ && !g.input);
     auto* t = new GridView(model);
     QHeaderView* head = t->horizontalHeader();
     head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -364,24 +378,28 @@ GridView* PageView::buildGrid(const GridSpec& g) {
     t->verticalHeader()->setDefaultSectionSize(24);
     // The grid is not yet on the page; it will show the page's font.
     const QFontMetrics fm(font());
+    // Each column as wide as its header and a number; the jump-kind columns
+    // show the word "oddaleny".
+    const int base = std::max(fm.horizontalAdvance("0000.00") + 10, 48);
+    const int word = fm.horizontalAdvance("oddaleny") + 12;
+    std::vector<int> widths;
     int width = 0;
-    // Each column as wide as its header (its aligning blanks aside) and a
-    // number of the grid's width.
-    const int base = std::max(fm.horizontalAdvance("oddaleny") + 12, 48);
     for (int c = 0; c < cols; ++c) {
-        const QString head = qs(g.headers[static_cast<std::size_t>(c)]);
-        const int w = std::max(base, fm.horizontalAdvance(head) + 8);
-        t->setColumnWidth(c, w);
+        const QString text = qs(g.headers[static_cast<std::size_t>(c)]);
+        int w = std::max(base, fm.horizontalAdvance(text) + 8);
+        if (text.trimmed() == "typ VS")
+            w = std::max(w, word);
+        widths.push_back(w);
         width += w;
     }
+    t->setColumnWidths(widths);
     const int frame = 2 * t->frameWidth();
     const int scroll = t->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (g.input) {
         t->setFixedWidth(width + frame + scroll + 1);
     } else {
-        // A result grid grows with the window; its last column takes the room.
+        // A result grid grows with the window; its columns share the room.
         t->setMinimumWidth(width + frame + scroll + 1);
-        head->setStretchLastSection(true);
     }
     t->setMinimumHeight(160);
     const std::string name = g.name;
@@ -588,6 +606,11 @@ QWidget* PageView::buildSharedBand(int fromY, int toY) {
                 if (e.column == c && static_cast<int>(e.line.fields.size()) > s2)
                     width = std::max(width, e.line.fields[static_cast<std::size_t>(s2)]->width);
             g->setColumnMinimumWidth(base + 3 * s2 + 1, width);
+            // A unit between two slots ("rad" on one page, none on another)
+            // must not move the second slot either.
+            if (s2 + 1 < slotCount[c])
+                g->setColumnMinimumWidth(base + 3 * s2 + 2,
+                                         QFontMetrics(font()).horizontalAdvance("rad"));
         }
     }
     int row = -1;
@@ -679,8 +702,8 @@ void PageView::build() {
     }
 
     auto* h = new QHBoxLayout(page);
-    h->setContentsMargins(8, 6, 8, 8);
-    h->setSpacing(10);
+    h->setContentsMargins(6, 6, 6, 8);
+    h->setSpacing(6);
     h->addWidget(input, 0);
     h->addWidget(result, 0);
     auto* right = new QVBoxLayout;
@@ -701,6 +724,10 @@ void PageView::display(std::nullptr_t) {
 }
 
 void PageView::display(const pages::State& s) {
+    if (!built_) {
+        source_ = &s; // shown when the page is built
+        return;
+    }
     const bool was = showing_;
     showing_ = true;
     for (const auto& [name, text] : s.fields) {

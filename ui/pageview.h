@@ -35,6 +35,11 @@ class PageView : public QWidget {
 
     const pages::PageSpec& spec() const { return spec_; }
 
+    // The widgets are built when the page is first needed: the first page
+    // before the window is shown, the others right after its first paint.
+    void ensureBuilt();
+    bool isBuilt() const { return built_; }
+
     // The page's controls by window name; nullptr when the page has none.
     QLineEdit* edit(const std::string& name) const;
     GridView* grid(const std::string& name) const;
@@ -94,6 +99,7 @@ class PageView : public QWidget {
     QLineEdit* buildEdit(const pages::FieldSpec& field);
 
     const pages::PageSpec& spec_;
+    bool built_ = false;
     bool showing_ = false; // widgets are being written from the state
     bool stale_ = false;
     char separator_ = '.';

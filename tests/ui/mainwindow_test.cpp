@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -29,11 +30,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
 #include <map>
-#include <memory>
 
 using namespace brolk;
 using pages::FieldKind;
@@ -57,15 +58,18 @@ struct Seen {
 // Closes the next modal window that opens (OK on a message box, Cancel on a
 // dialog) and records what it showed. Runs from the event loop of exec().
 void closeNextModal(Seen& seen) {
-    auto timer = std::make_shared<QTimer>();
+    // Owned by the application (not by the timer's own slot), so that
+    // nothing is left behind when the test ends.
+    auto* timer = new QTimer(qApp);
     timer->setInterval(10);
-    QObject::connect(timer.get(), &QTimer::timeout, [&seen, timer] {
+    QObject::connect(timer, &QTimer::timeout, [&seen, timer] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
         if (auto* box = qobject_cast<QMessageBox*>(modal); box && !box->button(QMessageBox::Ok))
             return; // a question, answered elsewhere
         timer->stop();
+        timer->deleteLater();
         seen.shown = true;
         seen.className = modal->metaObject()->className();
         seen.title = modal->windowTitle();
@@ -80,17 +84,29 @@ void closeNextModal(Seen& seen) {
     timer->start();
 }
 
+// Resident memory of the process in kB (Linux), 0 when unknown.
+long residentKb() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
 // Answers the next modal message box with its button of the given object
 // name ("save", "discard", "cancel" on the unsaved-changes question) and
 // records what it showed.
 void answerNextBox(Seen& seen, const QString& button) {
-    auto timer = std::make_shared<QTimer>();
+    auto* timer = new QTimer(qApp);
     timer->setInterval(10);
-    QObject::connect(timer.get(), &QTimer::timeout, [&seen, timer, button] {
+    QObject::connect(timer, &QTimer::timeout, [&seen, timer, button] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
         timer->stop();
+        timer->deleteLater();
         seen.shown = true;
         seen.title = box->windowTitle();
         seen.text = box->text();
@@ -937,6 +953,15 @@ class MainWindowTest : public QObject {
         QVERIFY(message->styleSheet().contains("#e0201c"));
     }
 
+    // Qt's own buttons and dialogs in Czech: the translation the window
+    // loads under Czech regional settings is installed.
+    void qtTranslationIsInstalled() {
+        QTranslator t;
+        QVERIFY(t.load(QLocale(QLocale::Czech, QLocale::Czechia), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QVERIFY(!t.translate("QPlatformTheme", "Cancel").isEmpty());
+    }
+
     // A million rows: leaving the row-count field and later focus changes
     // stay fast, and memory grows with the filled cells, not the rows.
     void millionRows() {
@@ -959,15 +984,27 @@ class MainWindowTest : public QObject {
         g->scrollToBottom();
         win.type("StringGrid2", 0, 1000000, "5");
         QCOMPARE(win.cell("StringGrid2", 0, 1000000), QString("5"));
-        // The page engine's own part of leaving the field.
+        // The page engine's own part of leaving the field, and the window's:
+        // a page view brought up to a state whose grids grew to a million rows.
         pages::State s = pages::initialState();
         s.fields["Edit24"] = "1000000";
+        ui::PageView view(pages::pageSpec(PageId::ZmkOv));
+        view.ensureBuilt();
+        view.display(s);
+        const long before = residentKb();
         t.restart();
         QVERIFY(!pages::rowCountExit(s, "Edit24"));
         const qint64 engine = t.elapsed();
-        qInfo("1,000,000 rows: leaving the row count %lld ms (page state alone %lld ms), a focus "
-              "change %lld ms",
-              leave, engine, focus);
+        const long engineKb = residentKb() - before;
+        t.restart();
+        view.display(s);
+        const qint64 shown = t.elapsed();
+        const long viewKb = residentKb() - before - engineKb;
+        QCOMPARE(view.grid("StringGrid2")->model()->rowCount(), 1000000);
+        qInfo("1,000,000 rows: leaving the row count %lld ms in all, of which the page state "
+              "%lld ms (+%ld kB) and the page view %lld ms (+%ld kB); a focus change %lld ms",
+              leave, engine, engineKb, shown, viewKb, focus);
+        view.display(nullptr);
     }
 
   private:
