@@ -28,13 +28,24 @@ Results::Results(QWidget* window, Hooks hooks)
 Results::~Results() = default;
 
 void Results::attach(PageView* page) {
+    Panel& panel = panels_[page->spec().id];
+    panel.page = page;
+    panel.zmk = pages::inputGrid(page->spec()) != nullptr;
+    if (page->isBuilt())
+        setUp(page);
+    else
+        connect(page, &PageView::built, this, [this, page] { setUp(page); });
+}
+
+void Results::setUp(PageView* page) {
     const pages::PageSpec& spec = page->spec();
     const QString gridName = QString::fromStdString(pages::resultGrid(spec).name);
     auto* grid = page->findChild<QAbstractItemView*>(gridName);
     if (!grid || !grid->parentWidget() || !grid->parentWidget()->layout())
         return;
-    Panel panel;
-    panel.zmk = pages::inputGrid(spec) != nullptr;
+    Panel& panel = panels_[spec.id];
+    if (panel.tabs)
+        return;
     panel.tabs = new QTabWidget;
     panel.tabs->setObjectName(gridName + "Tabs");
     panel.tabs->setDocumentMode(true);
@@ -70,7 +81,7 @@ void Results::attach(PageView* page) {
                     });
         }
     }
-    panels_[id] = std::move(panel);
+    show(panel);
 }
 
 void Results::addMenuCommands(QMenu* menu, QAction* before) {
@@ -92,24 +103,28 @@ void Results::showRun(PageId page, const pages::Plot& plot) {
     auto it = panels_.find(page);
     if (it == panels_.end())
         return;
-    Panel& p = it->second;
-    p.plot = plot;
+    it->second.plot = plot;
+    show(it->second);
+}
+
+void Results::show(Panel& p) {
+    if (!p.chart)
+        return; // the page is not built yet; it shows the plot when it is
     const char sep = hooks_.separator();
-    p.chart->setPlot(plot, sep);
-    p.sketch->setPlot(plot, sep);
+    p.chart->setPlot(p.plot, sep);
+    p.sketch->setPlot(p.plot, sep);
 }
 
 void Results::clear() {
     for (auto& [id, p] : panels_) {
         p.plot = pages::Plot{};
-        p.chart->clear();
-        p.sketch->clear();
+        show(p);
     }
 }
 
 void Results::onGridRow(PageId page, int gridRow) {
     Panel& p = panels_.at(page);
-    if (!p.plot.valid)
+    if (!p.plot.valid || !p.chart)
         return;
     int index = -1;
     for (std::size_t i = 0; i < p.plot.rows.size(); ++i)
@@ -121,19 +136,28 @@ void Results::onGridRow(PageId page, int gridRow) {
     p.chart->setPlot(p.plot, hooks_.separator(), index);
 }
 
-ChartView* Results::chart(PageId page) const {
+const Results::Panel* Results::built(PageId page) const {
     auto it = panels_.find(page);
-    return it == panels_.end() ? nullptr : it->second.chart;
+    if (it == panels_.end())
+        return nullptr;
+    if (it->second.page)
+        it->second.page->ensureBuilt();
+    return &it->second;
+}
+
+ChartView* Results::chart(PageId page) const {
+    const Panel* p = built(page);
+    return p ? p->chart : nullptr;
 }
 
 BasinSketch* Results::sketch(PageId page) const {
-    auto it = panels_.find(page);
-    return it == panels_.end() ? nullptr : it->second.sketch;
+    const Panel* p = built(page);
+    return p ? p->sketch : nullptr;
 }
 
 QTabWidget* Results::tabs(PageId page) const {
-    auto it = panels_.find(page);
-    return it == panels_.end() ? nullptr : it->second.tabs;
+    const Panel* p = built(page);
+    return p ? p->tabs : nullptr;
 }
 
 const pages::Plot& Results::plot(PageId page) const {
@@ -150,7 +174,8 @@ ReportInput Results::reportInput(PageId page) const {
     in.projectFile = projectFile_;
     in.when = QDateTime::currentDateTime();
     in.separator = hooks_.separator();
-    if (const BasinSketch* s = sketch(page); s && s->data())
+    auto it = panels_.find(page);
+    if (const BasinSketch* s = it == panels_.end() ? nullptr : it->second.sketch; s && s->data())
         in.sketchRow = s->row();
     return in;
 }

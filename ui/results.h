@@ -44,7 +44,7 @@ class Results : public QObject {
     ~Results() override;
 
     // Puts the result grid of the page into a tab "Tabulka" beside the tabs
-    // "Graf" and "Řez".
+    // "Graf" and "Řez", as soon as the page has built its widgets.
     void attach(PageView* page);
     // Adds the commands to the menu before `before`.
     void addMenuCommands(QMenu* menu, QAction* before);
@@ -69,12 +69,17 @@ class Results : public QObject {
 
   private:
     struct Panel {
+        PageView* page = nullptr;
         QTabWidget* tabs = nullptr;
         ChartView* chart = nullptr;
         BasinSketch* sketch = nullptr;
         pages::Plot plot;
         bool zmk = false;
     };
+    void setUp(PageView* page);
+    // The panel of a page with its widgets (the page is built if need be).
+    const Panel* built(pages::PageId page) const;
+    void show(Panel& panel);
     void onGridRow(pages::PageId page, int gridRow);
     void print();
     void exportPdfDialog();
