@@ -177,8 +177,26 @@ QChart* buildChart(const ChartData& data, char separator) {
     xMax += pad;
     if (!(yMax > 0))
         yMax = 1;
-    x->setRange(xMin, xMax);
-    x->applyNiceNumbers();
+    // Ticks on round steps; the axis ends at the steps around the data.
+    const double raw = (xMax - xMin) / 5;
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    const double unit = raw / mag;
+    const double step = (unit <= 1     ? 1
+                         : unit <= 2   ? 2
+                         : unit <= 2.5 ? 2.5
+                         : unit <= 5   ? 5
+                                       : 10) *
+                        mag;
+    const double lo = std::floor(xMin / step) * step, hi = std::ceil(xMax / step) * step;
+    if (std::isfinite(lo) && std::isfinite(hi) && hi > lo && (hi - lo) / step <= 50) {
+        x->setTickType(QValueAxis::TicksDynamic);
+        x->setTickAnchor(lo);
+        x->setTickInterval(step);
+        x->setRange(lo, hi);
+    } else {
+        x->setRange(xMin, xMax);
+        x->applyNiceNumbers();
+    }
     y->setRange(0, yMax * 1.08);
     y->applyNiceNumbers();
 
