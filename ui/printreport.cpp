@@ -124,69 +124,20 @@ const char* const kTableStyle =
 } // namespace
 
 QString fieldLabel(const PageSpec& page, const FieldSpec& f) {
-    const QString sym = plainSymbol(f.symbol);
-    const bool chute = isChutePage(page.id);
-    const bool chuteColumn = chute && f.column == Column::Middle;
-    static const std::map<QString, QString> common = {
-        {"Qmin", "nejmenší průtok řady"},
-        {"Qmax", "největší průtok řady"},
-        {"Qp", "krok průtoku"},
-        {"σ", "požadované zatopení skoku (hd + d)/h2"},
-        {"bd", "šířka dna dolního koryta"},
-        {"Jd", "sklon dna dolního koryta"},
-        {"md", "sklon svahů dolního koryta"},
-        {"Js", "sklon dna skluzu"},
-        {"α", "Coriolisovo číslo"},
-        {"β", "Boussinesqovo číslo"},
-        {"φ", "rychlostní součinitel přepadu"},
-        {"Bp", "šířka přelivné konstrukce a vývaru"},
-        {"bp", "světlá šířka přelivu"},
-        {"s1", "výška koruny nad dnem horního koryta"},
-        {"s", "výška koruny nad dnem dolního koryta"},
-        {"ε", "úhel rozšíření stěn vývaru"},
-        {"δ", "druhý úhel rozšíření vývaru"},
-        {"ν", "úhel výtoku z můstku"},
-        {"p", "výška můstku nad dnem dolního koryta"},
-        {"b", "šířka vývaru"},
-        {"hn", "návrhová přepadová výška"},
-        {"hd", "hloubka dolní vody"},
-        {"h0", "energetická výška"},
-        {"v0", "přítoková rychlost"},
-        {"h1", "první vzájemná hloubka (d = 0)"},
-        {"h2", "druhá vzájemná hloubka (d = 0)"},
-        {"TYP0", "typ vodního skoku při d = 0"},
-        {"TYP1", "typ vodního skoku ve vývaru"},
-        {"TYP", "typ vodního skoku"},
-        {"d", "hloubka vývaru"},
-        {"Qn", "návrhový průtok"},
-        {"K", "součinitel délky vývaru"},
-        {"Lv", "délka vývaru"},
-        {"Lp", "délka dopadu proudu"},
-        {"Fr1", "Froudovo číslo na začátku skoku"},
-        {"b1/h1", "poměr šířky a hloubky na začátku skoku"},
-    };
-    if (f.symbol.find(' ') != std::string::npos)
-        return QStringLiteral("počet řádků tabulky");
-    if (sym == "bh")
-        return chute ? QStringLiteral("šířka skluzu") : QStringLiteral("šířka dna horního koryta");
-    if (sym == "mh")
-        return chute ? QStringLiteral("sklon stěn skluzu")
-                     : QStringLiteral("sklon svahů horního koryta");
-    if (sym == "nd")
-        return chuteColumn ? QStringLiteral("drsnost dna skluzu")
-                           : QStringLiteral("drsnost dna dolního koryta");
-    if (sym == "ns")
-        return chuteColumn ? QStringLiteral("drsnost stěn skluzu")
-                           : QStringLiteral("drsnost svahů dolního koryta");
-    if (sym.startsWith("nk"))
-        return QStringLiteral("počet bočních kontrakcí %1").arg(sym.mid(2));
-    if (sym.startsWith("ζ"))
-        return QStringLiteral("součinitel kontrakce %1").arg(sym.mid(1));
-    if (f.kind == FieldKind::Output && page.id == PageId::VmkSmDv && sym == "TYP")
-        return f.y < 400 ? QStringLiteral("typ vodního skoku při d = 0")
-                         : QStringLiteral("typ vodního skoku ve vývaru");
-    auto it = common.find(sym);
-    return it == common.end() ? sym : it->second;
+    // The meanings of the control tables read "Q_max – největší průtok řady
+    // [m³/s]": the words between the dash and the unit are the label.
+    (void)page;
+    QString m = QString::fromStdString(pages::fieldMeaning(f.name));
+    const QString dash = QStringLiteral(" – ");
+    const auto at = m.indexOf(dash);
+    if (at >= 0)
+        m = m.mid(at + dash.size());
+    if (m.endsWith(']')) {
+        const auto open = m.lastIndexOf(QStringLiteral(" ["));
+        if (open >= 0)
+            m.truncate(open);
+    }
+    return m.isEmpty() ? plainSymbol(f.symbol) : m;
 }
 
 namespace {
