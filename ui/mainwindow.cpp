@@ -146,7 +146,7 @@ void MainWindow::buildMenu() {
     nova->setObjectName("Nova1");
     nova->setShortcut(QKeySequence::New);
     connect(nova, &QAction::triggered, this, &MainWindow::onNew);
-    QAction* open = file->addAction("&Otevrit…");
+    QAction* open = file->addAction("&Otevrit");
     open->setObjectName("otevrit1");
     open->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence::Open});
     open->setShortcutContext(Qt::WindowShortcut);

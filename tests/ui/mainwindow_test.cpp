@@ -314,7 +314,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(actions.size(), 8);
         const char* names[] = {"Nova1", "otevrit1",   "Uloit1",     "ulozitJako1",
                                "Tisk1", "ExportPdf1", "ExportCsv1", "ulozit1"};
-        const char* captions[] = {"&Novy",  "&Otevrit…",    "&Uložit",      "Uložit &jako…",
+        const char* captions[] = {"&Novy",  "&Otevrit",     "&Uložit",      "Uložit &jako…",
                                   "&Tisk…", "&Export PDF…", "Export &CSV…", "&Konec"};
         const QKeySequence keys[] = {QKeySequence("Ctrl+N"), QKeySequence(Qt::Key_F2),
                                      QKeySequence("Ctrl+S"), QKeySequence("Ctrl+Shift+S"),
@@ -951,6 +951,27 @@ class MainWindowTest : public QObject {
         QVERIFY(!message->styleSheet().contains("#e0201c"));
         message->setText("zprava");
         QVERIFY(message->styleSheet().contains("#e0201c"));
+    }
+
+    // A page can take a widget of its own beside its result grid; the grid
+    // and the widget share the room the window gains.
+    void aPageTakesAnExtraWidget() {
+        Window win;
+        for (PageId id : {PageId::VmkOv, PageId::ZmkOv}) {
+            ui::PageView* page = win.w.pageView(id);
+            QVERIFY(page);
+            auto* extra = new QWidget;
+            extra->setMinimumSize(40, 40);
+            page->addExtraWidget(extra);
+            win.showPage(id);
+            win.w.resize(1600, 900);
+            QApplication::processEvents();
+            ui::GridView* grid = page->grid(pages::resultGrid(page->spec()).name);
+            QVERIFY(extra->isVisible());
+            QVERIFY(extra->geometry().left() >= grid->geometry().right());
+            QVERIFY(extra->width() > 100);
+            QVERIFY(grid->width() > grid->minimumWidth());
+        }
     }
 
     // Qt's own buttons and dialogs in Czech: the translation the window
