@@ -63,8 +63,15 @@ void Results::setUp(PageView* page) {
     panel.tabs->addTab(grid, QStringLiteral("Tabulka"));
     panel.tabs->addTab(panel.chart, QStringLiteral("Graf"));
     panel.tabs->addTab(panel.sketch, QStringLiteral("Řez"));
-    if (fixed)
+    if (fixed) {
         panel.tabs->setFixedWidth(grid->maximumWidth() + 2);
+    } else if (grid->minimumWidth() > 0) {
+        // The tabs take no more room than the grid did: the page keeps the
+        // width it has without them.
+        const int extra = panel.tabs->minimumSizeHint().width() - grid->minimumWidth();
+        if (extra > 0)
+            grid->setMinimumWidth(std::max(0, grid->minimumWidth() - extra));
+    }
 
     // On a ZMK page the section and the chart show the row the user picks
     // in the result grid or the input grid.
