@@ -13,6 +13,7 @@
 #include "ui/results.h"
 #include "ui/sketchpainter.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QChart>
 #include <QChartView>
@@ -298,6 +299,40 @@ class ChartTest : public QObject {
         QCOMPARE(tabs->widget(0)->objectName(), QString("StringGrid1"));
         QCOMPARE(tabs->tabText(1), QString("Graf"));
         QCOMPARE(tabs->tabText(2), QString::fromUtf8("Řez"));
+    }
+
+    // On a ZMK page the section and the chart mark follow the row the user
+    // picks in the result grid.
+    void zmkSectionFollowsTheChosenRow() {
+        ui::MainWindow w;
+        w.setSeparator('.');
+        w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
+        ui::Results* results = w.results();
+        QVERIFY(results->tabs(PageId::ZmkOv)); // builds the page
+        pages::State example = pages::initialState();
+        testing::workedExample(PageId::ZmkOv, example);
+        for (const auto& [name, text] : example.fields)
+            if (auto* e = w.findChild<QLineEdit*>(QString::fromStdString(name));
+                e && e->isEnabled() && e->text().toStdString() != text)
+                e->setText(QString::fromStdString(text));
+        auto* input = w.findChild<QAbstractItemView*>("StringGrid2");
+        QVERIFY(input);
+        const pages::Grid& rows = example.grids.at("StringGrid2");
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                input->model()->setData(input->model()->index(r - 1, c),
+                                        QString::fromStdString(rows.cell(c, r)));
+        w.runPage(PageId::ZmkOv);
+        ui::BasinSketch* sketch = results->sketch(PageId::ZmkOv);
+        QVERIFY(sketch->data());
+        QCOMPARE(sketch->row(), 0);
+        QCOMPARE(sketch->data()->hd, 1.2);
+
+        auto* grid = w.findChild<QAbstractItemView*>("StringGrid3");
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        QCOMPARE(sketch->row(), 1);
+        QCOMPARE(sketch->data()->hd, 1.6);
+        QCOMPARE(results->chart(PageId::ZmkOv)->data().markedQ.value(), 10.0);
     }
 
     void saveAsPngAndSvg() {
