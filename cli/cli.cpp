@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/pdf.h"
+#include "files/cp1250.h"
 #include "files/csv.h"
 #include "files/project.h"
 #include "files/report.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <regex>
 
 namespace brolk::cli {
 
@@ -22,9 +22,47 @@ namespace {
 const char* kUsage =
     "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--save SOUBOR] [--json] "
     "[--csv SOUBOR] [--pdf SOUBOR] [STRÁNKA]\n"
-    "STRÁNKA: VMK-OV, VMK-DV, VMK-SM-OV, VMK-SM-DV, ZMK-OV, ZMK-DV, ZMK-SM-OV, ZMK-SM-DV\n";
+    "         brolk-cli --help | --version\n";
 
-std::string jsonString(const std::string& s) {
+// The full help: the pages, every switch and the names --set takes.
+std::string helpText() {
+    std::string h = kUsage;
+    h += "\nSpočítá jednu stránku Brolku bez okna: otevře projekt, nastaví zadané texty,\n"
+         "stiskne tlačítko návrhu stránky a vypíše výstupní pole a tabulku výsledků.\n"
+         "Stránka VMK zapíše soubor výsledků k_VMK_….txt do aktuální složky, jako v okně.\n\n"
+         "STRÁNKA:\n";
+    for (const PageSpec& p : pageSpecs()) {
+        h += "  " + p.idText;
+        if (!pageCalculates(p.id))
+            h += std::string(11 - std::min<std::size_t>(p.idText.size(), 10), ' ') +
+                 "(zatím nepočítá)";
+        h += "\n";
+    }
+    h += "\nPřepínače:\n"
+         "  --project SOUBOR  otevře soubor projektu (jako „Otevrit“ v okně)\n"
+         "  --set JMÉNO=TEXT  před výpočtem vloží TEXT do prvku okna; lze opakovat,\n"
+         "                    uplatní se v zadaném pořadí po otevření projektu. JMÉNO je:\n"
+         "                      EditN                    pole (Edit13 je Q_max stránky VMK-OV);\n"
+         "                                               pole s počtem řádků (Edit24, Edit154,\n"
+         "                                               Edit164, Edit171) hned nastaví tabulky\n"
+         "                      RadioGroupN              skupina voleb, TEXT je číslo volby od 0\n"
+         "                      StringGridN:COL:ROW      buňka tabulky: COL sloupec od 0, ROW\n"
+         "                                               řádek (0 je záhlaví, data od 1)\n"
+         "  --save SOUBOR     uloží vstupy do souboru projektu (jako „Uložit“)\n"
+         "  --json            vypíše výsledek jako JSON (UTF-8)\n"
+         "  --csv SOUBOR      po výpočtu uloží tabulku výsledků jako CSV (UTF-8)\n"
+         "  --pdf SOUBOR      po výpočtu uloží protokol výpočtu jako PDF\n"
+         "  --help            tato nápověda\n"
+         "  --version         verze programu\n"
+         "\nNávratový kód: 0 výpočet doběhl, 1 skončil chybou, 2 chybné použití.\n"
+         "\nPříklad:\n"
+         "  brolk-cli --project hraz.txt --set Edit24=2 --set StringGrid2:0:2=12.5 ZMK-OV\n";
+    return h;
+}
+
+std::string jsonString(const std::string& text) {
+    // Whatever the bytes, the output is valid UTF-8.
+    const std::string s = files::asValidUtf8(text);
     std::string o = "\"";
     for (unsigned char c : s) {
         switch (c) {
@@ -74,16 +112,29 @@ std::string jsonGrid(const State& s, const std::string& name) {
 }
 
 // "h<sub>n</sub>" -> "h_n" for the plain listing.
+// "h<sub>n</sub>" -> "h_n" for the plain listing.
 std::string plainLabel(const FieldSpec& f) {
-    std::string s = f.symbol;
-    s = std::regex_replace(s, std::regex("<sub>"), "_");
-    s = std::regex_replace(s, std::regex("<sup>"), "^");
-    s = std::regex_replace(s, std::regex("<[^>]*>"), "");
+    std::string s;
+    const std::string& t = f.symbol;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '<') {
+            s += t[i];
+            continue;
+        }
+        const std::size_t close = t.find('>', i);
+        if (close == std::string::npos)
+            break;
+        const std::string_view tag(t.data() + i, close - i + 1);
+        if (tag == "<sub>")
+            s += '_';
+        else if (tag == "<sup>")
+            s += '^';
+        i = close;
+    }
     if (s.empty())
         s = f.name;
     return s;
 }
-
 // Display width of a UTF-8 text (code points).
 std::size_t width(const std::string& s) {
     std::size_t n = 0;
@@ -121,38 +172,82 @@ struct Options {
     std::optional<std::string> csv, pdf; // exports of the page after its run
 };
 
+// A name or text as it is echoed in a message: valid UTF-8, and short.
+std::string shown(std::string_view text) {
+    std::string s = files::asValidUtf8(text.substr(0, 64));
+    if (text.size() > 64)
+        s = files::asValidUtf8(text.substr(0, 60)) + "…";
+    return s;
+}
+
+enum class Index { Malformed, Fits, TooLarge };
+
+// A cell index: decimal digits only. Anything above nine digits lies beyond
+// every grid, however many digits it has.
+Index parseIndex(std::string_view digits, int& out) {
+    if (digits.empty())
+        return Index::Malformed;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return Index::Malformed;
+    std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        first = digits.size();
+    if (digits.size() - first > 9)
+        return Index::TooLarge;
+    out = 0;
+    for (char c : digits.substr(first))
+        out = out * 10 + (c - '0');
+    return Index::Fits;
+}
+
 // Applies one --set; returns the error text of a row-count field's exit
 // handler, throws std::invalid_argument on a usage error.
 std::optional<std::string> applySet(State& s, const std::string& arg) {
     const auto eq = arg.find('=');
     if (eq == std::string::npos)
-        throw std::invalid_argument("--set potřebuje JMÉNO=TEXT: " + arg);
+        throw std::invalid_argument("--set potřebuje JMÉNO=TEXT: " + shown(arg));
     const std::string name = arg.substr(0, eq);
-    const std::string text = arg.substr(eq + 1);
-    static const std::regex cellRe("(StringGrid[0-9]+):([0-9]+):([0-9]+)");
-    std::smatch m;
-    if (std::regex_match(name, m, cellRe)) {
-        auto it = s.grids.find(m[1]);
+    // A text that is not UTF-8 comes from a Windows-1250 terminal or file.
+    const std::string rawText = arg.substr(eq + 1);
+    const std::string text = files::isUtf8(rawText) ? rawText : files::fromCp1250(rawText);
+
+    const auto colon = name.find(':');
+    if (colon != std::string::npos) {
+        // StringGridN:COL:ROW
+        const std::string gridName = name.substr(0, colon);
+        const auto colon2 = name.find(':', colon + 1);
+        int col = 0;
+        int row = 0;
+        const Index c =
+            colon2 == std::string::npos
+                ? Index::Malformed
+                : parseIndex(std::string_view(name).substr(colon + 1, colon2 - colon - 1), col);
+        const Index r = colon2 == std::string::npos
+                            ? Index::Malformed
+                            : parseIndex(std::string_view(name).substr(colon2 + 1), row);
+        if (c == Index::Malformed || r == Index::Malformed)
+            throw std::invalid_argument("Buňka se zadává jako StringGridN:COL:ROW: " + shown(name));
+        auto it = s.grids.find(gridName);
         if (it == s.grids.end())
-            throw std::invalid_argument("Neznámá tabulka: " + std::string(m[1]));
-        const long col = std::stol(m[2]);
-        const long row = std::stol(m[3]);
-        if (col >= it->second.colCount() || row >= it->second.rowCount())
-            throw std::invalid_argument("Buňka mimo tabulku: " + name);
-        it->second.setCell(static_cast<int>(col), static_cast<int>(row), text);
+            throw std::invalid_argument("Neznámá tabulka: " + shown(gridName));
+        if (c == Index::TooLarge || r == Index::TooLarge || col >= it->second.colCount() ||
+            row >= it->second.rowCount())
+            throw std::invalid_argument("Buňka mimo tabulku: " + shown(name));
+        it->second.setCell(col, row, text);
         return std::nullopt;
     }
-    if (findRadio(name)) {
+    if (const RadioSpec* radio = findRadio(name)) {
         int index = -1;
         if (!core::tryReadWhole(text, index) || index < 0 ||
-            index >= static_cast<int>(findRadio(name)->items.size()))
-            throw std::invalid_argument("Neplatná položka skupiny " + name + ": " + text);
+            index >= static_cast<int>(radio->items.size()))
+            throw std::invalid_argument("Neplatná položka skupiny " + name + ": " + shown(text));
         radioSelect(s, name, index);
         return std::nullopt;
     }
     const FieldSpec* f = findField(name);
     if (!f)
-        throw std::invalid_argument("Neznámé pole: " + name);
+        throw std::invalid_argument("Neznámé pole: " + shown(name));
     s.fields[name] = text;
     if (isRowCountField(name))
         return rowCountExit(s, name);
@@ -199,6 +294,10 @@ void printListing(std::ostream& out, const State& s, const PageSpec& page) {
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            char separator) {
     Options o;
+    if (args.empty()) {
+        err << kUsage << "Více: brolk-cli --help\n";
+        return 2;
+    }
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& a = args[i];
@@ -220,10 +319,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else if (a == "--pdf")
                 o.pdf = value();
             else if (a == "--help" || a == "-h") {
-                out << kUsage;
+                out << helpText();
+                return 0;
+            } else if (a == "--version") {
+                out << "brolk-cli " << BROLK_VERSION << "\n";
                 return 0;
             } else if (!a.empty() && a[0] == '-')
-                throw std::invalid_argument("Neznámý přepínač: " + a);
+                throw std::invalid_argument("Neznámý přepínač: " + shown(a));
             else if (o.page)
                 throw std::invalid_argument("Zadejte nejvýš jednu stránku.");
             else
@@ -238,7 +340,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (o.page) {
         page = findPage(*o.page);
         if (!page) {
-            err << "Neznámá stránka: " << *o.page << "\n" << kUsage;
+            err << "Neznámá stránka: " << shown(*o.page) << "\n" << kUsage;
             return 2;
         }
         if (!pageCalculates(page->id)) {
@@ -270,6 +372,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (o.save) {
         if (auto e = files::saveProject(state, *o.save))
             return fail(*e);
+        // Saved all the same, as the window does after its warning.
+        for (const files::LostCharacters& l : files::charactersLostOnSaving(state))
+            err << "Varování: " << l.where << ": znaky " << l.chars
+                << " nejsou v kódování Windows-1250, v souboru jsou uloženy jako \"?\".\n";
     }
     if (!page && (o.csv || o.pdf)) {
         err << "--csv a --pdf potřebují stránku.\n" << kUsage;

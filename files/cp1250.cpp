@@ -35,8 +35,13 @@ void appendUtf8(std::string& out, char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
@@ -132,6 +137,61 @@ std::string fromCp1250(std::string_view bytes) {
             appendUtf8(out, kHigh[b - 0x80]);
     }
     return out;
+}
+
+} // namespace brolk::files
+
+namespace brolk::files {
+
+std::string charactersOutsideCp1250(std::string_view utf8) {
+    std::string lost;
+    std::u32string seen;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t c = 0;
+        const bool ok = nextCodePoint(utf8, pos, c);
+        if (ok && (c == 0 || byteOf(c) != 0))
+            continue;
+        if (!ok)
+            c = kUndefined;
+        if (seen.find(c) != std::u32string::npos)
+            continue;
+        seen += c;
+        appendUtf8(lost, c);
+    }
+    return lost;
+}
+
+bool isUtf8(std::string_view text) {
+    std::size_t pos = 0;
+    char32_t c = 0;
+    while (pos < text.size())
+        if (!nextCodePoint(text, pos, c))
+            return false;
+    return true;
+}
+
+std::string asValidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        char32_t c = 0;
+        if (nextCodePoint(text, pos, c))
+            out.append(text.substr(start, pos - start));
+        else
+            appendUtf8(out, kUndefined);
+    }
+    return out;
+}
+
+} // namespace brolk::files
+
+namespace brolk::files {
+
+std::string displayName(std::string_view path) {
+    return isUtf8(path) ? std::string(path) : fromCp1250(path);
 }
 
 } // namespace brolk::files

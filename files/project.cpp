@@ -3,14 +3,17 @@
 #include "core/numbers.h"
 #include "files/atomic_write.h"
 #include "files/cp1250.h"
+#include "files/system_error.h"
 
 #include <array>
 #include <cerrno>
-#include <filesystem>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brolk::files {
@@ -158,15 +161,20 @@ std::optional<std::string> savedRowCount(const State& s, const char* field, int&
     return std::nullopt;
 }
 
-void appendLine(std::string& out, std::string_view utf8) {
-    out += toCp1250(utf8);
-    out += "\r\n";
+void putLine(const ByteSink& put, std::string_view utf8) {
+    std::string bytes = toCp1250(utf8);
+    bytes += "\r\n";
+    put(bytes);
 }
 
-void appendBlock(std::string& out, const State& s, const char* gridName, int n) {
+const Grid& gridOf(const State& s, const char* name) {
     static const Grid kNoGrid;
-    const auto it = s.grids.find(gridName);
-    const Grid& grid = it == s.grids.end() ? kNoGrid : it->second;
+    const auto it = s.grids.find(name);
+    return it == s.grids.end() ? kNoGrid : it->second;
+}
+
+void putBlock(const ByteSink& put, const State& s, const char* gridName, int n) {
+    const Grid& grid = gridOf(s, gridName);
     std::string row;
     for (int i = 1; i <= n; ++i) {
         row.clear();
@@ -175,50 +183,84 @@ void appendBlock(std::string& out, const State& s, const char* gridName, int n) 
                 row += kCellSeparator;
             row += grid.cell(j, i);
         }
-        appendLine(out, row);
+        putLine(put, row);
     }
 }
 
 // --------------------------------------------------------------- opening
 
-std::optional<std::string> readFile(const std::string& path, std::string& bytes) {
-    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return "Soubor " + inQuotes(path) + " nelze otevřít.";
-    char buf[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (!ok)
-        return "Soubor " + inQuotes(path) + " nelze přečíst.";
-    return std::nullopt;
-}
+// The file is read as a stream of lines; memory follows what the file holds,
+// not what it declares.
+class LineSource {
+  public:
+    explicit LineSource(int fd) : fd_(fd) {}
 
-// Lines end with CR LF; a bare LF is accepted as well.
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos)
-            end = text.size();
-        else if (end > start && text[end - 1] == '\r')
-            --end;
-        lines.emplace_back(text, start, end - start);
-        start = next;
+    // The next line without its end (CR LF, or a bare LF), as UTF-8; false at
+    // the end of the file or after a read error.
+    bool next(std::string& line) {
+        line.clear();
+        std::string raw;
+        for (;;) {
+            if (pos_ == end_ && !fill())
+                break;
+            const char* begin = buf_ + pos_;
+            const void* lf = std::memchr(begin, '\n', end_ - pos_);
+            if (lf) {
+                const std::size_t n =
+                    static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
+                raw.append(begin, n);
+                pos_ += n + 1;
+                if (!raw.empty() && raw.back() == '\r')
+                    raw.pop_back();
+                line = fromCp1250(raw);
+                return true;
+            }
+            raw.append(begin, end_ - pos_);
+            pos_ = end_;
+        }
+        if (raw.empty())
+            return false;
+        line = fromCp1250(raw); // the last line has no line end
+        return true;
     }
-    return lines;
-}
+
+    int error() const { return error_; }
+    std::uint64_t bytesRead() const { return total_; }
+
+  private:
+    bool fill() {
+        if (eof_ || error_)
+            return false;
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf_, sizeof buf_);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                error_ = errno;
+            if (n <= 0) {
+                eof_ = true;
+                return false;
+            }
+            pos_ = 0;
+            end_ = static_cast<std::size_t>(n);
+            total_ += end_;
+            if (total_ > kMaxProjectBytes) {
+                error_ = EFBIG;
+                eof_ = true;
+                return false;
+            }
+            return true;
+        }
+    }
+
+    int fd_;
+    char buf_[1 << 16];
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::uint64_t total_ = 0;
+    bool eof_ = false;
+    int error_ = 0;
+};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
@@ -230,18 +272,19 @@ bool isBlank(char c) {
 // tokens, the rest of the line ignored.
 std::array<std::string, kCells> rowCells(std::string_view line) {
     std::array<std::string, kCells> cells;
-    std::vector<std::string_view> parts;
+    std::array<std::string_view, kCells> parts;
+    std::size_t count = 0;
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = line.find(kCellSeparator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(line.substr(start));
+        if (count < kCells)
+            parts[count] = line.substr(start, at == std::string_view::npos ? at : at - start);
+        ++count;
+        if (at == std::string_view::npos || count > kCells)
             break;
-        }
-        parts.push_back(line.substr(start, at - start));
         start = at + kCellSeparator.size();
     }
-    if (parts.size() == kCells) {
+    if (count == kCells) {
         for (int j = 0; j < kCells; ++j)
             cells[j] = core::trimSpaces(parts[j]);
         return cells;
@@ -258,84 +301,143 @@ std::array<std::string, kCells> rowCells(std::string_view line) {
     return cells;
 }
 
+// The rows of a block that hold at least one number; rows that hold none
+// (empty lines, lines past the end of the file) are not kept. Packed, so that
+// a million rows cost little more than their text: the cells of the k-th row
+// kept are text[start[k] ...], each ended by a NUL (a cell is a number or
+// empty, never a NUL).
+struct Rows {
+    std::vector<int> index; // 1 … N
+    std::vector<std::size_t> start;
+    std::string text;
+
+    void add(int row, const std::array<std::string, kCells>& cells) {
+        index.push_back(row);
+        start.push_back(text.size());
+        for (const std::string& cell : cells) {
+            text += cell;
+            text += '\0';
+        }
+    }
+    std::size_t size() const { return index.size(); }
+    // The four cells of the k-th row kept.
+    std::array<std::string_view, kCells> cells(std::size_t k) const {
+        std::array<std::string_view, kCells> out;
+        std::size_t at = start[k];
+        for (std::string_view& cell : out) {
+            const std::size_t end = text.find('\0', at);
+            cell = std::string_view(text).substr(at, end - at);
+            at = end + 1;
+        }
+        return out;
+    }
+};
+
 // Everything the file holds, read and checked before anything is applied.
 struct Contents {
     std::vector<std::string> values; // per entry of kFixedLines with a key
     int n1 = 0;
     int n2 = 0;
-    std::vector<std::array<std::string, kCells>> rows1;
-    std::vector<std::array<std::string, kCells>> rows2;
+    Rows rows1;
+    Rows rows2;
 };
+
+std::string linePrefix(int lineNo) {
+    return "Řádek " + std::to_string(lineNo) + ": ";
+}
 
 class Reader {
   public:
-    Reader(std::vector<std::string> lines, char separator)
-        : lines_(std::move(lines)), separator_(separator) {}
+    Reader(LineSource& source, char separator) : source_(source), separator_(separator) {}
 
-    // Line n counted from 1; a line past the end of the file is empty.
-    const std::string& line(int n) const {
-        static const std::string kEmpty;
-        const auto i = static_cast<std::size_t>(n - 1);
-        return i < lines_.size() ? lines_[i] : kEmpty;
+    // The next line of the file (empty past its end); counted from 1.
+    const std::string& next() {
+        ++lineNo_;
+        if (!more_ || !source_.next(line_)) {
+            more_ = false;
+            line_.clear();
+        }
+        return line_;
     }
+    int lineNo() const { return lineNo_; }
+    bool atEnd() const { return !more_; }
 
-    std::optional<std::string> rowCount(int lineNo, int& n) const {
-        const std::string& text = line(lineNo);
-        if (!core::tryReadWhole(text, n))
-            return prefix(lineNo) + inQuotes(text) + " není platné celé číslo.";
-        if (n > pages::kMaxRowCount)
-            return prefix(lineNo) + tooManyRows(n);
-        return std::nullopt;
-    }
-
-    // The n rows starting at line `first`, each cell a number in the
-    // shortest form or empty.
-    std::optional<std::string> rows(int first, int n,
-                                    std::vector<std::array<std::string, kCells>>& out) const {
-        for (int i = 0; i < n; ++i) {
-            const int lineNo = first + i;
-            std::array<std::string, kCells> cells = rowCells(line(lineNo));
+    // The next n lines as rows, each cell a number in the shortest form or
+    // empty.
+    std::optional<std::string> rows(int n, Rows& out) {
+        for (int i = 1; i <= n; ++i) {
+            if (atEnd()) {
+                // The rest of the block lies past the end of the file: empty.
+                lineNo_ += n - i + 1;
+                return std::nullopt;
+            }
+            std::array<std::string, kCells> cells = rowCells(next());
+            bool any = false;
             for (std::string& cell : cells) {
                 if (cell.empty())
                     continue;
                 double v = 0;
                 // The comma is accepted next to the point, whatever the region.
                 if (!core::tryReadDecimal(cell, ',', v))
-                    return prefix(lineNo) + inQuotes(cell) + " není platné číslo.";
+                    return linePrefix(lineNo_) + inQuotes(cell) + " není platné číslo.";
                 cell = core::formatShortest(v, separator_);
+                any = true;
             }
-            out.push_back(std::move(cells));
+            if (any)
+                out.add(i, cells);
         }
         return std::nullopt;
     }
 
   private:
-    static std::string prefix(int lineNo) { return "Řádek " + std::to_string(lineNo) + ": "; }
-
-    std::vector<std::string> lines_;
+    LineSource& source_;
     char separator_;
+    std::string line_;
+    int lineNo_ = 0;
+    bool more_ = true;
 };
 
-std::optional<std::string> readContents(const Reader& r, Contents& c) {
-    for (const FixedLine& f : kFixedLines)
-        if (!f.from.empty())
-            c.values.push_back(r.line(f.line + 1));
-    if (auto err = r.rowCount(kRowCountLine1, c.n1))
-        return err;
-    const int rows1 = c.n1 > 0 ? c.n1 : 0;
-    if (auto err = r.rows(kFixedLineCount + 1, rows1, c.rows1))
-        return err;
-    if (auto err = r.rowCount(kRowCountLine2, c.n2))
-        return err;
-    // Block 2 follows its title and header line.
-    const int rows2 = c.n2 > 0 ? c.n2 : 0;
-    return r.rows(kFixedLineCount + rows1 + 3, rows2, c.rows2);
+std::optional<std::string> rowCountOf(const std::string& text, int lineNo, int& n) {
+    if (!core::tryReadWhole(text, n))
+        return linePrefix(lineNo) + inQuotes(text) + " není platné celé číslo.";
+    if (n > pages::kMaxRowCount)
+        return linePrefix(lineNo) + tooManyRows(n);
+    return std::nullopt;
 }
 
-void applyBlock(State& s, const Block& block, int n,
-                const std::vector<std::array<std::string, kCells>>& rows) {
-    // N <= 0 leaves the header row only.
+std::optional<std::string> readContents(Reader& r, Contents& c) {
+    std::optional<std::string> count1, count2;
+    for (const FixedLine& f : kFixedLines) {
+        r.next(); // title or key
+        if (f.from.empty())
+            continue;
+        c.values.push_back(r.next());
+        if (r.lineNo() == kRowCountLine1)
+            count1 = rowCountOf(c.values.back(), kRowCountLine1, c.n1);
+        if (r.lineNo() == kRowCountLine2)
+            count2 = rowCountOf(c.values.back(), kRowCountLine2, c.n2);
+    }
+    if (count1)
+        return count1;
+    if (auto err = r.rows(c.n1 > 0 ? c.n1 : 0, c.rows1))
+        return err;
+    if (count2)
+        return count2;
+    // Block 2 follows its title and header line.
+    r.next();
+    r.next();
+    return r.rows(c.n2 > 0 ? c.n2 : 0, c.rows2);
+}
+
+void applyBlock(State& s, const Block& block, int n, const Rows& rows) {
+    // N <= 0 leaves the header row only. Every loaded row is written whole:
+    // the loaded grids lose their rows first, so rows without numbers end empty.
     const int rowCount = n > 0 ? n + 1 : 1;
+    for (const char* name : block.loadedGrids) {
+        const auto it = s.grids.find(name);
+        if (it != s.grids.end())
+            it->second.setRowCount(1);
+    }
     for (const char* name : block.sizedGrids) {
         const auto it = s.grids.find(name);
         if (it != s.grids.end())
@@ -345,10 +447,52 @@ void applyBlock(State& s, const Block& block, int n,
         const auto it = s.grids.find(name);
         if (it == s.grids.end())
             continue;
-        for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const auto cells = rows.cells(k);
             for (int j = 0; j < kCells; ++j)
-                it->second.setCell(j, static_cast<int>(i) + 1, rows[i][j]);
+                it->second.setCell(j, rows.index[k], std::string(cells[j]));
+        }
     }
+}
+
+std::string cannotOpen(const std::string& path, const std::string& reason) {
+    return "Soubor " + inQuotes(displayName(path)) + " nelze otevřít: " + reason + ".";
+}
+
+std::string megabytes(std::uint64_t bytes) {
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+}
+
+std::string tooLarge(const std::string& path) {
+    return "Soubor " + inQuotes(displayName(path)) +
+           " je příliš velký na soubor projektu (nejvýše " + megabytes(kMaxProjectBytes) + ").";
+}
+
+// Opens a regular file for reading. A pipe is opened without waiting for a
+// writer and then refused like a device or a folder.
+std::optional<std::string> openRegular(const std::string& path, int& fd) {
+    fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (path.empty())
+        return "Soubor nelze otevřít: není zadán název.";
+    if (fd < 0)
+        return cannotOpen(path, systemReason(errno));
+    struct stat st {};
+    std::optional<std::string> refused;
+    if (::fstat(fd, &st) != 0)
+        refused = cannotOpen(path, systemReason(errno));
+    else if (S_ISDIR(st.st_mode))
+        refused = cannotOpen(path, systemReason(EISDIR));
+    else if (!S_ISREG(st.st_mode))
+        refused = cannotOpen(path, "není to obyčejný soubor (zařízení, roura nebo socket)");
+    else if (static_cast<std::uint64_t>(st.st_size) > kMaxProjectBytes)
+        refused = tooLarge(path);
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refused = cannotOpen(path, systemReason(errno));
+    if (refused) {
+        ::close(fd);
+        fd = -1;
+    }
+    return refused;
 }
 
 } // namespace
@@ -361,28 +505,59 @@ std::optional<std::string> saveProject(const State& s, const std::string& path) 
     if (auto err = savedRowCount(s, kBlock2.countField, n2))
         return err;
 
-    std::string out;
-    for (const FixedLine& f : kFixedLines) {
-        appendLine(out, f.text);
+    return writeFileAtomically(path, [&](const ByteSink& put) {
+        for (const FixedLine& f : kFixedLines) {
+            putLine(put, f.text);
+            if (!f.from.empty())
+                putLine(put, s.field(std::string(f.from)));
+        }
+        putBlock(put, s, kBlock1.savedGrid, n1);
+        putLine(put, kBlock2Title);
+        putLine(put, kBlockHeader);
+        putBlock(put, s, kBlock2.savedGrid, n2);
+    });
+}
+
+std::vector<LostCharacters> charactersLostOnSaving(const State& s) {
+    std::vector<LostCharacters> lost;
+    auto check = [&](std::string where, const std::string& text) {
+        std::string chars = charactersOutsideCp1250(text);
+        if (!chars.empty())
+            lost.push_back({std::move(where), std::move(chars)});
+    };
+    for (const FixedLine& f : kFixedLines)
         if (!f.from.empty())
-            appendLine(out, s.field(std::string(f.from)));
+            check(std::string(f.from), s.field(std::string(f.from)));
+    int n1 = 0;
+    int n2 = 0;
+    if (!savedRowCount(s, kBlock1.countField, n1) && !savedRowCount(s, kBlock2.countField, n2)) {
+        for (const auto& [gridName, n] :
+             {std::pair{kBlock1.savedGrid, n1}, {kBlock2.savedGrid, n2}}) {
+            const Grid& grid = gridOf(s, gridName);
+            for (int i = 1; i <= n && i < grid.rowCount(); ++i)
+                for (int j = 0; j < kCells; ++j)
+                    check(std::string(gridName) + ":" + std::to_string(j) + ":" + std::to_string(i),
+                          grid.cell(j, i));
+        }
     }
-    appendBlock(out, s, kBlock1.savedGrid, n1);
-    appendLine(out, kBlock2Title);
-    appendLine(out, kBlockHeader);
-    appendBlock(out, s, kBlock2.savedGrid, n2);
-    if (auto failure = writeFileAtomically(path, out))
-        return writeFailureText(*failure, path);
-    return std::nullopt;
+    return lost;
 }
 
 std::optional<std::string> openProject(State& s, const std::string& path, char separator) {
-    std::string bytes;
-    if (auto err = readFile(path, bytes))
+    int fd = -1;
+    if (auto err = openRegular(path, fd))
         return err;
-    const Reader reader(splitLines(fromCp1250(bytes)), separator);
+    LineSource source(fd);
+    Reader reader(source, separator);
     Contents c;
-    if (auto err = readContents(reader, c))
+    auto err = readContents(reader, c);
+    ::close(fd);
+    if (source.error() == EFBIG)
+        return tooLarge(path);
+    if (source.error() != 0)
+        return "Soubor " + inQuotes(displayName(path)) +
+               " nelze přečíst: " + systemReason(source.error()) + ".";
+    if (err)
         return err;
 
     // Checked: from here on nothing can fail.

@@ -38,9 +38,7 @@ std::string reportBytes(const pages::Report& report) {
 
 std::optional<std::string> writeReport(const pages::Report& report, const std::string& directory) {
     const std::string path = joinPath(report, directory);
-    if (auto failure = writeFileAtomically(path, reportBytes(report)))
-        return writeFailureText(*failure, path);
-    return std::nullopt;
+    return writeFileAtomically(path, reportBytes(report));
 }
 
 std::string reportPath(const pages::Report& report, const std::string& directory) {

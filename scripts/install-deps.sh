@@ -5,6 +5,8 @@ pkgs=(build-essential cmake python3 qt6-base-dev qt6-base-dev-tools libgl-dev li
       libbenchmark-dev qt6-charts-dev qt6-svg-dev fonts-dejavu-core poppler-utils)
 # Qt's own dialogs and buttons in Czech (qtbase_cs).
 pkgs+=(qt6-translations-l10n)
+# Package building and checking; clang with libFuzzer for the fuzz targets.
+pkgs+=(libqt6svg6 dpkg-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

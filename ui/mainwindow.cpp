@@ -168,6 +168,14 @@ void MainWindow::buildMenu() {
     connect(quit, &QAction::triggered, this, &QWidget::close);
     results_->addMenuCommands(file, quit);
     updateRecentMenu();
+    QAction* about = menuBar()->addAction("O programu");
+    about->setObjectName("oProgramu");
+    connect(about, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, "O programu",
+                           QString("<b>Brolk %1</b><p>Dimenzování vývaru pod přelivem nebo skluzem "
+                                   "s můstkem.</p>")
+                               .arg(BROLK_VERSION));
+    });
 }
 
 void MainWindow::buildPages() {
@@ -355,6 +363,22 @@ bool MainWindow::openProjectFile(const QString& path) {
 }
 
 bool MainWindow::saveProjectFile(const QString& path) {
+    // The project file is Windows-1250: say what would turn into "?".
+    const auto lost = files::charactersLostOnSaving(state_);
+    if (!lost.empty()) {
+        QString text = "Tyto znaky nemá kódování Windows-1250, v souboru budou uloženy jako "
+                       "\"?\":\n";
+        for (std::size_t i = 0; i < lost.size() && i < 20; ++i)
+            text += qs(lost[i].where + ": " + lost[i].chars) + "\n";
+        if (lost.size() > 20)
+            text += QString("… a dalších %1\n").arg(lost.size() - 20);
+        text += "\nPřesto uložit?";
+        QMessageBox box(QMessageBox::Warning, "Brolk", text, QMessageBox::Save | QMessageBox::Cancel,
+                        this);
+        box.setObjectName("lossySave");
+        if (box.exec() != QMessageBox::Save)
+            return false;
+    }
     const auto error = files::saveProject(state_, QFile::encodeName(path).toStdString());
     if (error) {
         showError(*error);

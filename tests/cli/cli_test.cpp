@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "files/cp1250.h"
 
 #include <filesystem>
 #include <fstream>
@@ -167,4 +168,74 @@ TEST_F(Cli, ProjectOpenAndSave) {
     const Result missing = cli({"--project", "nenÍ.txt", "ZMK-OV"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_FALSE(missing.err.empty());
+}
+
+TEST_F(Cli, UsageErrorsExitTwoWithAMessageAndNeverAbort) {
+    const std::string digits(30000, '9');
+    const std::vector<std::vector<std::string>> cases = {
+        {"--set", "StringGrid2:0:99999999999999999999=1", "ZMK-OV"},
+        {"--set", "StringGrid2:99999999999999999999:1=5", "ZMK-OV"},
+        {"--set", "StringGrid2:0:" + digits + "=1", "ZMK-OV"},
+        {"--set", digits + "=1", "ZMK-OV"},
+        {"--set", "StringGrid" + digits + ":0:1=1", "ZMK-OV"},
+        {"--set", "StringGrid2:-1:1=1", "ZMK-OV"},
+        {"--set", "StringGrid2:0:1:2=1", "ZMK-OV"},
+        {"--set", "StringGrid2::1=1", "ZMK-OV"},
+        {"--set", "StringGrid2:0:1", "ZMK-OV"},
+        {"--set", "StringGrid99:0:1=1", "ZMK-OV"},
+        {"--set", "=1", "ZMK-OV"},
+        {"--set", "RadioGroup1=99999999999999999999", "VMK-OV"},
+        {"--set", "\xFF\xFE=1", "ZMK-OV"},
+        {"--" + digits},
+        {"ZMK-OV", "VMK-OV"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[args.size() > 1 ? 1 : 0].substr(0, 40));
+        const Result r = cli(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("Použití: brolk-cli"), std::string::npos);
+        EXPECT_LT(r.err.size(), 1000u); // a long name is shortened in the message
+    }
+    // The cell form still works at the edge of the grid.
+    EXPECT_EQ(cli({"--set", "StringGrid2:3:0013=1"}).code, 0);
+}
+
+TEST_F(Cli, NoArgumentsHelpAndVersion) {
+    const Result none = cli({});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_NE(none.err.find("Použití: brolk-cli"), std::string::npos);
+    EXPECT_NE(none.err.find("--help"), std::string::npos);
+
+    const Result help = cli({"--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* part : {"VMK-OV", "VMK-DV", "VMK-SM-OV", "VMK-SM-DV", "ZMK-OV", "ZMK-DV",
+                             "ZMK-SM-OV", "ZMK-SM-DV", "EditN", "RadioGroupN",
+                             "StringGridN:COL:ROW", "Příklad:", "--set StringGrid2:0:2=12.5"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    for (std::size_t at = help.out.find(" \n"); at != std::string::npos; at = std::string::npos)
+        ADD_FAILURE() << "trailing space in the help at " << at;
+
+    const Result version = cli({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("brolk-cli ") + BROLK_VERSION + "\n");
+}
+
+TEST_F(Cli, JsonIsValidUtf8WhateverTheBytes) {
+    // A Windows-1250 text in an argument is decoded; a path that is no text at
+    // all reads as Windows-1250 in the error.
+    const Result set = cli({"--set", "Edit26=\x9A\xED\xF8ka", "--json", "ZMK-OV"});
+    EXPECT_TRUE(brolk::files::isUtf8(set.out));
+    EXPECT_NE(set.out.find("\"Edit26\": \"šířka\""), std::string::npos) << set.out;
+    const Result path = cli({"--project", "chyb\xED.txt", "--json", "ZMK-OV"});
+    EXPECT_EQ(path.code, 1);
+    EXPECT_TRUE(brolk::files::isUtf8(path.out));
+    EXPECT_NE(path.out.find("Soubor 'chybí.txt' nelze otevřít"), std::string::npos) << path.out;
+}
+
+TEST_F(Cli, ALossySaveWarnsAndStillSucceeds) {
+    const Result r = cli({"--set", "Edit9=σ 😀 ř", "--save", "p.txt"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("Varování: Edit9: znaky σ😀"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::exists("p.txt"));
+    EXPECT_EQ(cli({"--set", "Edit9=ř", "--save", "q.txt"}).err, "");
 }

@@ -480,7 +480,7 @@ TEST_F(ProjectFile, AFileThatCannotBeReadChangesNothing) {
     const State before = filledState();
     State s = before;
     EXPECT_EQ(openProject(s, path("chybi.txt"), '.'),
-              "Soubor '" + path("chybi.txt") + "' nelze otevřít.");
+              "Soubor '" + path("chybi.txt") + "' nelze otevřít: soubor nebo složka neexistuje.");
     EXPECT_EQ(s, before);
     fs::create_directory(path("slozka"));
     EXPECT_TRUE(openProject(s, path("slozka"), '.').has_value());
@@ -515,7 +515,8 @@ TEST_F(ProjectFile, AFailedWriteKeepsThePreviousFile) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
     std::signal(SIGXFSZ, SIG_DFL);
 
-    EXPECT_EQ(err, "Soubor '" + path("p.txt") + "' nelze uložit.");
+    EXPECT_EQ(err, "Soubor '" + path("p.txt") +
+                       "' nelze uložit: soubor by překročil největší dovolenou velikost.");
     EXPECT_EQ(readBytes(path("p.txt")), "stary obsah");
     // No half-written file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
@@ -523,7 +524,8 @@ TEST_F(ProjectFile, AFailedWriteKeepsThePreviousFile) {
 
 TEST_F(ProjectFile, SavingIntoAMissingFolderReportsTheFile) {
     const std::string p = path("chybi/p.txt");
-    EXPECT_EQ(saveProject(initialState(), p), "Soubor '" + p + "' nelze vytvořit.");
+    EXPECT_EQ(saveProject(initialState(), p),
+              "Soubor '" + p + "' nelze vytvořit: složka neexistuje.");
 }
 
 TEST_F(ProjectFile, SavingReplacesTheOldFileAndUsesTheWholeLongName) {

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Brolk in release mode and makes the Debian package
+# build-release/brolk_VERSION_ARCH.deb, then checks it.
+# Install it with: sudo apt install ./build-release/brolk_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
+cmake --build build-release -j"$(nproc)" --target brolk brolk-cli
+(cd build-release && cpack -G DEB)
+scripts/check-package.sh build-release/brolk_*.deb
