@@ -86,9 +86,7 @@ std::string pageCsv(const pages::State& state, const pages::PageSpec& page, char
 
 std::optional<std::string> writePageCsv(const pages::State& state, const pages::PageSpec& page,
                                         char decimalSeparator, const std::string& path) {
-    if (auto failure = writeFileAtomically(path, pageCsv(state, page, decimalSeparator)))
-        return writeFailureText(*failure, path);
-    return std::nullopt;
+    return writeFileAtomically(path, pageCsv(state, page, decimalSeparator));
 }
 
 } // namespace brolk::files

@@ -350,8 +350,8 @@ QByteArray reportPdf(const ReportInput& in) {
 std::optional<QString> writeReportPdf(const ReportInput& in, const QString& path) {
     const QByteArray bytes = reportPdf(in);
     const std::string name = QFile::encodeName(path).toStdString();
-    if (auto failure = files::writeFileAtomically(name, bytes.toStdString()))
-        return QString::fromStdString(files::writeFailureText(*failure, name));
+    if (auto error = files::writeFileAtomically(name, bytes.toStdString()))
+        return QString::fromStdString(*error);
     return std::nullopt;
 }
 
