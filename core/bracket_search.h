@@ -73,6 +73,32 @@ inline bool provenSection(double b, double m, double nd, double ns, double J, do
            Q >= std::numeric_limits<double>::min() && Q <= std::numeric_limits<double>::max();
 }
 
+// A section that carries less than Q at every depth a search can try: its
+// capacity is bounded above, for every depth y <= Y = 101.001 m (beyond the
+// last depth of stage 1 and its bracket), by
+//   (m·Y + b)·Y·√(Y·J)·Y^(1/6)/n_min,
+// since R = A/P <= y and the weighted roughness is at least the smaller one.
+// In the band below (roughness not below 1e-10, widths, side slope and bed
+// slope at most 1e10) one computed capacity exceeds the exact value by less
+// than 0.1 % plus 1e-290 even where terms underflow, so a bound that stays
+// below Q with that margin means that no trial can bracket Q: the walk ends
+// without a result. The caller also requires the first trial's capacity to
+// evaluate without an arithmetic fault (the area and the hydraulic radius
+// only grow from there), so the walk raises no fault either.
+inline bool carriesLessEverywhere(double b, double m, double nd, double ns, double J, double Q) {
+    auto finite = [](double x) { return std::isfinite(x); };
+    if (!(finite(b) && finite(m) && finite(nd) && finite(ns) && finite(J) && finite(Q)))
+        return false;
+    if (b < 0 || m < 0 || J < 0 || !(ns > 0) || (b > 0 && !(nd > 0)))
+        return false;
+    const double nMin = b > 0 ? std::min(nd, ns) : ns;
+    if (nMin < 1e-10 || b > 1e10 || m > 1e10 || J > 1e10 || !(Q >= 1e-250))
+        return false;
+    const double Y = 101.001;
+    const double bound = (m * Y + b) * Y * std::sqrt(Y * J) * std::pow(Y, 1.0 / 6.0) / nMin;
+    return bound * 1.001 + 1e-290 < Q;
+}
+
 // One trial of a stage, from the state it starts in.
 struct Trial {
     double lo = 0;   // depth that must carry less than Q

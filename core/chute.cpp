@@ -144,6 +144,16 @@ std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js,
 
 std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh, double nd,
                                       double ns, ChuteSearchForm form, SearchWalk walk) {
+    if (walk != SearchWalk::Literal && !bracket::provenSection(bh, mh, nd, ns, Js, Q) &&
+        bracket::carriesLessEverywhere(bh, mh, nd, ns, Js, Q)) {
+        // The chute cannot carry Q at any depth the walk tries (see the
+        // tailwater search); a fault at the first trial is left to the walk.
+        try {
+            (void)chuteSection(0.0001, bh, Js, mh, nd, ns);
+            return std::nullopt;
+        } catch (const CalcError&) {
+        }
+    }
     if (walk == SearchWalk::Literal || !bracket::provenSection(bh, mh, nd, ns, Js, Q))
         return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
     return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form);

@@ -108,9 +108,21 @@ std::optional<double> acceleratedTailwaterDepth(const Channel& c, double Q) {
 } // namespace
 
 std::optional<double> tailwaterDepth(const Channel& c, double Q, SearchWalk walk) {
-    if (walk == SearchWalk::Literal ||
-        !bracket::provenSection(c.b, c.m, c.nBottom, c.nSide, c.J, Q))
+    if (walk == SearchWalk::Literal)
         return literalTailwaterDepth(c, Q);
+    if (!bracket::provenSection(c.b, c.m, c.nBottom, c.nSide, c.J, Q)) {
+        // Outside the proven range the walk decides, unless the channel
+        // cannot carry Q at any depth the walk tries (a fault at the first
+        // trial is left to the walk to raise).
+        if (bracket::carriesLessEverywhere(c.b, c.m, c.nBottom, c.nSide, c.J, Q)) {
+            try {
+                (void)channelCapacity(c, 0.0001);
+                return std::nullopt;
+            } catch (const CalcError&) {
+            }
+        }
+        return literalTailwaterDepth(c, Q);
+    }
     return acceleratedTailwaterDepth(c, Q);
 }
 

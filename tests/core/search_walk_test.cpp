@@ -253,5 +253,34 @@ TEST(SearchWalk, ProcessWideChoice) {
     EXPECT_GT(e2 - e1, 10 * (e1 - e0));
 }
 
+TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
+    // Widths, slopes and roughness outside the proven range take the walk,
+    // unless the section cannot carry the discharge at any depth the walk
+    // tries: then the answer (none) comes without the two million trials.
+    struct Case {
+        Channel c;
+        double Q;
+    } cases[] = {
+        {{1e-308, 0, 0.03, 0.035, 0.002}, 5},  // a slot of no width
+        {{5, 1.5, 0.03, 0.035, 4.9e-324}, 5},  // a bed without measurable slope
+        {{5, 1.5, 1e6, 1e6, 0.002}, 50},       // roughness beyond any channel
+        {{5, 1.5, 0.03, 0.035, 1e-300}, 1e-3}, // small discharge, still too much
+    };
+    for (const Case& k : cases) {
+        ASSERT_FALSE(tailwaterDepth(k.c, k.Q, SearchWalk::Literal).has_value());
+        const std::uint64_t before = capacityEvaluations();
+        EXPECT_FALSE(tailwaterDepth(k.c, k.Q, SearchWalk::Accelerated).has_value());
+        EXPECT_FALSE(chuteEndFlow(k.Q, k.c.b, k.c.J, k.c.m, k.c.nBottom, k.c.nSide,
+                                  ChuteSearchForm::StepThenBracket, SearchWalk::Accelerated)
+                         .has_value());
+        EXPECT_LE(capacityEvaluations() - before, 4u) << k.c.b << " " << k.c.J;
+    }
+    // A section that does carry the discharge somewhere is still walked.
+    const Channel rough{5, 1.5, 2, 2, 0.002};
+    const auto walked = tailwaterDepth(rough, 5, SearchWalk::Accelerated);
+    EXPECT_EQ(walked, tailwaterDepth(rough, 5, SearchWalk::Literal));
+    EXPECT_TRUE(walked.has_value());
+}
+
 } // namespace
 } // namespace brolk::core
