@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
+#include "cli/pdf.h"
 #include "files/cp1250.h"
+#include "files/csv.h"
 #include "files/project.h"
 #include "files/report.h"
 #include "pages/controls.h"
@@ -19,7 +21,7 @@ namespace {
 
 const char* kUsage =
     "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--save SOUBOR] [--json] "
-    "[STRÁNKA]\n"
+    "[--csv SOUBOR] [--pdf SOUBOR] [STRÁNKA]\n"
     "         brolk-cli --help | --version\n";
 
 // The full help: the pages, every switch and the names --set takes.
@@ -48,6 +50,8 @@ std::string helpText() {
          "                                               řádek (0 je záhlaví, data od 1)\n"
          "  --save SOUBOR     uloží vstupy do souboru projektu (jako „Uložit“)\n"
          "  --json            vypíše výsledek jako JSON (UTF-8)\n"
+         "  --csv SOUBOR      po výpočtu uloží tabulku výsledků jako CSV (UTF-8)\n"
+         "  --pdf SOUBOR      po výpočtu uloží protokol výpočtu jako PDF\n"
          "  --help            tato nápověda\n"
          "  --version         verze programu\n"
          "\nNávratový kód: 0 výpočet doběhl, 1 skončil chybou, 2 chybné použití.\n"
@@ -165,6 +169,7 @@ struct Options {
     std::optional<std::string> save;
     bool json = false;
     std::optional<std::string> page;
+    std::optional<std::string> csv, pdf; // exports of the page after its run
 };
 
 // A name or text as it is echoed in a message: valid UTF-8, and short.
@@ -309,6 +314,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 o.save = value();
             else if (a == "--json")
                 o.json = true;
+            else if (a == "--csv")
+                o.csv = value();
+            else if (a == "--pdf")
+                o.pdf = value();
             else if (a == "--help" || a == "-h") {
                 out << helpText();
                 return 0;
@@ -368,6 +377,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             err << "Varování: " << l.where << ": znaky " << l.chars
                 << " nejsou v kódování Windows-1250, v souboru jsou uloženy jako \"?\".\n";
     }
+    if (!page && (o.csv || o.pdf)) {
+        err << "--csv a --pdf potřebují stránku.\n" << kUsage;
+        return 2;
+    }
     if (!page) {
         if (o.json)
             printJson(out, state, nullptr, std::nullopt, std::nullopt);
@@ -389,6 +402,20 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (error) {
         err << *error << "\n";
         return 1;
+    }
+    // Exports of what the run left on the page: its grid as CSV, its report as PDF.
+    if (o.csv) {
+        if (auto e = files::writePageCsv(state, *page, separator, *o.csv)) {
+            err << *e << "\n";
+            return 1;
+        }
+    }
+    if (o.pdf) {
+        PdfRequest request{page->id, &state, &run.plot, o.project.value_or(""), separator, *o.pdf};
+        if (auto e = writePdf(request)) {
+            err << *e << "\n";
+            return 1;
+        }
     }
     return 0;
 }

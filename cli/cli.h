@@ -1,5 +1,5 @@
 #pragma once
-// brolk-cli [--project FILE] [--set NAME=TEXT]... [--save FILE] [--json] [PAGE]
+// brolk-cli [--project FILE] [--set NAME=TEXT]... [--save FILE] [--json] [--csv FILE] [--pdf FILE] [PAGE]
 
 #include <ostream>
 #include <string>

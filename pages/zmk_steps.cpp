@@ -16,6 +16,7 @@ void forEachRow(Run& run, const Roles& f, int n, const std::function<void(const 
             continue;
         ZmkRow x;
         x.row = r;
+        // A cell that is not a number ends the run naming its row and column.
         x.Q = run.decimalCell(in, 0, r);
         x.hd = run.decimalCell(in, 1, r);
         x.h = run.decimalCell(in, 2, r);

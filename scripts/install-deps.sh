@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Brolk needs to build and test, if missing.
 set -euo pipefail
-pkgs=(build-essential cmake python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libbenchmark-dev)
+pkgs=(build-essential cmake python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
+      libbenchmark-dev qt6-charts-dev qt6-svg-dev fonts-dejavu-core poppler-utils)
 # Qt's own dialogs and buttons in Czech (qtbase_cs).
 pkgs+=(qt6-translations-l10n)
 # Package building and checking; clang with libFuzzer for the fuzz targets.

@@ -6,6 +6,7 @@
 #include "pages/engine.h"
 #include "ui/gridview.h"
 #include "ui/pageview.h"
+#include "ui/results.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -82,6 +83,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     separator_ = core::regionalSeparator();
     state_ = pages::initialState();
+    results_ = new Results(this, {[this]() -> const pages::State& { return state_; },
+                                  [this] { return separator_; },
+                                  [this] { return views_.at(tabs_->currentIndex())->spec().id; },
+                                  [this](const QString& e) { showError(e.toStdString()); }});
     buildMenu();
     buildPages();
     statusBar();
@@ -153,6 +158,7 @@ void MainWindow::buildMenu() {
     quit->setObjectName("ulozit1");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, &QWidget::close);
+    results_->addMenuCommands(file, quit);
     updateRecentMenu();
     QAction* about = menuBar()->addAction("O programu");
     about->setObjectName("oProgramu");
@@ -201,6 +207,7 @@ void MainWindow::buildPages() {
         connect(page, &PageView::cellsCleared, this, &MainWindow::clearCells);
         connect(page, &PageView::designClicked, this, &MainWindow::runPage);
         views_.push_back(page);
+        results_->attach(page);
         tabs_->addTab(scroll, qs(desc.tabCaption));
     }
     // The first page is built now; the others once the window has been
@@ -298,6 +305,7 @@ void MainWindow::runPage(PageId page) {
         return err;
     });
     display(state_);
+    results_->showRun(page, run.plot);
     hasResults_[page] = true;
     // A run that ended early, or that the page refused with a message,
     // leaves results that do not belong to the inputs.
@@ -317,6 +325,7 @@ void MainWindow::resetPages() {
     pages::reset(state_);
     hiddenRows_.clear();
     display(state_);
+    results_->clear();
     for (PageView* v : views_) {
         hasResults_[v->spec().id] = false;
         setStale(v->spec().id, false);
@@ -332,6 +341,7 @@ bool MainWindow::openProjectFile(const QString& path) {
         showError(*error);
         return false;
     }
+    results_->setProjectFile(path);
     hiddenRows_.clear();
     display(state_);
     // Results of earlier runs stay on the pages but belong to other inputs.
@@ -366,6 +376,7 @@ bool MainWindow::saveProjectFile(const QString& path) {
         showError(*error);
         return false;
     }
+    results_->setProjectFile(path);
     projectPath_ = path;
     markSaved();
     rememberProject(path);

@@ -24,6 +24,7 @@ class QTabWidget;
 namespace brolk::ui {
 
 class PageView;
+class Results;
 
 
 // Qt's own dialogs and buttons in Czech when the regional settings are
@@ -66,6 +67,8 @@ class MainWindow : public QMainWindow {
     bool openProjectFile(const QString& path);
     bool saveProjectFile(const QString& path);
 
+    // The chart, the section and the report commands of the pages.
+    Results* results() const { return results_; }
     // The project: its file (empty until opened or saved) and whether the
     // inputs differ from it.
     QString projectPath() const { return projectPath_; }
@@ -147,6 +150,7 @@ class MainWindow : public QMainWindow {
     QTabWidget* tabs_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     std::vector<PageView*> views_; // tab order
+    Results* results_ = nullptr;
 };
 
 } // namespace brolk::ui

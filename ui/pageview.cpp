@@ -193,6 +193,7 @@ void PageView::ensureBuilt() {
         source_ = nullptr;
         display(*s);
     }
+    emit built();
 }
 
 QLineEdit* PageView::edit(const std::string& name) const {

@@ -73,6 +73,8 @@ class PageView : public QWidget {
     void setSeparator(char separator);
 
   signals:
+    // The widgets now exist (once, from ensureBuilt).
+    void built();
     void fieldEdited(const std::string& field, const QString& text);
     void radioClicked(const std::string& group, int item);
     void cellEdited(const std::string& grid, int col, int row, const QString& text);

@@ -304,19 +304,23 @@ class MainWindowTest : public QObject {
         Window win;
         auto* menu = win.w.findChild<QMenu*>("file1");
         QVERIFY(menu);
-        // Alt+S opens the menu; every command has its mnemonic.
+        // Alt+S opens the menu; every command has its mnemonic. The file
+        // commands, then printing and the exports, then "Konec".
         QCOMPARE(menu->title(), QString("&Soubor"));
         QList<QAction*> actions;
         for (QAction* a : menu->actions())
             if (!a->isSeparator() && !a->menu())
                 actions << a;
-        QCOMPARE(actions.size(), 5);
-        const char* names[] = {"Nova1", "otevrit1", "Uloit1", "ulozitJako1", "ulozit1"};
-        const char* captions[] = {"&Novy", "&Otevrit", "&Uložit", "Uložit &jako…", "&Konec"};
+        QCOMPARE(actions.size(), 8);
+        const char* names[] = {"Nova1", "otevrit1",   "Uloit1",     "ulozitJako1",
+                               "Tisk1", "ExportPdf1", "ExportCsv1", "ulozit1"};
+        const char* captions[] = {"&Novy",  "&Otevrit",     "&Uložit",      "Uložit &jako…",
+                                  "&Tisk…", "&Export PDF…", "Export &CSV…", "&Konec"};
         const QKeySequence keys[] = {QKeySequence("Ctrl+N"), QKeySequence(Qt::Key_F2),
                                      QKeySequence("Ctrl+S"), QKeySequence("Ctrl+Shift+S"),
-                                     QKeySequence("Ctrl+Q")};
-        for (int i = 0; i < 5; ++i) {
+                                     QKeySequence("Ctrl+P"), QKeySequence(),
+                                     QKeySequence(),         QKeySequence("Ctrl+Q")};
+        for (int i = 0; i < 8; ++i) {
             QCOMPARE(actions[i]->objectName(), QString(names[i]));
             QCOMPARE(actions[i]->text(), QString::fromUtf8(captions[i]));
             QCOMPARE(actions[i]->shortcut(), keys[i]);

@@ -1,0 +1,369 @@
+// The design chart and the basin section: their data come from the run's
+// own values, a row without a value is a gap, they follow the runs of their
+// page and clear on "Novy".
+
+#include "core/numbers.h"
+#include "pages/controls.h"
+#include "pages/engine.h"
+#include "tests/charts/examples.h"
+#include "ui/basinsketch.h"
+#include "ui/chartview.h"
+#include "ui/designchart.h"
+#include "ui/mainwindow.h"
+#include "ui/results.h"
+#include "ui/sketchpainter.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QXYSeries>
+#include <QtTest>
+
+#include <map>
+
+using namespace brolk;
+using pages::PageId;
+using pages::Plot;
+using pages::PlotRow;
+
+namespace {
+
+// The points of every curve of a chart, by the curve property of its series.
+std::map<int, std::vector<QPointF>> chartPoints(QChart* chart) {
+    std::map<int, std::vector<QPointF>> out;
+    for (QAbstractSeries* s : chart->series()) {
+        auto* xy = qobject_cast<QXYSeries*>(s);
+        if (!xy)
+            continue;
+        for (const QPointF& p : xy->points())
+            out[s->property("curve").toInt()].push_back(p);
+    }
+    return out;
+}
+
+PlotRow row(int r, double Q, std::optional<double> hd, std::optional<double> h2,
+            std::optional<double> d) {
+    PlotRow p;
+    p.row = r;
+    p.Q = Q;
+    p.hd = hd;
+    p.h2 = h2;
+    if (h2) {
+        p.h1 = *h2 / 5;
+        p.required = 1.05 * *h2;
+    }
+    p.d = d;
+    return p;
+}
+
+} // namespace
+
+class ChartTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // For the worked example of every calculating page, the chart shows the
+    // run's own values: each point of the hd and h2 curves is exactly a
+    // plot value, and shown with two decimals it is the text of the grid
+    // cell of that row.
+    void seriesHoldTheRunsValues() {
+        int pagesSeen = 0;
+        for (PageId page : pages::kAllPages) {
+            pages::State s = pages::initialState();
+            if (!pages::pageCalculates(page) || !testing::workedExample(page, s))
+                continue;
+            const pages::RunResult run = pages::runPage(page, s, '.');
+            QVERIFY2(!run.error, run.error ? run.error->c_str() : "");
+            pages::applyEffects(s, run, nullptr);
+            const Plot& plot = run.plot;
+            QVERIFY(plot.valid);
+            QVERIFY(!plot.rows.empty());
+            ++pagesSeen;
+
+            ui::ChartView view;
+            view.setPlot(plot, '.');
+            const auto points = chartPoints(view.view()->chart());
+            std::vector<QPointF> hd, h2, req, basin;
+            for (const PlotRow& r : plot.rows) {
+                if (r.hd)
+                    hd.emplace_back(r.Q, *r.hd);
+                if (r.h2)
+                    h2.emplace_back(r.Q, *r.h2);
+                if (r.required)
+                    req.emplace_back(r.Q, *r.required);
+                if (r.hd && r.d)
+                    basin.emplace_back(r.Q, *r.hd + *r.d);
+            }
+            auto sorted = [](std::vector<QPointF> v) {
+                std::stable_sort(v.begin(), v.end(),
+                                 [](QPointF a, QPointF b) { return a.x() < b.x(); });
+                return v;
+            };
+            auto at = [&](ui::CurveKind k) {
+                auto it = points.find(static_cast<int>(k));
+                return it == points.end() ? std::vector<QPointF>{} : it->second;
+            };
+            QCOMPARE(at(ui::CurveKind::Tailwater), sorted(hd));
+            QCOMPARE(at(ui::CurveKind::SecondDepth), sorted(h2));
+            QCOMPARE(at(ui::CurveKind::Required), sorted(req));
+            QCOMPARE(at(ui::CurveKind::BasinLevel), sorted(basin));
+            QVERIFY(!h2.empty());
+
+            // The grid of the page shows the same numbers.
+            const pages::PageSpec& spec = pages::pageSpec(page);
+            const pages::Grid& grid = s.grids.at(pages::resultGrid(spec).name);
+            const bool vmk = pages::inputGrid(spec) == nullptr;
+            for (const PlotRow& r : plot.rows) {
+                if (vmk && r.hd)
+                    QCOMPARE(grid.cell(1, r.row), core::fmt2(*r.hd, '.'));
+                if (r.h2)
+                    QCOMPARE(grid.cell(vmk ? 4 : 1, r.row), core::fmt2(*r.h2, '.'));
+            }
+            // The governing discharge is marked on a VMK page.
+            if (vmk) {
+                QVERIFY(plot.design >= 0);
+                QCOMPARE(view.data().markedQ.value(),
+                         plot.rows[static_cast<std::size_t>(plot.design)].Q);
+            }
+        }
+        QVERIFY(pagesSeen >= 2);
+    }
+
+    // A "chyba" row has no h2, no σ·h2 and no basin depth: the curves break
+    // there instead of dropping to zero; a row alone between gaps is a point.
+    void chybaRowIsAGap() {
+        Plot plot;
+        plot.valid = true;
+        plot.rows = {row(1, 2, 0.5, 0.7, 0.2),   row(2, 4, 0.7, std::nullopt, std::nullopt),
+                     row(3, 6, 0.9, 1.1, 0.3),   row(4, 8, 1.0, std::nullopt, std::nullopt),
+                     row(5, 10, 1.1, 1.4, 0.35), row(6, 12, 1.2, 1.5, 0.4)};
+        plot.design = 5;
+        const ui::ChartData data = ui::chartData(plot, -1, '.');
+        const auto& h2 = data.curves[static_cast<int>(ui::CurveKind::SecondDepth)];
+        QCOMPARE(h2.segments.size(), std::size_t(3));
+        QCOMPARE(h2.segments[0], (std::vector<QPointF>{{2, 0.7}}));
+        QCOMPARE(h2.segments[1], (std::vector<QPointF>{{6, 1.1}}));
+        QCOMPARE(h2.segments[2], (std::vector<QPointF>{{10, 1.4}, {12, 1.5}}));
+        const auto& hd = data.curves[static_cast<int>(ui::CurveKind::Tailwater)];
+        QCOMPARE(hd.segments.size(), std::size_t(1));
+        QCOMPARE(hd.segments[0].size(), std::size_t(6));
+
+        ui::ChartView view;
+        view.setPlot(plot, '.');
+        QChart* chart = view.view()->chart();
+        int scatter = 0;
+        for (QAbstractSeries* s : chart->series()) {
+            auto* xy = qobject_cast<QXYSeries*>(s);
+            for (const QPointF& p : xy->points()) {
+                // The design mark spans the axis; every curve point is a value.
+                if (s->property("curve").toInt() >= 0)
+                    QVERIFY(p.y() > 0);
+            }
+            if (qobject_cast<QScatterSeries*>(s))
+                ++scatter;
+        }
+        // The single h2, σ·h2 and hd + d points of rows 1 and 3.
+        QCOMPARE(scatter, 6);
+        // One legend entry per curve and one for the mark.
+        int visible = 0;
+        for (QLegendMarker* m : chart->legend()->markers())
+            visible += m->isVisible();
+        QCOMPARE(visible, 5);
+        QCOMPARE(view.data().markedQ.value(), 12.0);
+    }
+
+    // An entered table need not be ordered by Q: the curves run by Q.
+    void zmkRowsByDischarge() {
+        Plot plot;
+        plot.valid = true;
+        plot.rows = {row(1, 15, 1.9, 2.0, 0.1), row(2, 5, 1.2, 1.1, 0.0),
+                     row(3, 10, 1.6, 1.6, 0.1)};
+        const ui::ChartData data = ui::chartData(plot, 2, ',');
+        const auto& hd = data.curves[static_cast<int>(ui::CurveKind::Tailwater)];
+        QCOMPARE(hd.segments[0], (std::vector<QPointF>{{5, 1.2}, {10, 1.6}, {15, 1.9}}));
+        QCOMPARE(data.markedQ.value(), 10.0);
+        QCOMPARE(data.markedName, QString("Q = 10,0"));
+    }
+
+    // The section takes the jump at the basin depth when there is a basin,
+    // the chute when the structure has a můstek, and refuses a row without
+    // its depths.
+    void sketchOfARow() {
+        Plot plot;
+        plot.valid = true;
+        plot.structure = {{"s1", 1}, {"s", 2}, {"b", 6}};
+        PlotRow a = row(1, 10, 1.18, 1.39, 0.35);
+        a.h1 = 0.25;
+        a.h1d = 0.24;
+        a.h2d = 1.45;
+        a.Lv = 5.5;
+        plot.rows = {a, row(2, 12, 1.3, std::nullopt, std::nullopt)};
+        plot.design = 0;
+        auto s = ui::sketchData(plot, 0);
+        QVERIFY(s);
+        QVERIFY(!s->chute);
+        QCOMPARE(s->h1, 0.24);
+        QCOMPARE(s->h2, 1.45);
+        QCOMPARE(s->d, 0.35);
+        QCOMPARE(*s->Lv, 5.5);
+        QVERIFY(!ui::sketchData(plot, 1));
+        QVERIFY(!ui::sketchData(plot, 7));
+        QCOMPARE(ui::defaultSketchRow(plot), 0);
+
+        // A VMK run without outputs (no design row) shows no section; a ZMK
+        // page shows the first row that has one.
+        plot.design = -1;
+        ui::BasinSketch widget;
+        widget.setDesignOnly(true);
+        widget.setPlot(plot, '.');
+        QVERIFY(!widget.data());
+        widget.setDesignOnly(false);
+        widget.setPlot(plot, '.');
+        QVERIFY(widget.data());
+        QCOMPARE(widget.row(), 0);
+        plot.design = 0;
+
+        plot.structure = {{"p", 3}, {"nu", 0.3}, {"b", 5}};
+        s = ui::sketchData(plot, 0);
+        QVERIFY(s && s->chute);
+        plot.structure.clear();
+        QVERIFY(!ui::sketchData(plot, 0));
+    }
+
+    // The section stays drawable for extreme proportions and tiny areas.
+    void sketchExtremes() {
+        const struct {
+            double s, h0, h1, h2, hd, d, Lv;
+        } cases[] = {
+            {10, 10, 0.5, 6, 6.1, 0.05, 40}, // a 0.05 m basin under a 10 m head
+            {0.2, 0.1, 0.01, 0.05, 0.05, 3, 0.3},
+            {2, 0.8, 0.25, 1.39, 1.18, 0.35, 1000},
+        };
+        for (const auto& c : cases) {
+            Plot plot;
+            plot.valid = true;
+            plot.structure = {{"s", c.s}, {"s1", c.s}};
+            PlotRow r = row(1, 10, c.hd, c.h2, c.d);
+            r.h1 = c.h1;
+            r.h0 = c.h0;
+            r.Lv = c.Lv;
+            plot.rows = {r};
+            const auto data = ui::sketchData(plot, 0);
+            QVERIFY(data);
+            for (QSize size : {QSize(520, 260), QSize(120, 60), QSize(1600, 700)}) {
+                const QImage img = ui::sketchImage(data, '.', size, 1, QFont());
+                QCOMPARE(img.size(), size);
+            }
+        }
+    }
+
+    // The window: the chart and the section follow a run of their page and
+    // are emptied by "Novy".
+    void followsRunsAndClearsOnNovy() {
+        ui::MainWindow w;
+        w.setSeparator('.');
+        QTemporaryDir dir;
+        w.setReportDirectory(dir.path());
+        w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
+        pages::State example = pages::initialState();
+        testing::workedExample(PageId::VmkOv, example);
+        for (const auto& [name, text] : example.fields)
+            if (auto* e = w.findChild<QLineEdit*>(QString::fromStdString(name));
+                e && e->isEnabled())
+                e->setText(QString::fromStdString(text));
+        ui::Results* results = w.results();
+        QVERIFY(results->chart(PageId::VmkOv)->data().empty());
+        w.runPage(PageId::VmkOv);
+        QVERIFY(!results->chart(PageId::VmkOv)->data().empty());
+        QVERIFY(results->sketch(PageId::VmkOv)->data());
+        QCOMPARE(results->sketch(PageId::VmkOv)->data()->Q, 10.0);
+        // Other pages are not touched.
+        QVERIFY(results->chart(PageId::ZmkOv)->data().empty());
+
+        w.resetPages(); // "Novy" once the question about unsaved inputs is answered
+        QVERIFY(results->chart(PageId::VmkOv)->data().empty());
+        QVERIFY(!results->sketch(PageId::VmkOv)->data());
+
+        // The grid is still the first tab, the chart and the section follow.
+        QTabWidget* tabs = results->tabs(PageId::VmkOv);
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->widget(0)->objectName(), QString("StringGrid1"));
+        QCOMPARE(tabs->tabText(1), QString("Graf"));
+        QCOMPARE(tabs->tabText(2), QString::fromUtf8("Řez"));
+    }
+
+    // On a ZMK page the section and the chart mark follow the row the user
+    // picks in the result grid.
+    void zmkSectionFollowsTheChosenRow() {
+        ui::MainWindow w;
+        w.setSeparator('.');
+        w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
+        ui::Results* results = w.results();
+        QVERIFY(results->tabs(PageId::ZmkOv)); // builds the page
+        pages::State example = pages::initialState();
+        testing::workedExample(PageId::ZmkOv, example);
+        for (const auto& [name, text] : example.fields)
+            if (auto* e = w.findChild<QLineEdit*>(QString::fromStdString(name));
+                e && e->isEnabled() && e->text().toStdString() != text)
+                e->setText(QString::fromStdString(text));
+        auto* input = w.findChild<QAbstractItemView*>("StringGrid2");
+        QVERIFY(input);
+        const pages::Grid& rows = example.grids.at("StringGrid2");
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                input->model()->setData(input->model()->index(r - 1, c),
+                                        QString::fromStdString(rows.cell(c, r)));
+        w.runPage(PageId::ZmkOv);
+        ui::BasinSketch* sketch = results->sketch(PageId::ZmkOv);
+        QVERIFY(sketch->data());
+        QCOMPARE(sketch->row(), 0);
+        QCOMPARE(sketch->data()->hd, 1.2);
+
+        auto* grid = w.findChild<QAbstractItemView*>("StringGrid3");
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        QCOMPARE(sketch->row(), 1);
+        QCOMPARE(sketch->data()->hd, 1.6);
+        QCOMPARE(results->chart(PageId::ZmkOv)->data().markedQ.value(), 10.0);
+    }
+
+    void saveAsPngAndSvg() {
+        Plot plot;
+        plot.valid = true;
+        plot.rows = {row(1, 2, 0.5, 0.7, 0.2), row(2, 4, 0.7, 0.9, 0.25)};
+        ui::ChartView view;
+        view.resize(500, 400);
+        view.setPlot(plot, ',');
+        QTemporaryDir dir;
+        const QString png = dir.filePath("graf.png");
+        const QString svg = dir.filePath("graf.svg");
+        QVERIFY(!view.savePng(png));
+        QVERIFY(!view.saveSvg(svg));
+        QImage img(png);
+        QVERIFY(!img.isNull());
+        QVERIFY(img.width() >= 500);
+        QFile f(svg);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains("<svg"));
+        QVERIFY(text.contains(QString::fromUtf8("Q [m³/s]")));
+        // Axis labels with the decimal comma.
+        QVERIFY(text.contains(QRegularExpression(">[0-9],[0-9]{2}<")));
+        QVERIFY(view.savePng(dir.filePath("no/such/dir/graf.png")));
+    }
+};
+
+int runChartTests(int argc, char** argv) {
+    ChartTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "chart_test.moc"

@@ -1,0 +1,14 @@
+// The chart, section and report tests, offscreen; each test class runs in turn.
+
+#include <QApplication>
+
+int runChartTests(int argc, char** argv);
+int runReportTests(int argc, char** argv);
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int failed = 0;
+    failed += runChartTests(argc, argv);
+    failed += runReportTests(argc, argv);
+    return failed;
+}

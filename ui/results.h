@@ -1,0 +1,94 @@
+#pragma once
+// What a page shows of its results beyond the grid, and how they are handed
+// in: the design chart and the basin section in tabs beside the result grid,
+// and the commands "Tisk…", "Export PDF…" and "Export CSV…" of the menu
+// "Soubor". The window tells it of every run and reset; it reads the state
+// and never changes it.
+
+#include "pages/controls.h"
+#include "pages/plot.h"
+#include "pages/state.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QAction;
+class QMenu;
+class QTabWidget;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace brolk::ui {
+
+class BasinSketch;
+class ChartView;
+class PageView;
+struct ReportInput;
+
+class Results : public QObject {
+    Q_OBJECT
+
+  public:
+    struct Hooks {
+        std::function<const pages::State&()> state;
+        std::function<char()> separator;
+        std::function<pages::PageId()> currentPage;
+        std::function<void(const QString&)> error;
+    };
+    Results(QWidget* window, Hooks hooks);
+    ~Results() override;
+
+    // Puts the result grid of the page into a tab "Tabulka" beside the tabs
+    // "Graf" and "Řez", as soon as the page has built its widgets.
+    void attach(PageView* page);
+    // Adds the commands to the menu before `before`.
+    void addMenuCommands(QMenu* menu, QAction* before);
+
+    // A run of the page: the chart and the section follow it.
+    void showRun(pages::PageId page, const pages::Plot& plot);
+    // "Novy": every chart and section empty.
+    void clear();
+    // The project file last opened or saved (for the report).
+    void setProjectFile(const QString& path) { projectFile_ = path; }
+
+    ChartView* chart(pages::PageId page) const;
+    BasinSketch* sketch(pages::PageId page) const;
+    QTabWidget* tabs(pages::PageId page) const;
+    const pages::Plot& plot(pages::PageId page) const;
+
+    // The commands without their dialogs; the error text when the file
+    // cannot be written.
+    std::optional<QString> exportCsv(pages::PageId page, const QString& path) const;
+    std::optional<QString> exportPdf(pages::PageId page, const QString& path) const;
+    ReportInput reportInput(pages::PageId page) const;
+
+  private:
+    struct Panel {
+        PageView* page = nullptr;
+        QTabWidget* tabs = nullptr;
+        ChartView* chart = nullptr;
+        BasinSketch* sketch = nullptr;
+        pages::Plot plot;
+        bool zmk = false;
+    };
+    void setUp(PageView* page);
+    // The panel of a page with its widgets (the page is built if need be).
+    const Panel* built(pages::PageId page) const;
+    void show(Panel& panel);
+    void onGridRow(pages::PageId page, int gridRow);
+    void print();
+    void exportPdfDialog();
+    void exportCsvDialog();
+
+    QWidget* window_;
+    Hooks hooks_;
+    QString projectFile_;
+    std::map<pages::PageId, Panel> panels_;
+};
+
+} // namespace brolk::ui
