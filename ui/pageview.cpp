@@ -733,8 +733,12 @@ void PageView::display(const pages::State& s) {
     showing_ = true;
     for (const auto& [name, text] : s.fields) {
         auto it = edits_.find(name);
-        if (it != edits_.end() && it->second->text().toStdString() != text)
+        if (it != edits_.end() && it->second->text().toStdString() != text) {
             it->second->setText(qs(text));
+            // A text wider than its box shows from its beginning ("oddaleny").
+            if (it->second->isReadOnly())
+                it->second->setCursorPosition(0);
+        }
     }
     for (const auto& [name, group] : radios_) {
         auto it = s.radios.find(name);
