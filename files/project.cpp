@@ -4,6 +4,7 @@
 #include "files/atomic_write.h"
 #include "files/cp1250.h"
 #include "files/system_error.h"
+#include "pages/controls.h"
 
 #include <array>
 #include <cerrno>
@@ -23,81 +24,249 @@ namespace {
 using pages::Grid;
 using pages::State;
 
-// One title or key line of the fixed part. A key line (`from` set) is
-// followed by its value line: the text of `from` when saving; on opening
-// the text goes into every field of `filled`, in this order.
+// One title or key line of the fixed part. A key line (`role` set) is
+// followed by its value line: on saving, the text of that quantity on the
+// first of `pages`; on opening, the text goes into the field of the same
+// quantity on every one of `pages`, in this order. The fields themselves come
+// from the pages' role tables.
 struct FixedLine {
     int line;
     std::string_view text;
-    std::string_view from;
-    std::array<std::string_view, 4> filled;
+    const std::string& (*role)(const pages::Roles&);
+    std::array<pages::PageId, 4> pages; // a shorter list repeats its first page
+    int pageCount() const {
+        int n = 1;
+        while (n < 4 && pages[static_cast<std::size_t>(n)] != pages[0])
+            ++n;
+        return n;
+    }
+    constexpr bool keyed() const { return role != nullptr; }
+    // The field the value line is saved from.
+    const std::string& from() const { return role(pages::roles(pages[0])); }
 };
+
+template <std::string pages::Roles::*member> const std::string& roleOf(const pages::Roles& r) {
+    return r.*member;
+}
+template <std::string (pages::Roles::*member)[5], int i>
+const std::string& roleOf(const pages::Roles& r) {
+    return (r.*member)[i];
+}
+
+using pages::PageId;
 
 // Lines 1 to 112: the shared inputs of the pages, each stored once.
 constexpr FixedLine kFixedLines[] = {
-    {1, "Výpočet měrných křivek odpadního koryta a přelivu", {}, {}},
-    {2, "Parametry průtoků:", {}, {}},
-    {3, "Qmin=", "Edit9", {"Edit9", "Edit33", "Edit89", "Edit119"}},
-    {5, "Qmax=", "Edit13", {"Edit13", "Edit34", "Edit90", "Edit120"}},
-    {7, "Qp=", "Edit23", {"Edit23", "Edit35", "Edit91", "Edit121"}},
-    {9, "Parametry dolního koryta:", {}, {}},
-    {10, "b=", "Edit1", {"Edit1", "Edit36", "Edit94", "Edit126"}},
-    {12, "J=", "Edit15", {"Edit15", "Edit37", "Edit95", "Edit127"}},
-    {14, "md=", "Edit16", {"Edit16", "Edit38", "Edit96", "Edit128"}},
-    {16, "nd=", "Edit17", {"Edit17", "Edit39", "Edit97", "Edit129"}},
-    {18, "ns=", "Edit18", {"Edit18", "Edit40", "Edit98", "Edit130"}},
-    {20, "Součinitelé:", {}, {}},
-    {21, "sigma=", "Edit138", {"Edit138", "Edit151", "Edit152", "Edit153"}},
-    {23, "alfa=", "Edit2", {"Edit2", "Edit41", "Edit92", "Edit122"}},
-    {25, "beta=", "Edit6", {"Edit6", "Edit47", "Edit93", "Edit123"}},
-    {27, "fi=", "Edit7", {"Edit7", "Edit48"}},
-    {29, "Parametry přelivné konstrukce a kontrakcí:", {}, {}},
-    {30, "Bp=", "Edit58", {"Edit58", "Edit76"}},
-    {32, "bp=", "Edit25", {"Edit25", "Edit77"}},
-    {34, "s1=", "Edit4", {"Edit4", "Edit42"}},
-    {36, "s=", "Edit3", {"Edit3", "Edit46"}},
-    {38, "nk1=", "Edit61", {"Edit61", "Edit78"}},
-    {40, "ksi1=", "Edit62", {"Edit62", "Edit79"}},
-    {42, "nk2=", "Edit63", {"Edit63", "Edit80"}},
-    {44, "ksi2=", "Edit64", {"Edit64", "Edit81"}},
-    {46, "nk3=", "Edit65", {"Edit65", "Edit82"}},
-    {48, "ksi3=", "Edit66", {"Edit66", "Edit83"}},
-    {50, "nk4=", "Edit67", {"Edit67", "Edit84"}},
-    {52, "ksi4=", "Edit68", {"Edit68", "Edit85"}},
-    {54, "nk5=", "Edit69", {"Edit69", "Edit86"}},
-    {56, "ksi5=", "Edit70", {"Edit70", "Edit87"}},
-    {58, "Parametry horního koryta:", {}, {}},
-    {59, "bh=", "Edit19", {"Edit19", "Edit43"}},
-    {61, "mh=", "Edit21", {"Edit21", "Edit44"}},
-    {63, "Parametry skluzu s můstkem:", {}, {}},
-    {64, "bh=", "Edit99", {"Edit99", "Edit131"}},
-    {66, "Js=", "Edit100", {"Edit100", "Edit132"}},
-    {68, "nd=", "Edit102", {"Edit102", "Edit134"}},
-    {70, "ns=", "Edit103", {"Edit103", "Edit135"}},
-    {72, "ny=", "Edit105", {"Edit105", "Edit124"}},
-    {74, "p=", "Edit106", {"Edit106", "Edit125"}},
-    {76, "Specifikace rozšíření divergentního vývaru:", {}, {}},
-    {77, "epsilon=", "Edit60", {"Edit60", "Edit136"}},
-    {79, "delta=", "Edit45", {"Edit45", "Edit137"}},
-    {81, "Zadání měrných křivek odpadního koryta a přelivu", {}, {}},
-    {82, "Parametry přelivné konstrukce:", {}, {}},
-    {83, "n=", "Edit24", {"Edit24", "Edit154"}},
-    {85, "sigma=", "Edit163", {"Edit163", "Edit162"}},
-    {87, "s=", "Edit29", {"Edit29", "Edit156"}},
-    {89, "alfa=", "Edit180", {"Edit180", "Edit161", "Edit168", "Edit175"}},
-    {91, "beta=", "Edit32", {"Edit32", "Edit158", "Edit167", "Edit174"}},
-    {93, "fi=", "Edit31", {"Edit31", "Edit157"}},
-    {95, "Parametry skluzu s můstkem:", {}, {}},
-    {96, "n=", "Edit164", {"Edit164", "Edit171"}},
-    {98, "sigma=", "Edit165", {"Edit165", "Edit172"}},
-    {100, "p=", "Edit166", {"Edit166", "Edit173"}},
-    {102, "ny=", "Edit169", {"Edit169", "Edit176"}},
-    {104, "Parametry vývaru:", {}, {}},
-    {105, "b=", "Edit26", {"Edit26", "Edit155", "Edit170", "Edit177"}},
-    {107, "epsilon=", "Edit159", {"Edit159", "Edit178"}},
-    {109, "delta=", "Edit160", {"Edit160", "Edit179"}},
-    {111, "Měrné křivky dolního a horního koryta:", {}, {}},
-    {112, "Q    hd     hp    vp", {}, {}},
+    {1, "Výpočet měrných křivek odpadního koryta a přelivu", nullptr, {}},
+    {2, "Parametry průtoků:", nullptr, {}},
+    {3,
+     "Qmin=",
+     &roleOf<&pages::Roles::qmin>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {5,
+     "Qmax=",
+     &roleOf<&pages::Roles::qmax>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {7,
+     "Qp=",
+     &roleOf<&pages::Roles::qp>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {9, "Parametry dolního koryta:", nullptr, {}},
+    {10,
+     "b=",
+     &roleOf<&pages::Roles::bd>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {12,
+     "J=",
+     &roleOf<&pages::Roles::jd>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {14,
+     "md=",
+     &roleOf<&pages::Roles::md>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {16,
+     "nd=",
+     &roleOf<&pages::Roles::nd>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {18,
+     "ns=",
+     &roleOf<&pages::Roles::ns>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {20, "Součinitelé:", nullptr, {}},
+    {21,
+     "sigma=",
+     &roleOf<&pages::Roles::sigma>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {23,
+     "alfa=",
+     &roleOf<&pages::Roles::alpha>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {25,
+     "beta=",
+     &roleOf<&pages::Roles::beta>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
+    {27,
+     "fi=",
+     &roleOf<&pages::Roles::phi>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {29, "Parametry přelivné konstrukce a kontrakcí:", nullptr, {}},
+    {30,
+     "Bp=",
+     &roleOf<&pages::Roles::Bp>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {32,
+     "bp=",
+     &roleOf<&pages::Roles::bp>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {34,
+     "s1=",
+     &roleOf<&pages::Roles::s1>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {36,
+     "s=",
+     &roleOf<&pages::Roles::s>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {38,
+     "nk1=",
+     &roleOf<&pages::Roles::nk, 0>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {40,
+     "ksi1=",
+     &roleOf<&pages::Roles::zeta, 0>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {42,
+     "nk2=",
+     &roleOf<&pages::Roles::nk, 1>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {44,
+     "ksi2=",
+     &roleOf<&pages::Roles::zeta, 1>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {46,
+     "nk3=",
+     &roleOf<&pages::Roles::nk, 2>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {48,
+     "ksi3=",
+     &roleOf<&pages::Roles::zeta, 2>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {50,
+     "nk4=",
+     &roleOf<&pages::Roles::nk, 3>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {52,
+     "ksi4=",
+     &roleOf<&pages::Roles::zeta, 3>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {54,
+     "nk5=",
+     &roleOf<&pages::Roles::nk, 4>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {56,
+     "ksi5=",
+     &roleOf<&pages::Roles::zeta, 4>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {58, "Parametry horního koryta:", nullptr, {}},
+    {59,
+     "bh=",
+     &roleOf<&pages::Roles::bh>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {61,
+     "mh=",
+     &roleOf<&pages::Roles::mh>,
+     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
+    {63, "Parametry skluzu s můstkem:", nullptr, {}},
+    {64,
+     "bh=",
+     &roleOf<&pages::Roles::bh>,
+     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
+    {66,
+     "Js=",
+     &roleOf<&pages::Roles::js>,
+     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
+    {68,
+     "nd=",
+     &roleOf<&pages::Roles::ndS>,
+     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
+    {70,
+     "ns=",
+     &roleOf<&pages::Roles::nsS>,
+     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
+    {72,
+     "ny=",
+     &roleOf<&pages::Roles::nu>,
+     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
+    {74,
+     "p=",
+     &roleOf<&pages::Roles::p>,
+     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
+    {76, "Specifikace rozšíření divergentního vývaru:", nullptr, {}},
+    {77,
+     "epsilon=",
+     &roleOf<&pages::Roles::eps>,
+     {PageId::VmkDv, PageId::VmkSmDv, PageId::VmkDv, PageId::VmkDv}},
+    {79,
+     "delta=",
+     &roleOf<&pages::Roles::delta>,
+     {PageId::VmkDv, PageId::VmkSmDv, PageId::VmkDv, PageId::VmkDv}},
+    {81, "Zadání měrných křivek odpadního koryta a přelivu", nullptr, {}},
+    {82, "Parametry přelivné konstrukce:", nullptr, {}},
+    {83,
+     "n=",
+     &roleOf<&pages::Roles::rows>,
+     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkOv, PageId::ZmkOv}},
+    {85,
+     "sigma=",
+     &roleOf<&pages::Roles::sigma>,
+     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkOv, PageId::ZmkOv}},
+    {87,
+     "s=",
+     &roleOf<&pages::Roles::s>,
+     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkOv, PageId::ZmkOv}},
+    {89,
+     "alfa=",
+     &roleOf<&pages::Roles::alpha>,
+     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkSmOv, PageId::ZmkSmDv}},
+    {91,
+     "beta=",
+     &roleOf<&pages::Roles::beta>,
+     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkSmOv, PageId::ZmkSmDv}},
+    {93,
+     "fi=",
+     &roleOf<&pages::Roles::phi>,
+     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkOv, PageId::ZmkOv}},
+    {95, "Parametry skluzu s můstkem:", nullptr, {}},
+    {96,
+     "n=",
+     &roleOf<&pages::Roles::rows>,
+     {PageId::ZmkSmOv, PageId::ZmkSmDv, PageId::ZmkSmOv, PageId::ZmkSmOv}},
+    {98,
+     "sigma=",
+     &roleOf<&pages::Roles::sigma>,
+     {PageId::ZmkSmOv, PageId::ZmkSmDv, PageId::ZmkSmOv, PageId::ZmkSmOv}},
+    {100,
+     "p=",
+     &roleOf<&pages::Roles::p>,
+     {PageId::ZmkSmOv, PageId::ZmkSmDv, PageId::ZmkSmOv, PageId::ZmkSmOv}},
+    {102,
+     "ny=",
+     &roleOf<&pages::Roles::nu>,
+     {PageId::ZmkSmOv, PageId::ZmkSmDv, PageId::ZmkSmOv, PageId::ZmkSmOv}},
+    {104, "Parametry vývaru:", nullptr, {}},
+    {105,
+     "b=",
+     &roleOf<&pages::Roles::b>,
+     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkSmOv, PageId::ZmkSmDv}},
+    {107,
+     "epsilon=",
+     &roleOf<&pages::Roles::eps>,
+     {PageId::ZmkDv, PageId::ZmkSmDv, PageId::ZmkDv, PageId::ZmkDv}},
+    {109,
+     "delta=",
+     &roleOf<&pages::Roles::delta>,
+     {PageId::ZmkDv, PageId::ZmkSmDv, PageId::ZmkDv, PageId::ZmkDv}},
+    {111, "Měrné křivky dolního a horního koryta:", nullptr, {}},
+    {112, "Q    hd     hp    vp", nullptr, {}},
 };
 
 constexpr int kFixedLineCount = 112;
@@ -107,7 +276,7 @@ constexpr bool fixedLinesFollowOnePerLine() {
     for (const FixedLine& f : kFixedLines) {
         if (f.line != next)
             return false;
-        next += f.from.empty() ? 1 : 2;
+        next += f.keyed() ? 2 : 1;
     }
     return next == kFixedLineCount + 1;
 }
@@ -409,7 +578,7 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
     std::optional<std::string> count1, count2;
     for (const FixedLine& f : kFixedLines) {
         r.next(); // title or key
-        if (f.from.empty())
+        if (!f.keyed())
             continue;
         c.values.push_back(r.next());
         if (r.lineNo() == kRowCountLine1)
@@ -508,8 +677,8 @@ std::optional<std::string> saveProject(const State& s, const std::string& path) 
     return writeFileAtomically(path, [&](const ByteSink& put) {
         for (const FixedLine& f : kFixedLines) {
             putLine(put, f.text);
-            if (!f.from.empty())
-                putLine(put, s.field(std::string(f.from)));
+            if (f.keyed())
+                putLine(put, s.field(f.from()));
         }
         putBlock(put, s, kBlock1.savedGrid, n1);
         putLine(put, kBlock2Title);
@@ -526,8 +695,8 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s) {
             lost.push_back({std::move(where), std::move(chars)});
     };
     for (const FixedLine& f : kFixedLines)
-        if (!f.from.empty())
-            check(std::string(f.from), s.field(std::string(f.from)));
+        if (f.keyed())
+            check(f.from(), s.field(f.from()));
     int n1 = 0;
     int n2 = 0;
     if (!savedRowCount(s, kBlock1.countField, n1) && !savedRowCount(s, kBlock2.countField, n2)) {
@@ -563,11 +732,10 @@ std::optional<std::string> openProject(State& s, const std::string& path, char s
     // Checked: from here on nothing can fail.
     std::size_t v = 0;
     for (const FixedLine& f : kFixedLines) {
-        if (f.from.empty())
+        if (!f.keyed())
             continue;
-        for (std::string_view name : f.filled)
-            if (!name.empty())
-                s.fields[std::string(name)] = c.values[v];
+        for (int i = 0; i < f.pageCount(); ++i)
+            s.fields[f.role(pages::roles(f.pages[static_cast<std::size_t>(i)]))] = c.values[v];
         ++v;
     }
     applyBlock(s, kBlock1, c.n1, c.rows1);
