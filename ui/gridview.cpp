@@ -24,13 +24,13 @@ bool looksNumeric(const std::string& text) {
 
 } // namespace
 
-GridModel::GridModel(const pages::GridSpec& spec, QObject* parent)
-    : QAbstractTableModel(parent), spec_(spec) {}
+GridModel::GridModel(const pages::GridSpec& descr, QObject* parent)
+    : QAbstractTableModel(parent), descr_(descr) {}
 
 const pages::Grid* GridModel::grid() const {
     if (!state_)
         return nullptr;
-    auto it = state_->grids.find(spec_.name);
+    auto it = state_->grids.find(descr_.name);
     return it == state_->grids.end() ? nullptr : &it->second;
 }
 
@@ -80,7 +80,7 @@ int GridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(spec_.headers.size());
+    return parent.isValid() ? 0 : static_cast<int>(descr_.headers.size());
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
@@ -102,7 +102,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
     case Qt::ToolTipRole: {
         // An input cell whose text the run would refuse.
-        if (!spec_.input || text.empty())
+        if (!descr_.input || text.empty())
             return {};
         double v = 0;
         if (core::tryReadDecimal(text, separator_, v))
@@ -124,19 +124,19 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QString::fromStdString(g ? g->cell(section, 0) : kNoText);
     }
     if (role == Qt::ToolTipRole)
-        return QString::fromStdString(pages::gridColumnMeaning(spec_.name, section));
+        return QString::fromStdString(pages::gridColumnMeaning(descr_.name, section));
     return {};
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (spec_.input && index.isValid())
+    if (descr_.input && index.isValid())
         f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!spec_.input || !index.isValid() || role != Qt::EditRole)
+    if (!descr_.input || !index.isValid() || role != Qt::EditRole)
         return false;
     emit cellEdited(index.column(), index.row() + 1, value.toString());
     emit dataChanged(index, index);
@@ -145,7 +145,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 
 GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), model_(model) {
     setModel(model);
-    setObjectName(QString::fromStdString(model->spec().name));
+    setObjectName(QString::fromStdString(model->descr().name));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(false);
     setWordWrap(false);

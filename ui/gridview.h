@@ -19,9 +19,9 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    GridModel(const pages::GridSpec& spec, QObject* parent = nullptr);
+    GridModel(const pages::GridSpec& descr, QObject* parent = nullptr);
 
-    const pages::GridSpec& spec() const { return spec_; }
+    const pages::GridSpec& descr() const { return descr_; }
     // The state whose grid of this name is shown; nullptr shows no rows.
     void setSource(const pages::State* state);
     // Brings the view up to the grid: its row count, headers and cells.
@@ -48,7 +48,7 @@ class GridModel : public QAbstractTableModel {
   private:
     const pages::Grid* grid() const;
 
-    const pages::GridSpec& spec_;
+    const pages::GridSpec& descr_;
     const pages::State* state_ = nullptr;
     int rows_ = 0; // data rows the view knows of
     bool stale_ = false;
@@ -66,7 +66,7 @@ class GridView : public QTableView {
     GridView(GridModel* model, QWidget* parent = nullptr);
 
     GridModel* gridModel() const { return model_; }
-    bool isInput() const { return model_->spec().input; }
+    bool isInput() const { return model_->descr().input; }
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
     // The selected range as rows of tab-separated texts.
     QString selectionText() const;

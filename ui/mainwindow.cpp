@@ -85,7 +85,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     state_ = pages::initialState();
     results_ = new Results(this, {[this]() -> const pages::State& { return state_; },
                                   [this] { return separator_; },
-                                  [this] { return views_.at(tabs_->currentIndex())->spec().id; },
+                                  [this] { return views_.at(tabs_->currentIndex())->descr().id; },
                                   [this](const QString& e) { showError(e.toStdString()); }});
     buildMenu();
     buildPages();
@@ -230,7 +230,7 @@ void MainWindow::buildAllPages() {
         showing_ = true;
         v->ensureBuilt();
         showing_ = was;
-        if (!v->spec().rowCountField.empty())
+        if (!v->descr().rowCountField.empty())
             zmk.push_back(v);
     }
     PageView::alignInputAreas(zmk);
@@ -238,7 +238,7 @@ void MainWindow::buildAllPages() {
 
 PageView* MainWindow::pageView(PageId page) const {
     for (PageView* v : views_) {
-        if (v->spec().id == page) {
+        if (v->descr().id == page) {
             v->ensureBuilt();
             return v;
         }
@@ -272,8 +272,8 @@ void MainWindow::showError(const std::string& text) {
 }
 
 void MainWindow::focusControl(const std::string& control, int col, int row) {
-    const PageSpec* spec = pages::pageOf(control);
-    PageView* page = spec ? pageView(spec->id) : nullptr;
+    const PageSpec* descr = pages::pageOf(control);
+    PageView* page = descr ? pageView(descr->id) : nullptr;
     if (!page)
         return;
     tabs_->setCurrentWidget(page->parentWidget() ? page->parentWidget()->parentWidget() : page);
@@ -327,8 +327,8 @@ void MainWindow::resetPages() {
     display(state_);
     results_->clear();
     for (PageView* v : views_) {
-        hasResults_[v->spec().id] = false;
-        setStale(v->spec().id, false);
+        hasResults_[v->descr().id] = false;
+        setStale(v->descr().id, false);
     }
     statusBar()->clearMessage();
 }
@@ -346,8 +346,8 @@ bool MainWindow::openProjectFile(const QString& path) {
     display(state_);
     // Results of earlier runs stay on the pages but belong to other inputs.
     for (PageView* v : views_)
-        if (hasResults_[v->spec().id])
-            setStale(v->spec().id, true);
+        if (hasResults_[v->descr().id])
+            setStale(v->descr().id, true);
     projectPath_ = path;
     markSaved();
     rememberProject(path);
@@ -365,8 +365,8 @@ bool MainWindow::saveProjectFile(const QString& path) {
         if (lost.size() > 20)
             text += QString("… a dalších %1\n").arg(lost.size() - 20);
         text += "\nPřesto uložit?";
-        QMessageBox box(QMessageBox::Warning, "Brolk", text, QMessageBox::Save | QMessageBox::Cancel,
-                        this);
+        QMessageBox box(QMessageBox::Warning, "Brolk", text,
+                        QMessageBox::Save | QMessageBox::Cancel, this);
         box.setObjectName("lossySave");
         if (box.exec() != QMessageBox::Save)
             return false;
@@ -435,7 +435,7 @@ void MainWindow::setStale(PageId page, bool stale) {
 void MainWindow::showStaleMessage() {
     const int i = tabs_ ? tabs_->currentIndex() : -1;
     const bool stale = i >= 0 && i < static_cast<int>(views_.size()) &&
-                       isStale(views_[static_cast<std::size_t>(i)]->spec().id);
+                       isStale(views_[static_cast<std::size_t>(i)]->descr().id);
     if (stale)
         statusBar()->showMessage(kStaleMessage);
     else if (statusBar()->currentMessage() == kStaleMessage)
@@ -546,8 +546,8 @@ void MainWindow::updateRecentMenu() {
 }
 
 std::optional<std::string> MainWindow::applyRowCount(const std::string& field) {
-    const PageSpec* spec = pages::pageOf(field);
-    const pages::GridSpec* in = spec ? pages::inputGrid(*spec) : nullptr;
+    const PageSpec* descr = pages::pageOf(field);
+    const pages::GridSpec* in = descr ? pages::inputGrid(*descr) : nullptr;
     if (!in)
         return pages::rowCountExit(state_, field);
     pages::Grid& grid = state_.grids[in->name];
@@ -581,22 +581,22 @@ std::optional<std::string> MainWindow::applyRowCount(const std::string& field) {
     }
     if (after != before) {
         gridsTouched_ = true;
-        inputChanged(spec->id);
+        inputChanged(descr->id);
     }
     return std::nullopt;
 }
 
 void MainWindow::pasteCells(const std::string& gridName, int col, int row,
                             const std::vector<QStringList>& block) {
-    const PageSpec* spec = pages::pageOf(gridName);
+    const PageSpec* descr = pages::pageOf(gridName);
     auto it = state_.grids.find(gridName);
-    if (!spec || it == state_.grids.end() || block.empty())
+    if (!descr || it == state_.grids.end() || block.empty())
         return;
     // A block longer than the grid grows the row count, and its field.
     const int needed = row + static_cast<int>(block.size()) - 1;
-    if (needed > it->second.rowCount() - 1 && !spec->rowCountField.empty()) {
-        state_.fields[spec->rowCountField] = std::to_string(needed);
-        if (const auto error = applyRowCount(spec->rowCountField)) {
+    if (needed > it->second.rowCount() - 1 && !descr->rowCountField.empty()) {
+        state_.fields[descr->rowCountField] = std::to_string(needed);
+        if (const auto error = applyRowCount(descr->rowCountField)) {
             display(state_);
             showError(*error);
             return;
@@ -613,14 +613,14 @@ void MainWindow::pasteCells(const std::string& gridName, int col, int row,
     }
     gridsTouched_ = true;
     display(state_);
-    inputChanged(spec->id);
+    inputChanged(descr->id);
 }
 
 void MainWindow::clearCells(const std::string& gridName, int fromCol, int toCol, int fromRow,
                             int toRow) {
-    const PageSpec* spec = pages::pageOf(gridName);
+    const PageSpec* descr = pages::pageOf(gridName);
     auto it = state_.grids.find(gridName);
-    if (!spec || it == state_.grids.end())
+    if (!descr || it == state_.grids.end())
         return;
     pages::Grid& grid = it->second;
     bool any = false;
@@ -636,7 +636,7 @@ void MainWindow::clearCells(const std::string& gridName, int fromCol, int toCol,
         return;
     gridsTouched_ = true;
     display(state_);
-    inputChanged(spec->id);
+    inputChanged(descr->id);
 }
 
 // Leaving and entering controls: the row-count fields resize their grids

@@ -26,7 +26,6 @@ namespace brolk::ui {
 class PageView;
 class Results;
 
-
 // Qt's own dialogs and buttons in Czech when the regional settings are
 // Czech (the translation of Qt's base module, when it is installed).
 void loadQtTranslation(QApplication& app);

@@ -180,8 +180,8 @@ struct PageView::Line {
     bool button = false;
 };
 
-PageView::PageView(const PageSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
-    setObjectName(qs(spec.sheetName + "Page"));
+PageView::PageView(const PageSpec& descr, QWidget* parent) : QWidget(parent), descr_(descr) {
+    setObjectName(qs(descr.sheetName + "Page"));
 }
 
 void PageView::ensureBuilt() {
@@ -322,7 +322,7 @@ void PageView::setStale(bool stale) {
     for (const auto& [e, f] : fieldSpecs_)
         if (f->kind == FieldKind::Output)
             restyle(e);
-    grids_.at(pages::resultGrid(spec_).name)->gridModel()->setStale(stale);
+    grids_.at(pages::resultGrid(descr_).name)->gridModel()->setStale(stale);
 }
 
 void PageView::setSeparator(char separator) {
@@ -428,7 +428,7 @@ GridView* PageView::buildGrid(const GridSpec& g) {
 }
 
 std::vector<PageView::Line> PageView::linesOf(Column column, int fromY, int toY) const {
-    const PageSpec& desc = spec_;
+    const PageSpec& desc = descr_;
     std::set<std::string> itemFields;
     for (const RadioSpec& r : desc.radios) {
         itemFields.insert(r.item2Field);
@@ -468,7 +468,7 @@ std::vector<PageView::Line> PageView::linesOf(Column column, int fromY, int toY)
 }
 
 void PageView::addLine(QGridLayout* g, const Line& line, int row, int baseCol, int span) {
-    const PageSpec& desc = spec_;
+    const PageSpec& desc = descr_;
     const bool zmk = !desc.rowCountField.empty();
     if (line.title) {
         QLabel* l =
@@ -529,7 +529,7 @@ int PageView::symbolPixels() const {
 // One column of lines in a grid of its own. In the result column the lines
 // keep the vertical distances of the control table (at least).
 QWidget* PageView::buildColumn(Column column, int fromY, int toY) {
-    const bool zmk = !spec_.rowCountField.empty();
+    const bool zmk = !descr_.rowCountField.empty();
     const std::vector<Line> lines = linesOf(column, fromY, toY);
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
@@ -573,7 +573,7 @@ bool PageView::rowsShared(int fromY, int toY) const {
 // the two columns within a few pixels stand on one row, and a gap in one
 // column stays a gap.
 QWidget* PageView::buildSharedBand(int fromY, int toY) {
-    const bool zmk = !spec_.rowCountField.empty();
+    const bool zmk = !descr_.rowCountField.empty();
     struct Entry {
         Line line;
         int column; // 0 left, 1 middle
@@ -637,7 +637,7 @@ QWidget* PageView::buildSharedBand(int fromY, int toY) {
 }
 
 void PageView::build() {
-    const PageSpec& desc = spec_;
+    const PageSpec& desc = descr_;
     QWidget* page = this;
     const bool zmk = !desc.rowCountField.empty();
 

@@ -31,9 +31,9 @@ class PageView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit PageView(const pages::PageSpec& spec, QWidget* parent = nullptr);
+    explicit PageView(const pages::PageSpec& descr, QWidget* parent = nullptr);
 
-    const pages::PageSpec& spec() const { return spec_; }
+    const pages::PageSpec& descr() const { return descr_; }
 
     // The widgets are built when the page is first needed: the first page
     // before the window is shown, the others right after its first paint.
@@ -100,7 +100,7 @@ class PageView : public QWidget {
     GridView* buildGrid(const pages::GridSpec& grid);
     QLineEdit* buildEdit(const pages::FieldSpec& field);
 
-    const pages::PageSpec& spec_;
+    const pages::PageSpec& descr_;
     bool built_ = false;
     bool showing_ = false; // widgets are being written from the state
     bool stale_ = false;

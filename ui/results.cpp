@@ -28,9 +28,9 @@ Results::Results(QWidget* window, Hooks hooks)
 Results::~Results() = default;
 
 void Results::attach(PageView* page) {
-    Panel& panel = panels_[page->spec().id];
+    Panel& panel = panels_[page->descr().id];
     panel.page = page;
-    panel.zmk = pages::inputGrid(page->spec()) != nullptr;
+    panel.zmk = pages::inputGrid(page->descr()) != nullptr;
     if (page->isBuilt())
         setUp(page);
     else
@@ -38,12 +38,12 @@ void Results::attach(PageView* page) {
 }
 
 void Results::setUp(PageView* page) {
-    const pages::PageSpec& spec = page->spec();
-    const QString gridName = QString::fromStdString(pages::resultGrid(spec).name);
+    const pages::PageSpec& descr = page->descr();
+    const QString gridName = QString::fromStdString(pages::resultGrid(descr).name);
     auto* grid = page->findChild<QAbstractItemView*>(gridName);
     if (!grid || !grid->parentWidget() || !grid->parentWidget()->layout())
         return;
-    Panel& panel = panels_[spec.id];
+    Panel& panel = panels_[descr.id];
     if (panel.tabs)
         return;
     panel.tabs = new QTabWidget;
@@ -75,9 +75,9 @@ void Results::setUp(PageView* page) {
 
     // On a ZMK page the section and the chart show the row the user picks
     // in the result grid or the input grid.
-    const PageId id = spec.id;
+    const PageId id = descr.id;
     if (panel.zmk) {
-        for (const pages::GridSpec& g : spec.grids) {
+        for (const pages::GridSpec& g : descr.grids) {
             auto* view = page->findChild<QAbstractItemView*>(QString::fromStdString(g.name));
             if (!view || !view->selectionModel())
                 continue;

@@ -119,9 +119,9 @@ class ChartTest : public QObject {
             QVERIFY(!h2.empty());
 
             // The grid of the page shows the same numbers.
-            const pages::PageSpec& spec = pages::pageSpec(page);
-            const pages::Grid& grid = s.grids.at(pages::resultGrid(spec).name);
-            const bool vmk = pages::inputGrid(spec) == nullptr;
+            const pages::PageSpec& descr = pages::pageSpec(page);
+            const pages::Grid& grid = s.grids.at(pages::resultGrid(descr).name);
+            const bool vmk = pages::inputGrid(descr) == nullptr;
             for (const PlotRow& r : plot.rows) {
                 if (vmk && r.hd)
                     QCOMPARE(grid.cell(1, r.row), core::fmt2(*r.hd, '.'));

@@ -966,7 +966,7 @@ class MainWindowTest : public QObject {
             win.showPage(id);
             win.w.resize(1600, 900);
             QApplication::processEvents();
-            ui::GridView* grid = page->grid(pages::resultGrid(page->spec()).name);
+            ui::GridView* grid = page->grid(pages::resultGrid(page->descr()).name);
             QVERIFY(extra->isVisible());
             QVERIFY(extra->geometry().left() >= grid->geometry().right());
             QVERIFY(extra->width() > 100);
