@@ -40,7 +40,8 @@ struct FixedLine {
             ++n;
         return n;
     }
-    constexpr bool keyed() const { return role != nullptr; }
+    // Key lines end with "=", titles do not.
+    constexpr bool keyed() const { return !text.empty() && text.back() == '='; }
     // The field the value line is saved from.
     const std::string& from() const { return role(pages::roles(pages[0])); }
 };
