@@ -60,7 +60,7 @@ std::string helpText() {
     return h;
 }
 
-std::string jsonString(const std::string& text) {
+std::string jsonString(std::string_view text) {
     // Whatever the bytes, the output is valid UTF-8.
     const std::string s = files::asValidUtf8(text);
     std::string o = "\"";
@@ -136,7 +136,7 @@ std::string plainLabel(const FieldSpec& f) {
     return s;
 }
 // Display width of a UTF-8 text (code points).
-std::size_t width(const std::string& s) {
+std::size_t width(std::string_view s) {
     std::size_t n = 0;
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80)
@@ -145,21 +145,25 @@ std::size_t width(const std::string& s) {
 }
 
 void printGrid(std::ostream& out, const Grid& g) {
-    std::vector<std::size_t> w(static_cast<std::size_t>(g.colCount()), 0);
+    const auto cols = static_cast<std::size_t>(g.colCount());
+    std::vector<std::size_t> w(cols, 0);
     for (int r = 0; r < g.rowCount(); ++r)
-        for (int c = 0; c < g.colCount(); ++c)
-            w[static_cast<std::size_t>(c)] =
-                std::max(w[static_cast<std::size_t>(c)], width(g.cell(c, r)));
+        for (std::size_t c = 0; c < cols; ++c)
+            w[c] = std::max(w[c], width(g.cell(static_cast<int>(c), r)));
+    std::string line;
     for (int r = 0; r < g.rowCount(); ++r) {
-        std::string line;
-        for (int c = 0; c < g.colCount(); ++c) {
-            const std::string& t = g.cell(c, r);
-            line +=
-                (c ? "  " : "") + std::string(w[static_cast<std::size_t>(c)] - width(t), ' ') + t;
+        line.clear();
+        for (std::size_t c = 0; c < cols; ++c) {
+            const std::string_view t = g.cell(static_cast<int>(c), r);
+            if (c)
+                line += "  ";
+            line.append(w[c] - width(t), ' ');
+            line += t;
         }
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
-        out << line << "\n";
+        line += '\n';
+        out << line;
     }
 }
 

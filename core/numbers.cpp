@@ -1,8 +1,10 @@
 #include "core/numbers.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <langinfo.h>
@@ -88,6 +90,19 @@ bool tryReadDecimal(std::string_view text, char separator, double& out) {
     }
     if (i != s.size())
         return false;
+    // The correctly rounded value; from_chars and strtod agree on it. Out of
+    // range (where strtod's own rules decide) goes to strtod.
+    {
+        double v = 0;
+        const char* first = norm.data() + (norm[0] == '+' ? 1 : 0);
+        const auto [ptr, ec] = std::from_chars(first, norm.data() + norm.size(), v);
+        if (ec == std::errc() && ptr == norm.data() + norm.size()) {
+            if (!std::isfinite(v))
+                return false;
+            out = v;
+            return true;
+        }
+    }
     errno = 0;
     char* end = nullptr;
     double v = strtod_l(norm.c_str(), &end, cLocale());
@@ -173,11 +188,65 @@ bool isDecimalTie(double magnitude, int decimals) {
 
 } // namespace
 
+namespace {
+
+// The exact rounding of |v|·10^d (d = 1 … 3) to a whole number, half away
+// from zero, by integer arithmetic on the mantissa: |v| = M·2^-s with M below
+// 2^53, so M·10^d stays below 2^63 and its quotient and remainder by 2^s are
+// exact. Values of 2^52 and more (whole numbers) are left to printf.
+bool scaledRounding(double magnitude, int decimals, std::uint64_t& out) {
+    if (decimals < 1 || decimals > 3 || !(magnitude < 4503599627370496.0)) // 2^52
+        return false;
+    if (magnitude == 0) {
+        out = 0;
+        return true;
+    }
+    int e = 0;
+    const double f = std::frexp(magnitude, &e); // magnitude = f·2^e, 0.5 <= f < 1
+    const auto M = static_cast<std::uint64_t>(std::ldexp(f, 53));
+    const int s = 53 - e; // magnitude = M·2^-s, s >= 1 here
+    static constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000};
+    const std::uint64_t scaled = M * kPow10[decimals];
+    if (s >= 64) { // |v|·10^d < 2^63·2^-64: rounds to 0
+        out = 0;
+        return true;
+    }
+    const std::uint64_t whole = scaled >> s;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << s) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (s - 1);
+    out = whole + (rest >= half ? 1 : 0);
+    return true;
+}
+
+} // namespace
+
 std::string formatFixed(double v, int decimals, char separator) {
     if (!std::isfinite(v))
         throw CalcError(kErrOverflow);
     const bool negative = std::signbit(v);
     const double magnitude = std::fabs(v);
+    if (std::uint64_t n = 0; scaledRounding(magnitude, decimals, n)) {
+        // n = |v|·10^d rounded; its digits, at least d + 1 of them.
+        char digits[24];
+        int len = 0;
+        do {
+            digits[len++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0 || len <= decimals);
+        std::string out;
+        out.reserve(static_cast<std::size_t>(len) + 2);
+        bool allZero = true;
+        for (int i = 0; i < len; ++i)
+            allZero = allZero && digits[i] == '0';
+        if (negative && !allZero)
+            out += '-';
+        for (int i = len - 1; i >= 0; --i) {
+            if (i == decimals - 1)
+                out += separator;
+            out += digits[i];
+        }
+        return out;
+    }
     // glibc rounds the exact binary value to the nearest, so only an exact
     // tie needs a rule of its own: away from zero, where printf would take
     // the even neighbour. A tie has exactly decimals + 1 decimals, all of
@@ -229,9 +298,10 @@ std::string formatShortest(double v, char separator) {
         throw CalcError(kErrOverflow);
     if (v == 0.0)
         return "0";
+    // As printf's "%.15g" in the C locale, without its cost.
     char buf[64];
-    printC(buf, sizeof buf, "%.15g", v);
-    std::string s(buf);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    const std::string s(buf, ec == std::errc() ? end : buf);
     std::string out;
     const std::size_t e = s.find('e');
     std::string mant = e == std::string::npos ? s : s.substr(0, e);

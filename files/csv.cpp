@@ -8,12 +8,12 @@ namespace brolk::files {
 
 namespace {
 
-std::string trimmed(const std::string& s) {
+std::string trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
+    if (first == std::string_view::npos)
         return {};
     const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
+    return std::string(s.substr(first, last - first + 1));
 }
 
 void appendGrid(std::vector<std::vector<std::string>>& table, const pages::Grid& grid) {
@@ -24,7 +24,7 @@ void appendGrid(std::vector<std::vector<std::string>>& table, const pages::Grid&
         auto& row = table[static_cast<std::size_t>(r)];
         row.resize(width);
         for (int c = 0; c < grid.colCount(); ++c)
-            row.push_back(r == 0 ? trimmed(grid.cell(c, r)) : grid.cell(c, r));
+            row.push_back(r == 0 ? trimmed(grid.cell(c, r)) : std::string(grid.cell(c, r)));
     }
     // Rows that only the other grid has get empty cells here.
     const std::size_t total = width + static_cast<std::size_t>(grid.colCount());

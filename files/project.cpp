@@ -6,6 +6,7 @@
 #include "files/system_error.h"
 #include "pages/controls.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -369,7 +370,8 @@ class LineSource {
     // the end of the file or after a read error.
     bool next(std::string& line) {
         line.clear();
-        std::string raw;
+        std::string& raw = raw_; // its memory serves every line
+        raw.clear();
         for (;;) {
             if (pos_ == end_ && !fill())
                 break;
@@ -382,7 +384,7 @@ class LineSource {
                 pos_ += n + 1;
                 if (!raw.empty() && raw.back() == '\r')
                     raw.pop_back();
-                line = fromCp1250(raw);
+                decode(raw, line);
                 return true;
             }
             raw.append(begin, end_ - pos_);
@@ -390,7 +392,7 @@ class LineSource {
         }
         if (raw.empty())
             return false;
-        line = fromCp1250(raw); // the last line has no line end
+        decode(raw, line); // the last line has no line end
         return true;
     }
 
@@ -398,6 +400,15 @@ class LineSource {
     std::uint64_t bytesRead() const { return total_; }
 
   private:
+    // A line of plain ASCII (numbers, most of a project) is the same in UTF-8.
+    static void decode(const std::string& raw, std::string& line) {
+        if (std::all_of(raw.begin(), raw.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            line.assign(raw);
+        else
+            line = fromCp1250(raw);
+    }
+
     bool fill() {
         if (eof_ || error_)
             return false;
@@ -425,6 +436,7 @@ class LineSource {
 
     int fd_;
     char buf_[1 << 16];
+    std::string raw_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::uint64_t total_ = 0;
@@ -620,7 +632,7 @@ void applyBlock(State& s, const Block& block, int n, const Rows& rows) {
         for (std::size_t k = 0; k < rows.size(); ++k) {
             const auto cells = rows.cells(k);
             for (int j = 0; j < kCells; ++j)
-                it->second.setCell(j, rows.index[k], std::string(cells[j]));
+                it->second.setCell(j, rows.index[k], cells[j]);
         }
     }
 }
@@ -690,14 +702,15 @@ std::optional<std::string> saveProject(const State& s, const std::string& path) 
 
 std::vector<LostCharacters> charactersLostOnSaving(const State& s) {
     std::vector<LostCharacters> lost;
-    auto check = [&](std::string where, const std::string& text) {
+    // `where` names the place only for a text that loses characters.
+    auto check = [&](const auto& where, std::string_view text) {
         std::string chars = charactersOutsideCp1250(text);
         if (!chars.empty())
-            lost.push_back({std::move(where), std::move(chars)});
+            lost.push_back({where(), std::move(chars)});
     };
     for (const FixedLine& f : kFixedLines)
         if (f.keyed())
-            check(f.from(), s.field(f.from()));
+            check([&] { return std::string(f.from()); }, s.field(f.from()));
     int n1 = 0;
     int n2 = 0;
     if (!savedRowCount(s, kBlock1.countField, n1) && !savedRowCount(s, kBlock2.countField, n2)) {
@@ -706,8 +719,12 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s) {
             const Grid& grid = gridOf(s, gridName);
             for (int i = 1; i <= n && i < grid.rowCount(); ++i)
                 for (int j = 0; j < kCells; ++j)
-                    check(std::string(gridName) + ":" + std::to_string(j) + ":" + std::to_string(i),
-                          grid.cell(j, i));
+                    check(
+                        [&] {
+                            return std::string(gridName) + ":" + std::to_string(j) + ":" +
+                                   std::to_string(i);
+                        },
+                        grid.cell(j, i));
         }
     }
     return lost;

@@ -39,6 +39,11 @@ int Run::whole(const std::string& field) const {
     return named(field, -1, -1, [&] { return core::readWhole(state_.field(field)); });
 }
 
+int Run::colCount(const std::string& grid) const {
+    auto it = state_.grids.find(grid);
+    return it == state_.grids.end() ? 0 : it->second.colCount();
+}
+
 double Run::decimalCell(const std::string& grid, int col, int row) const {
     return named(grid, col, row, [&] { return core::readDecimal(cell(grid, col, row), sep_); });
 }
@@ -48,10 +53,9 @@ int Run::radio(const std::string& group) const {
     return it == state_.radios.end() ? -1 : it->second;
 }
 
-const std::string& Run::cell(const std::string& grid, int col, int row) const {
-    static const std::string empty;
+std::string_view Run::cell(const std::string& grid, int col, int row) const {
     auto it = state_.grids.find(grid);
-    return it == state_.grids.end() ? empty : it->second.cell(col, row);
+    return it == state_.grids.end() ? std::string_view() : it->second.cell(col, row);
 }
 
 int Run::rowCount(const std::string& grid) const {
@@ -59,7 +63,7 @@ int Run::rowCount(const std::string& grid) const {
     return it == state_.grids.end() ? 0 : it->second.rowCount();
 }
 
-void Run::setField(const std::string& field, std::string text) {
+void Run::setField(const std::string& field, CellText text) {
     Effect e;
     e.kind = Effect::Kind::Field;
     e.target = field.c_str();
@@ -67,7 +71,7 @@ void Run::setField(const std::string& field, std::string text) {
     result_.effects.push_back(std::move(e));
 }
 
-void Run::setCell(const std::string& grid, int col, int row, std::string text) {
+void Run::setCell(const std::string& grid, int col, int row, CellText text) {
     Effect e;
     e.kind = Effect::Kind::Cell;
     e.target = grid.c_str();
@@ -120,7 +124,7 @@ bool pageCalculates(PageId page) {
 void applyEffect(State& s, const Effect& e) {
     switch (e.kind) {
     case Effect::Kind::Field:
-        s.fields[e.target] = e.text;
+        s.fields[e.target] = e.text.str();
         break;
     case Effect::Kind::Cell: {
         auto it = s.grids.find(e.target);

@@ -2,6 +2,7 @@
 // A page run: from the texts of the page's controls to an ordered list of
 // effects, ending with the error that stopped the run, if any.
 
+#include "pages/cell_text.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
@@ -42,7 +43,7 @@ struct Effect {
     // Field or grid name (a name of the control tables, which live as long as
     // the program), or the report's file name.
     const char* target = "";
-    std::string text;
+    CellText text;
 };
 
 struct RunResult {

@@ -3,6 +3,8 @@
 // chart and the basin sketch. A run fills them from the values it computed;
 // nothing here is read back from a grid text.
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,22 +12,45 @@
 
 namespace brolk::pages {
 
+// A value of a row that the run may not have obtained. Absent is kept as a
+// NaN, which no run produces (its arithmetic refuses non-finite results), so
+// a row of ten such values takes 80 bytes instead of 160: a ZMK table has up
+// to a million rows.
+class Measured {
+  public:
+    Measured() = default;
+    Measured(double v) : v_(v) {}
+    Measured(std::nullopt_t) {}
+    Measured(const std::optional<double>& v) : v_(v ? *v : kAbsent) {}
+    operator std::optional<double>() const {
+        return has_value() ? std::optional<double>(v_) : std::nullopt;
+    }
+    bool has_value() const { return !std::isnan(v_); }
+    explicit operator bool() const { return has_value(); }
+    double operator*() const { return v_; }
+    void reset() { v_ = kAbsent; }
+
+  private:
+    static constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
+    double v_ = kAbsent;
+};
+
 // One discharge of a VMK series or one computed row of a ZMK table. A value
 // the run did not obtain for the row (a "chyba", "h2<hk", no basin depth) is
 // absent, so that a chart leaves a gap there.
 struct PlotRow {
-    int row = 0;                    // data row of the result grid (1 …)
-    double Q = 0;                   // discharge, m³/s
-    std::optional<double> hd;       // tailwater depth over the channel bed
-    std::optional<double> h1;       // contracted depth at d = 0
-    std::optional<double> h2;       // second depth at d = 0
-    std::optional<double> required; // σ·h2: the depth the tailwater must exceed
-    std::optional<double> d;        // basin depth found by the search
-    std::optional<double> h1d;      // h1 and h2 of the jump at the basin depth d
-    std::optional<double> h2d;
-    std::optional<double> Lv; // basin length (jump and, below a můstek, jet)
-    std::optional<double> Lp; // jet length from the můstek
-    std::optional<double> h0; // energy head over the crest / at the chute end
+    int row = 0;       // data row of the result grid (1 …)
+    double Q = 0;      // discharge, m³/s
+    Measured hd;       // tailwater depth over the channel bed
+    Measured h1;       // contracted depth at d = 0
+    Measured h2;       // second depth at d = 0
+    Measured required; // σ·h2: the depth the tailwater must exceed
+    Measured d;        // basin depth found by the search
+    Measured h1d;      // h1 and h2 of the jump at the basin depth d
+    Measured h2d;
+    Measured Lv; // basin length (jump and, below a můstek, jet)
+    Measured Lp; // jet length from the můstek
+    Measured h0; // energy head over the crest / at the chute end
 };
 
 // The structure of a page, for the section sketch. Keys (metres or radians):

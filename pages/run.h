@@ -33,16 +33,17 @@ class Run {
     const std::string& text(const std::string& field) const { return state_.field(field); }
     int radio(const std::string& group) const;
     // Cell text of the state as it was when the run started (input grids).
-    const std::string& cell(const std::string& grid, int col, int row) const;
+    std::string_view cell(const std::string& grid, int col, int row) const;
     int rowCount(const std::string& grid) const;
+    int colCount(const std::string& grid) const;
     // A cell read as a required decimal; a text that is not a number throws
     // FieldError naming the cell.
     double decimalCell(const std::string& grid, int col, int row) const;
 
     // The names given here must live as long as the result: names of the
     // control tables (Roles), as the page procedures use them.
-    void setField(const std::string& field, std::string text);
-    void setCell(const std::string& grid, int col, int row, std::string text);
+    void setField(const std::string& field, CellText text);
+    void setCell(const std::string& grid, int col, int row, CellText text);
     void setRowCount(const std::string& grid, int rows);
     void writeReport(Report report);
 

@@ -59,7 +59,7 @@ void resetGrid(State& s, const GridSpec& g) {
     }
     for (int r = 1; r < grid.rowCount(); ++r) {
         for (int c = 0; c < cols; ++c) {
-            grid.setCell(c, r, std::string());
+            grid.setCell(c, r, CellText());
         }
     }
 }
@@ -80,9 +80,9 @@ void Grid::setRowCount(int rows) {
             Block& b = it->second;
             for (int r = std::max(rows, first); r < first + kBlockRows; ++r) {
                 for (int c = 0; c < cols_; ++c) {
-                    std::string& text = b.cells[static_cast<std::size_t>((r - first) * cols_ + c)];
+                    CellText& text = b.cells[static_cast<std::size_t>((r - first) * cols_ + c)];
                     if (!text.empty()) {
-                        text = std::string();
+                        text = CellText();
                         --b.filled;
                     }
                 }
@@ -93,18 +93,18 @@ void Grid::setRowCount(int rows) {
     rows_ = rows;
 }
 
-const std::string& Grid::cell(int col, int row) const {
+std::string_view Grid::cell(int col, int row) const {
     if (col < 0 || row < 0 || col >= cols_ || row >= rows_) {
-        return kEmpty;
+        return {};
     }
     const auto it = blocks_.find(row / kBlockRows);
     if (it == blocks_.end()) {
-        return kEmpty;
+        return {};
     }
-    return it->second.cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
+    return it->second.cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)].view();
 }
 
-void Grid::setCell(int col, int row, std::string text) {
+void Grid::setCell(int col, int row, CellText text) {
     if (col < 0 || row < 0 || col >= cols_ || row >= rows_) {
         return;
     }
@@ -117,10 +117,10 @@ void Grid::setCell(int col, int row, std::string text) {
         it->second.cells.resize(static_cast<std::size_t>(kBlockRows * cols_));
     }
     Block& b = it->second;
-    std::string& slot = b.cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
+    CellText& slot = b.cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
     b.filled += (text.empty() ? 0 : 1) - (slot.empty() ? 0 : 1);
     if (text.empty()) {
-        slot = std::string(); // give the memory of a long text back
+        slot = CellText(); // give the memory of a long text back
     } else {
         slot = std::move(text);
     }

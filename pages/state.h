@@ -3,9 +3,12 @@
 // the events change, the two radio groups and the twelve grids. The window,
 // brolk-cli and the tests hold one of these; the page runs read it.
 
+#include "pages/cell_text.h"
+
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,15 +27,15 @@ class Grid {
     int rowCount() const { return rows_; }
     // Rows that are added are empty; rows that are taken away lose their cells.
     void setRowCount(int rows);
-    const std::string& cell(int col, int row) const;
-    void setCell(int col, int row, std::string text);
+    std::string_view cell(int col, int row) const;
+    void setCell(int col, int row, CellText text);
     bool operator==(const Grid&) const = default;
 
   private:
     static constexpr int kBlockRows = 32;
     struct Block {
-        int filled = 0;                 // cells that are not empty
-        std::vector<std::string> cells; // [row in block][col]
+        int filled = 0;              // cells that are not empty
+        std::vector<CellText> cells; // [row in block][col]
         bool operator==(const Block&) const = default;
     };
     int cols_ = 0;

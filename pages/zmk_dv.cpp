@@ -33,7 +33,7 @@ void runZmkDv(Run& run) {
         return;
     run.result().plot.structure = {{"s", s}, {"b", b}, {"eps", eps}};
 
-    forEachRow(run, f, n, [&](const ZmkRow& x) {
+    forEachRow(run, f, n, [&](Run& run, const ZmkRow& x) {
         const int r = x.row;
         // Energy head over the crest, then over the floor of a basin of depth 0.
         const double H = chk(x.h + fdiv(chk(chk(alpha * x.vp) * x.vp), 19.6131));

@@ -26,7 +26,7 @@ void runZmkOv(Run& run) {
         return;
     run.result().plot.structure = {{"s", s}, {"b", b}};
 
-    forEachRow(run, f, n, [&](const ZmkRow& x) {
+    forEachRow(run, f, n, [&](Run& run, const ZmkRow& x) {
         const int r = x.row;
         // Energy head above the crest, then above the floor of a basin of depth 0.
         const double h0 = chk(fdiv(chk(chk(alpha * x.vp) * x.vp), 19.6131) + x.h);

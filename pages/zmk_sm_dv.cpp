@@ -32,7 +32,7 @@ void runZmkSmDv(Run& run) {
         return;
     run.result().plot.structure = {{"p", p}, {"nu", nu}, {"b", b}, {"eps", eps}};
 
-    forEachRow(run, f, n, [&](const ZmkRow& x) {
+    forEachRow(run, f, n, [&](Run& run, const ZmkRow& x) {
         const int r = x.row;
         ChuteBasin c;
         c.Q = x.Q;

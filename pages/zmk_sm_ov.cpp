@@ -28,7 +28,7 @@ void runZmkSmOv(Run& run) {
         return;
     run.result().plot.structure = {{"p", p}, {"nu", nu}, {"b", b}};
 
-    forEachRow(run, f, n, [&](const ZmkRow& x) {
+    forEachRow(run, f, n, [&](Run& run, const ZmkRow& x) {
         const int r = x.row;
         const ChuteEnergy e = chuteEnergy(x.h, x.vp, alpha, p);
         double Lj = jetLength(x.vp, x.h, x.hd, nu, p, e.Ebar, e.phiM, 0).Lj;

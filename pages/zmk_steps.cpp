@@ -1,28 +1,174 @@
 #include "pages/zmk_steps.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace brolk::pages {
 
-void forEachRow(Run& run, const Roles& f, int n, const std::function<void(const ZmkRow&)>& body) {
+namespace {
+
+// Rows are computed in chunks of this many; a table shorter than two chunks
+// is computed on the calling thread alone.
+constexpr int kChunkRows = 2048;
+// How many chunks the helpers may run ahead of the merge: it bounds the
+// results held twice.
+constexpr int kAheadPerThread = 4;
+
+ZmkRow readRow(const Run& run, const std::string& in, int r) {
+    ZmkRow x;
+    x.row = r;
+    // A cell that is not a number ends the run naming its row and column.
+    x.Q = run.decimalCell(in, 0, r);
+    x.hd = run.decimalCell(in, 1, r);
+    x.h = run.decimalCell(in, 2, r);
+    x.vp = run.decimalCell(in, 3, r);
+    return x;
+}
+
+// One chunk of rows, computed into a run of its own.
+struct Chunk {
+    std::size_t begin = 0, end = 0; // indices into the list of computed rows
+    std::unique_ptr<Run> run;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+// Appends what a chunk wrote to the page's run, in order.
+void merge(Run& run, Chunk& c) {
+    RunResult& to = run.result();
+    RunResult& from = c.run->result();
+    std::move(from.effects.begin(), from.effects.end(), std::back_inserter(to.effects));
+    std::move(from.plot.rows.begin(), from.plot.rows.end(), std::back_inserter(to.plot.rows));
+    if (from.plot.valid) {
+        to.plot.valid = true;
+        to.plot.sigma = from.plot.sigma;
+    }
+    c.run.reset();
+}
+
+} // namespace
+
+void forEachRow(Run& run, const Roles& f, int n,
+                const std::function<void(Run&, const ZmkRow&)>& body) {
     const std::string& in = f.inputGrid;
     const int rows = std::min(n, run.rowCount(in) - 1);
-    for (int r = 1; r <= rows; ++r) {
-        const std::string& cQ = run.cell(in, 0, r);
-        const std::string& cHd = run.cell(in, 1, r);
-        const std::string& cH = run.cell(in, 2, r);
-        const std::string& cVp = run.cell(in, 3, r);
-        if (cQ.empty() || cHd.empty() || cH.empty() || cVp.empty())
-            continue;
-        ZmkRow x;
-        x.row = r;
-        // A cell that is not a number ends the run naming its row and column.
-        x.Q = run.decimalCell(in, 0, r);
-        x.hd = run.decimalCell(in, 1, r);
-        x.h = run.decimalCell(in, 2, r);
-        x.vp = run.decimalCell(in, 3, r);
-        body(x);
+    // The rows with all four cells filled; the others are passed over.
+    std::vector<int> computed;
+    for (int r = 1; r <= rows; ++r)
+        if (!run.cell(in, 0, r).empty() && !run.cell(in, 1, r).empty() &&
+            !run.cell(in, 2, r).empty() && !run.cell(in, 3, r).empty())
+            computed.push_back(r);
+    // Room for what the rows will write, taken at once: a table of a million
+    // rows would otherwise copy its effects and chart rows as they grow.
+    RunResult& result = run.result();
+    result.plot.rows.reserve(result.plot.rows.size() + computed.size());
+    result.effects.reserve(result.effects.size() +
+                           computed.size() * static_cast<std::size_t>(run.colCount(f.resultGrid)));
+
+    const std::size_t chunks = (computed.size() + kChunkRows - 1) / kChunkRows;
+    // At least two threads, so that a long table takes the same path on
+    // every machine.
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    if (chunks < 2) {
+        for (int r : computed)
+            body(run, readRow(run, in, r));
+        return;
     }
+
+    // Each row depends on its own cells only, so chunks of rows are computed
+    // side by side, each into its own run, and merged in row order. A chunk
+    // that ends with an error ends the run there, as a sequential loop would:
+    // the chunks after it are dropped.
+    std::vector<Chunk> chunk(chunks);
+    for (std::size_t k = 0; k < chunks; ++k) {
+        chunk[k].begin = k * kChunkRows;
+        chunk[k].end = std::min(computed.size(), chunk[k].begin + kChunkRows);
+    }
+    auto compute = [&](Chunk& c) {
+        c.run = std::make_unique<Run>(run.state(), run.sep());
+        try {
+            for (std::size_t i = c.begin; i < c.end; ++i)
+                body(*c.run, readRow(*c.run, in, computed[i]));
+        } catch (...) {
+            c.error = std::current_exception();
+        }
+    };
+
+    std::mutex m;
+    std::condition_variable cv;
+    std::size_t next = 0;   // the next chunk to be taken
+    std::size_t merged = 0; // chunks merged so far
+    bool stop = false;
+    const std::size_t ahead = static_cast<std::size_t>(kAheadPerThread) * helpers;
+
+    auto helper = [&] {
+        for (;;) {
+            std::size_t k = 0;
+            {
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] { return stop || next >= chunks || next < merged + ahead; });
+                if (stop || next >= chunks)
+                    return;
+                k = next++;
+            }
+            compute(chunk[k]);
+            {
+                std::lock_guard lock(m);
+                chunk[k].done = true;
+            }
+            cv.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned t = 1; t < helpers; ++t)
+            threads.emplace_back(helper);
+    } catch (const std::system_error&) {
+        // No more threads: the calling thread computes what the others do not.
+    }
+
+    // The calling thread merges the chunks in order and, while the next one
+    // to merge is not ready, computes chunks too.
+    std::exception_ptr error;
+    for (std::size_t k = 0; k < chunks && !error; ++k) {
+        std::unique_lock lock(m);
+        while (!chunk[k].done) {
+            if (next < chunks && next < merged + ahead) {
+                const std::size_t j = next++;
+                lock.unlock();
+                compute(chunk[j]);
+                lock.lock();
+                chunk[j].done = true;
+                cv.notify_all();
+            } else {
+                cv.wait(lock,
+                        [&] { return chunk[k].done || (next < chunks && next < merged + ahead); });
+            }
+        }
+        lock.unlock();
+        merge(run, chunk[k]);
+        error = chunk[k].error;
+        lock.lock();
+        merged = k + 1;
+        stop = stop || error != nullptr;
+        lock.unlock();
+        cv.notify_all();
+    }
+    {
+        std::lock_guard lock(m);
+        stop = true;
+    }
+    cv.notify_all();
+    for (std::thread& t : threads)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 PlotRow& plotRow(Run& run, const ZmkRow& r, double sigma) {

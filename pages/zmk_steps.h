@@ -17,11 +17,16 @@ struct ZmkRow {
     double vp = 0;
 };
 
-// Calls `body` for the rows 1 … n of the page's input table in order. Rows
-// beyond the table read as empty; a row with an empty cell is passed over; the
-// four cells of every other row are read as required decimals, and a text
-// that is not a number ends the run at that row.
-void forEachRow(Run& run, const Roles& f, int n, const std::function<void(const ZmkRow&)>& body);
+// Calls `body` for the rows 1 … n of the page's input table. Rows beyond the
+// table read as empty; a row with an empty cell is passed over; the four
+// cells of every other row are read as required decimals, and a text that is
+// not a number ends the run at that row.
+// The rows of a long table are computed on several threads: `body` gets the
+// run to write the row's effects to (not always `run`) and must not carry
+// anything from one row to the next. The effects reach `run` in row order,
+// and an error ends the run where a loop over the rows would end it.
+void forEachRow(Run& run, const Roles& f, int n,
+                const std::function<void(Run&, const ZmkRow&)>& body);
 
 // The computed values of one row for the chart and the sketch.
 PlotRow& plotRow(Run& run, const ZmkRow& r, double sigma);

@@ -14,10 +14,12 @@ namespace brolk::ui {
 
 namespace {
 
-const std::string kNoText;
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Whether a cell shows a number (right-aligned) rather than a word.
-bool looksNumeric(const std::string& text) {
+bool looksNumeric(std::string_view text) {
     double v = 0;
     return !text.empty() && core::tryReadDecimal(text, '.', v);
 }
@@ -72,7 +74,7 @@ void GridModel::setStale(bool stale) {
 
 QString GridModel::text(int row, int col) const {
     const pages::Grid* g = grid();
-    return g ? QString::fromStdString(g->cell(col, row + 1)) : QString();
+    return g ? fromUtf8(g->cell(col, row + 1)) : QString();
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -87,11 +89,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     const pages::Grid* g = grid();
-    const std::string& text = g ? g->cell(index.column(), index.row() + 1) : kNoText;
+    const std::string_view text = g ? g->cell(index.column(), index.row() + 1) : std::string_view();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(text);
+        return fromUtf8(text);
     case Qt::TextAlignmentRole:
         return looksNumeric(text) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                   : int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -109,7 +111,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return {};
         if (role == Qt::BackgroundRole)
             return QColor(0xff, 0xd8, 0xd8);
-        return QString("'%1' není platné číslo.").arg(QString::fromStdString(text));
+        return QString("'%1' není platné číslo.").arg(fromUtf8(text));
     }
     default:
         return {};
@@ -121,7 +123,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) {
         const pages::Grid* g = grid();
-        return QString::fromStdString(g ? g->cell(section, 0) : kNoText);
+        return g ? fromUtf8(g->cell(section, 0)) : QString();
     }
     if (role == Qt::ToolTipRole)
         return QString::fromStdString(pages::gridColumnMeaning(descr_.name, section));

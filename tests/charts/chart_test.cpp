@@ -321,7 +321,7 @@ class ChartTest : public QObject {
         for (int r = 1; r <= 2; ++r)
             for (int c = 0; c < 4; ++c)
                 input->model()->setData(input->model()->index(r - 1, c),
-                                        QString::fromStdString(rows.cell(c, r)));
+                                        QString::fromStdString(std::string(rows.cell(c, r))));
         w.runPage(PageId::ZmkOv);
         ui::BasinSketch* sketch = results->sketch(PageId::ZmkOv);
         QVERIFY(sketch->data());

@@ -151,7 +151,7 @@ class ReportTest : public QObject {
         for (int r = 1; r <= 31; ++r) {
             QString line;
             for (int c = 0; c < 6; ++c)
-                line += QString::fromStdString(g.cell(c, r)) + " ";
+                line += QString::fromStdString(std::string(g.cell(c, r))) + " ";
             QVERIFY2(squeezed(text).contains(line.trimmed()), qPrintable(line));
         }
     }

@@ -5,10 +5,12 @@
 
 #include "core/numbers.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -160,32 +162,14 @@ TEST(FormatFixed, SameOnEveryKindOfTieAndItsNeighbours) {
 
 TEST(FormatFixed, SameOnBoundaryDoubles) {
     failures = 0;
-    const double values[] = {0.0,
-                             -0.0,
-                             DBL_MIN,
-                             -DBL_MIN,
-                             DBL_MAX,
-                             -DBL_MAX,
-                             DBL_TRUE_MIN,
-                             -DBL_TRUE_MIN,
-                             9007199254740992.0,
-                             9007199254740991.5,
-                             4503599627370495.5,
-                             0.05,
-                             0.15,
-                             0.25,
-                             2.675,
-                             1.0005,
-                             0.9995,
-                             9.9995,
-                             99.95,
-                             999.9999999999999,
-                             -0.00049,
-                             -0.0005,
-                             -0.05,
-                             1e22,
-                             1e-320,
-                             123456789.0625};
+    const double values[] = {0.0, -0.0, DBL_MIN, -DBL_MIN, DBL_MAX, -DBL_MAX, DBL_TRUE_MIN,
+                             -DBL_TRUE_MIN, 9007199254740992.0, 9007199254740991.5,
+                             4503599627370495.5, 0.05, 0.15, 0.25, 2.675, 1.0005, 0.9995, 9.9995,
+                             99.95, 999.9999999999999, -0.00049, -0.0005, -0.05, 1e22, 1e-320,
+                             123456789.0625,
+                             // where the whole-number scaling changes hands
+                             4503599627370496.0, std::ldexp(1.0, -10), std::ldexp(1.0, -11),
+                             std::ldexp(1.0, -12), std::ldexp(3.0, -13), 0.0625};
     for (double v : values) {
         expectFormer(v, true);
         expectFormer(std::nextafter(v, HUGE_VAL), true);
@@ -199,6 +183,71 @@ TEST(FormatFixed, SameOnBoundaryDoubles) {
     EXPECT_EQ(formatFixed(-0.0004, 3, '.'), "0.000");
     EXPECT_THROW(formatFixed(HUGE_VAL, 2, '.'), CalcError);
     EXPECT_THROW(formatFixed(std::nan(""), 2, '.'), CalcError);
+}
+
+// The shortest form (the text a loaded table cell gets) is printf's "%.15g"
+// rearranged: the same digits and exponent for any double.
+std::string formerShortest(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::string s(buf);
+    const std::size_t e = s.find('e');
+    std::string out = s.substr(0, e);
+    if (e != std::string::npos) {
+        const int exponent = std::atoi(s.c_str() + e + 1);
+        out += "E" + std::to_string(exponent);
+    }
+    return out;
+}
+
+TEST(FormatShortest, SameDigitsAsPrintf) {
+    std::mt19937_64 rng(56);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int wrong = 0;
+    for (int i = 0; i < 300000 / kScale; ++i) {
+        double v = i % 2 ? fromBits(rng()) : std::pow(10.0, -20 + 40 * unit(rng)) * unit(rng);
+        if (i % 5 == 0)
+            v = std::round(v * 1000) / 1000; // a few decimals, as typed
+        if (!std::isfinite(v) || v == 0)
+            continue;
+        if (formatShortest(v, '.') != formerShortest(v) && ++wrong <= 20)
+            ADD_FAILURE() << std::hexfloat << v << ": " << formatShortest(v, '.') << " instead of "
+                          << formerShortest(v);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Reading a number gives the correctly rounded double that strtod gives, on
+// typed texts, full-precision texts and the edges of the range (underflow to
+// a subnormal or zero is a number, overflow is not).
+TEST(ReadDecimal, SameValueAsStrtod) {
+    std::mt19937_64 rng(78);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int wrong = 0;
+    auto expectSame = [&](const std::string& text) {
+        errno = 0;
+        char* end = nullptr;
+        const double want = std::strtod(text.c_str(), &end);
+        const bool wantOk = *end == '\0' && std::isfinite(want) &&
+                            !(errno == ERANGE && std::fabs(want) == HUGE_VAL);
+        double got = 0;
+        const bool ok = tryReadDecimal(text, '.', got);
+        if ((ok != wantOk || (ok && std::memcmp(&got, &want, sizeof got) != 0)) && ++wrong <= 20)
+            ADD_FAILURE() << text << ": " << std::hexfloat << got << " instead of " << want;
+    };
+    char buf[64];
+    for (int i = 0; i < 200000 / kScale; ++i) {
+        const double v = i % 2 ? fromBits(rng()) : std::pow(10.0, -8 + 16 * unit(rng)) * unit(rng);
+        if (!std::isfinite(v))
+            continue;
+        std::snprintf(buf, sizeof buf, i % 3 ? "%.17g" : "%.6f", v);
+        expectSame(buf);
+    }
+    for (const char* text : {"+1.5", "-0", "+0.0", "5.", "1e308", "1.8e308", "-1e309", "1e-320",
+                             "4.9e-324", "2e-324", "1e-400", "-1e-400", "0.1", "12.5e+2", "007",
+                             "1.7976931348623157e308", "2.2250738585072011e-308"})
+        expectSame(text);
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

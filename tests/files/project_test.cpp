@@ -127,7 +127,8 @@ std::vector<Row> rowsOf(const State& s, const std::string& grid) {
     const Grid& g = s.grids.at(grid);
     std::vector<Row> rows;
     for (int i = 1; i < g.rowCount(); ++i)
-        rows.push_back({g.cell(0, i), g.cell(1, i), g.cell(2, i), g.cell(3, i)});
+        rows.push_back({std::string(g.cell(0, i)), std::string(g.cell(1, i)),
+                        std::string(g.cell(2, i)), std::string(g.cell(3, i))});
     return rows;
 }
 

@@ -33,7 +33,7 @@ inline std::vector<std::string> rowOf(const State& s, const std::string& grid, i
     std::vector<std::string> out;
     const Grid& g = s.grids.at(grid);
     for (int c = 0; c < g.colCount(); ++c)
-        out.push_back(g.cell(c, row));
+        out.emplace_back(g.cell(c, row));
     return out;
 }
 

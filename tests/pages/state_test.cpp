@@ -29,6 +29,37 @@ TEST(GridCells, OutsideReadsEmptyAndIgnoresWritesAndShrinkingLosesCells) {
     EXPECT_EQ(g.cell(2, 1), "");
 }
 
+// Texts of every length around the 15 bytes kept in place: copies, moves
+// and self-assignment keep them; an emptied text gives its memory back.
+TEST(GridCells, TextsOfEveryLengthSurviveCopiesAndMoves) {
+    for (std::size_t n : {0u, 1u, 14u, 15u, 16u, 17u, 300u}) {
+        std::string text(n, 'a');
+        if (n > 0)
+            text.back() = 'z'; // the last byte is kept too
+        CellText t(text);
+        EXPECT_EQ(t.view(), text) << n;
+        EXPECT_EQ(t.empty(), n == 0);
+        CellText copy(t);
+        CellText moved(std::move(copy));
+        EXPECT_EQ(moved, t) << n;
+        EXPECT_TRUE(copy.empty()); // NOLINT(bugprone-use-after-move): moved-from is empty
+        CellText& self = moved;
+        moved = self;
+        EXPECT_EQ(moved.view(), text) << n;
+        moved = CellText("short");
+        EXPECT_EQ(moved.view(), "short");
+        t = moved;
+        EXPECT_EQ(t, moved);
+
+        Grid g(2, 3);
+        g.setCell(1, 2, text);
+        Grid h = g;
+        g.setCell(1, 2, "");
+        EXPECT_EQ(h.cell(1, 2), text) << n;
+        EXPECT_EQ(g.cell(1, 2), "");
+    }
+}
+
 // Bytes the heap holds (0 under a sanitizer, whose allocator keeps its own
 // account: the bounds below then hold trivially).
 std::size_t heapInUse() {

@@ -42,8 +42,8 @@ using pages::PageId;
 
 namespace {
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // What a modal box or dialog showed when a helper closed it.
