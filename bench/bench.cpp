@@ -216,19 +216,28 @@ void registerAll(bool literal) {
     }
     // The rows of ZMK-OV (no depth search: the same with either walk).
     const pages::State sigma50 = zmkRows(1000, "50");
-    benchmark::RegisterBenchmark("page/ZMK-OV 1000 rows sigma 50", [sigma50](benchmark::State& st) {
-        runPage(st, pages::PageId::ZmkOv, sigma50, SearchWalk::Accelerated, 1000);
-    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("page/ZMK-OV 1000 rows sigma 50",
+                                 [sigma50](benchmark::State& st) {
+                                     runPage(st, pages::PageId::ZmkOv, sigma50,
+                                             SearchWalk::Accelerated, 1000);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime(); // the rows of a long table run on several threads
     const pages::State rows1k = zmkRows(1000, "1.05");
-    benchmark::RegisterBenchmark("page/ZMK-OV 1000 rows", [rows1k](benchmark::State& st) {
-        runPage(st, pages::PageId::ZmkOv, rows1k, SearchWalk::Accelerated, 1000);
-    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("page/ZMK-OV 1000 rows",
+                                 [rows1k](benchmark::State& st) {
+                                     runPage(st, pages::PageId::ZmkOv, rows1k,
+                                             SearchWalk::Accelerated, 1000);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("page/ZMK-OV 1000000 rows",
                                  [](benchmark::State& st) {
                                      runPage(st, pages::PageId::ZmkOv, zmkRows(1000000, "1.05"),
                                              SearchWalk::Accelerated, 1000000);
                                  })
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->Iterations(1);
 }
 

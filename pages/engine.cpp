@@ -45,7 +45,11 @@ int Run::colCount(const std::string& grid) const {
 }
 
 double Run::decimalCell(const std::string& grid, int col, int row) const {
-    return named(grid, col, row, [&] { return core::readDecimal(cell(grid, col, row), sep_); });
+    return decimalCell(grid, col, row, cell(grid, col, row));
+}
+
+double Run::decimalCell(const std::string& grid, int col, int row, std::string_view text) const {
+    return named(grid, col, row, [&] { return core::readDecimal(text, sep_); });
 }
 
 int Run::radio(const std::string& group) const {

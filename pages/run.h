@@ -39,6 +39,8 @@ class Run {
     // A cell read as a required decimal; a text that is not a number throws
     // FieldError naming the cell.
     double decimalCell(const std::string& grid, int col, int row) const;
+    // The same for a cell text the caller has already taken from the grid.
+    double decimalCell(const std::string& grid, int col, int row, std::string_view text) const;
 
     // The names given here must live as long as the result: names of the
     // control tables (Roles), as the page procedures use them.

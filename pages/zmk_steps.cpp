@@ -15,19 +15,19 @@ namespace {
 
 // Rows are computed in chunks of this many; a table shorter than two chunks
 // is computed on the calling thread alone.
-constexpr int kChunkRows = 2048;
+constexpr int kChunkRows = 256;
 // How many chunks the helpers may run ahead of the merge: it bounds the
 // results held twice.
 constexpr int kAheadPerThread = 4;
 
-ZmkRow readRow(const Run& run, const std::string& in, int r) {
+ZmkRow readRow(const Run& run, const std::string& name, const Grid& in, int r) {
     ZmkRow x;
     x.row = r;
     // A cell that is not a number ends the run naming its row and column.
-    x.Q = run.decimalCell(in, 0, r);
-    x.hd = run.decimalCell(in, 1, r);
-    x.h = run.decimalCell(in, 2, r);
-    x.vp = run.decimalCell(in, 3, r);
+    x.Q = run.decimalCell(name, 0, r, in.cell(0, r));
+    x.hd = run.decimalCell(name, 1, r, in.cell(1, r));
+    x.h = run.decimalCell(name, 2, r, in.cell(2, r));
+    x.vp = run.decimalCell(name, 3, r, in.cell(3, r));
     return x;
 }
 
@@ -56,13 +56,17 @@ void merge(Run& run, Chunk& c) {
 
 void forEachRow(Run& run, const Roles& f, int n,
                 const std::function<void(Run&, const ZmkRow&)>& body) {
-    const std::string& in = f.inputGrid;
-    const int rows = std::min(n, run.rowCount(in) - 1);
+    const std::string& name = f.inputGrid;
+    const auto found = run.state().grids.find(name);
+    if (found == run.state().grids.end())
+        return;
+    const Grid& in = found->second;
+    const int rows = std::min(n, in.rowCount() - 1);
     // The rows with all four cells filled; the others are passed over.
     std::vector<int> computed;
     for (int r = 1; r <= rows; ++r)
-        if (!run.cell(in, 0, r).empty() && !run.cell(in, 1, r).empty() &&
-            !run.cell(in, 2, r).empty() && !run.cell(in, 3, r).empty())
+        if (!in.cell(0, r).empty() && !in.cell(1, r).empty() && !in.cell(2, r).empty() &&
+            !in.cell(3, r).empty())
             computed.push_back(r);
     // Room for what the rows will write, taken at once: a table of a million
     // rows would otherwise copy its effects and chart rows as they grow.
@@ -77,7 +81,7 @@ void forEachRow(Run& run, const Roles& f, int n,
     const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
     if (chunks < 2) {
         for (int r : computed)
-            body(run, readRow(run, in, r));
+            body(run, readRow(run, name, in, r));
         return;
     }
 
@@ -94,7 +98,7 @@ void forEachRow(Run& run, const Roles& f, int n,
         c.run = std::make_unique<Run>(run.state(), run.sep());
         try {
             for (std::size_t i = c.begin; i < c.end; ++i)
-                body(*c.run, readRow(*c.run, in, computed[i]));
+                body(*c.run, readRow(*c.run, name, in, computed[i]));
         } catch (...) {
             c.error = std::current_exception();
         }

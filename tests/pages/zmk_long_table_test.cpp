@@ -12,7 +12,7 @@ using namespace brolk::pages::testing;
 
 namespace {
 
-constexpr int kRows = 7000; // several chunks of rows
+constexpr int kRows = 3000; // several chunks of rows
 
 State pageFields(PageId page) {
     const Roles& f = roles(page);
@@ -85,7 +85,7 @@ TEST(ZmkLongTable, EveryRowAsItComesOutAloneInRowOrder) {
 
         // Rows alone (in the same place of an otherwise empty table), chosen
         // along the whole table and around where chunks meet.
-        for (int r = 1; r <= kRows; r += (r % 2048 < 8 || r % 2048 > 2040) ? 1 : 61) {
+        for (int r = 1; r <= kRows; r += (r % 256 < 4 || r % 256 > 252) ? 1 : 61) {
             State one = pageFields(page);
             setRows(one, f, kRows);
             for (int c = 0; c < 4; ++c)
@@ -99,7 +99,7 @@ TEST(ZmkLongTable, EveryRowAsItComesOutAloneInRowOrder) {
 }
 
 TEST(ZmkLongTable, ABadCellEndsTheRunThereWhicheverChunkItIsIn) {
-    for (int bad : {5, 4500, kRows}) {
+    for (int bad : {5, 1500, kRows}) {
         const Roles& f = roles(PageId::ZmkOv);
         State s = longTable(PageId::ZmkOv);
         setRow(s, f.inputGrid, bad, {"10", "1.2", "x", "1.0"});
