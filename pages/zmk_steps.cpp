@@ -41,6 +41,8 @@ struct Chunk {
 
 // Appends what a chunk wrote to the page's run, in order.
 void merge(Run& run, Chunk& c) {
+    if (!c.run)
+        return;
     RunResult& to = run.result();
     RunResult& from = c.run->result();
     std::move(from.effects.begin(), from.effects.end(), std::back_inserter(to.effects));
@@ -78,7 +80,7 @@ void forEachRow(Run& run, const Roles& f, int n,
     const std::size_t chunks = (computed.size() + kChunkRows - 1) / kChunkRows;
     // At least two threads, so that a long table takes the same path on
     // every machine.
-    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    const unsigned threadCount = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
     if (chunks < 2) {
         for (int r : computed)
             body(run, readRow(run, name, in, r));
@@ -95,8 +97,8 @@ void forEachRow(Run& run, const Roles& f, int n,
         chunk[k].end = std::min(computed.size(), chunk[k].begin + kChunkRows);
     }
     auto compute = [&](Chunk& c) {
-        c.run = std::make_unique<Run>(run.state(), run.sep());
         try {
+            c.run = std::make_unique<Run>(run.state(), run.sep());
             for (std::size_t i = c.begin; i < c.end; ++i)
                 body(*c.run, readRow(*c.run, name, in, computed[i]));
         } catch (...) {
@@ -109,7 +111,7 @@ void forEachRow(Run& run, const Roles& f, int n,
     std::size_t next = 0;   // the next chunk to be taken
     std::size_t merged = 0; // chunks merged so far
     bool stop = false;
-    const std::size_t ahead = static_cast<std::size_t>(kAheadPerThread) * helpers;
+    const std::size_t ahead = static_cast<std::size_t>(kAheadPerThread) * threadCount;
 
     auto helper = [&] {
         for (;;) {
@@ -130,8 +132,21 @@ void forEachRow(Run& run, const Roles& f, int n,
         }
     };
     std::vector<std::thread> threads;
+    // However this function ends, the helpers are stopped and joined first.
+    struct JoinAtEnd {
+        std::function<void()> join;
+        ~JoinAtEnd() { join(); }
+    } joinAtEnd{[&] {
+        {
+            std::lock_guard lock(m);
+            stop = true;
+        }
+        cv.notify_all();
+        for (std::thread& t : threads)
+            t.join();
+    }};
     try {
-        for (unsigned t = 1; t < helpers; ++t)
+        for (unsigned t = 1; t < threadCount; ++t)
             threads.emplace_back(helper);
     } catch (const std::system_error&) {
         // No more threads: the calling thread computes what the others do not.
@@ -164,13 +179,6 @@ void forEachRow(Run& run, const Roles& f, int n,
         lock.unlock();
         cv.notify_all();
     }
-    {
-        std::lock_guard lock(m);
-        stop = true;
-    }
-    cv.notify_all();
-    for (std::thread& t : threads)
-        t.join();
     if (error)
         std::rethrow_exception(error);
 }
