@@ -714,10 +714,10 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s) {
     int n1 = 0;
     int n2 = 0;
     if (!savedRowCount(s, kBlock1.countField, n1) && !savedRowCount(s, kBlock2.countField, n2)) {
-        for (const auto& [gridName, n] :
-             {std::pair{kBlock1.savedGrid, n1}, {kBlock2.savedGrid, n2}}) {
+        for (const auto& block : {std::pair{kBlock1.savedGrid, n1}, {kBlock2.savedGrid, n2}}) {
+            const char* const gridName = block.first;
             const Grid& grid = gridOf(s, gridName);
-            for (int i = 1; i <= n && i < grid.rowCount(); ++i)
+            for (int i = 1; i <= block.second && i < grid.rowCount(); ++i)
                 for (int j = 0; j < kCells; ++j)
                     check(
                         [&] {

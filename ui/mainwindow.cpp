@@ -296,7 +296,7 @@ void MainWindow::runPage(PageId page) {
     if (!pages::pageCalculates(page))
         return;
     statusBar()->clearMessage();
-    const pages::RunResult run = pages::runPage(page, state_, separator_);
+    pages::RunResult run = pages::runPage(page, state_, separator_);
     std::string written;
     const auto error = pages::applyEffects(state_, run, [&](const pages::Report& report) {
         auto err = files::writeReport(report, reportDir_);
@@ -304,6 +304,9 @@ void MainWindow::runPage(PageId page) {
             written = files::reportPath(report, reportDir_);
         return err;
     });
+    // Applied: the effects of a long table are let go before the charts take
+    // their share.
+    std::vector<pages::Effect>().swap(run.effects);
     display(state_);
     results_->showRun(page, run.plot);
     hasResults_[page] = true;
