@@ -5,7 +5,8 @@
 #include "core/numbers.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
-#include "tests/charts/examples.h"
+#include "tests/charts/window_example.h"
+#include "tests/worked_examples.h"
 #include "ui/basinsketch.h"
 #include "ui/chartview.h"
 #include "ui/designchart.h"
@@ -274,12 +275,7 @@ class ChartTest : public QObject {
         QTemporaryDir dir;
         w.setReportDirectory(dir.path());
         w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
-        pages::State example = pages::initialState();
-        testing::workedExample(PageId::VmkOv, example);
-        for (const auto& [name, text] : example.fields)
-            if (auto* e = w.findChild<QLineEdit*>(QString::fromStdString(name));
-                e && e->isEnabled())
-                e->setText(QString::fromStdString(text));
+        testing::typeWorkedExample(w, PageId::VmkOv);
         ui::Results* results = w.results();
         QVERIFY(results->chart(PageId::VmkOv)->data().empty());
         w.runPage(PageId::VmkOv);
@@ -309,12 +305,7 @@ class ChartTest : public QObject {
         w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
         ui::Results* results = w.results();
         QVERIFY(results->tabs(PageId::ZmkOv)); // builds the page
-        pages::State example = pages::initialState();
-        testing::workedExample(PageId::ZmkOv, example);
-        for (const auto& [name, text] : example.fields)
-            if (auto* e = w.findChild<QLineEdit*>(QString::fromStdString(name));
-                e && e->isEnabled() && e->text().toStdString() != text)
-                e->setText(QString::fromStdString(text));
+        const pages::State example = testing::typeWorkedExample(w, PageId::ZmkOv);
         auto* input = w.findChild<QAbstractItemView*>("StringGrid2");
         QVERIFY(input);
         const pages::Grid& rows = example.grids.at("StringGrid2");

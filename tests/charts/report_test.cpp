@@ -5,7 +5,8 @@
 #include "files/csv.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
-#include "tests/charts/examples.h"
+#include "tests/charts/window_example.h"
+#include "tests/worked_examples.h"
 #include "ui/mainwindow.h"
 #include "ui/printreport.h"
 #include "ui/results.h"
@@ -200,12 +201,7 @@ class ReportTest : public QObject {
         QTemporaryDir dir;
         w.setReportDirectory(dir.path());
         w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
-        pages::State example = pages::initialState();
-        testing::workedExample(PageId::VmkOv, example);
-        for (const auto& [name, text] : example.fields)
-            if (auto* e = w.findChild<QLineEdit*>(QString::fromStdString(name));
-                e && e->isEnabled())
-                e->setText(QString::fromStdString(text));
+        testing::typeWorkedExample(w, PageId::VmkOv);
         w.runPage(PageId::VmkOv);
         const QString csv = dir.filePath("vmk.csv");
         QVERIFY(!w.results()->exportCsv(PageId::VmkOv, csv));

@@ -4,6 +4,7 @@
 
 #include "pages/engine.h"
 #include "pages/state.h"
+#include "tests/worked_examples.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -18,10 +19,7 @@ struct Applied {
     std::vector<Report> reports;
 };
 
-inline void setFields(State& s, const std::map<std::string, std::string>& f) {
-    for (const auto& [k, v] : f)
-        s.fields[k] = v;
-}
+using brolk::testing::setFields;
 
 inline void setRow(State& s, const std::string& grid, int row,
                    const std::vector<std::string>& cells) {
@@ -50,44 +48,15 @@ inline Applied runAndApply(PageId page, State& s, char sep = '.') {
 // The worked example of the weir page VMK-OV (method 0, no contractions).
 inline State vmkOvWorkedExample() {
     State s = initialState();
-    setFields(s, {{"Edit9", "2"},
-                  {"Edit13", "10"},
-                  {"Edit23", "4"},
-                  {"Edit1", "5"},
-                  {"Edit15", "0.002"},
-                  {"Edit16", "1.5"},
-                  {"Edit17", "0.03"},
-                  {"Edit18", "0.035"},
-                  {"Edit19", "6"},
-                  {"Edit21", "1"},
-                  {"Edit7", "0.95"},
-                  {"Edit58", "6"},
-                  {"Edit25", "6"},
-                  {"Edit4", "1"},
-                  {"Edit3", "2"}});
+    brolk::testing::workedExample(PageId::VmkOv, s);
     return s;
 }
 
-} // namespace brolk::pages::testing
-
-namespace brolk::pages::testing {
-
 // The worked example of the weir page VMK-OV carried over, field by field of
-// the same role, to the divergent weir page VMK-DV, with ε and δ.
+// the same role, to the divergent weir page VMK-DV, with ε = 0.1, δ = 0.05.
 inline State vmkDvWorkedExample() {
-    const State ov = vmkOvWorkedExample();
-    const Roles& a = roles(PageId::VmkOv);
-    const Roles& b = roles(PageId::VmkDv);
     State s = initialState();
-    const std::pair<const std::string*, const std::string*> same[] = {
-        {&a.qmin, &b.qmin}, {&a.qmax, &b.qmax},  {&a.qp, &b.qp},   {&a.bd, &b.bd},
-        {&a.jd, &b.jd},     {&a.md, &b.md},      {&a.nd, &b.nd},   {&a.ns, &b.ns},
-        {&a.bh, &b.bh},     {&a.mh, &b.mh},      {&a.phi, &b.phi}, {&a.Bp, &b.Bp},
-        {&a.bp, &b.bp},     {&a.s1, &b.s1},      {&a.s, &b.s},     {&a.alpha, &b.alpha},
-        {&a.beta, &b.beta}, {&a.sigma, &b.sigma}};
-    for (const auto& [from, to] : same)
-        s.fields[*to] = ov.field(*from);
-    setFields(s, {{b.eps, "0.1"}, {b.delta, "0.05"}});
+    brolk::testing::workedExample(PageId::VmkDv, s);
     return s;
 }
 
