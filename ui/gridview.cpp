@@ -1,5 +1,7 @@
 #include "ui/gridview.h"
 
+#include "ui/qtext.h"
+
 #include "core/numbers.h"
 
 #include <QApplication>
@@ -13,10 +15,6 @@
 namespace brolk::ui {
 
 namespace {
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Whether a cell shows a number (right-aligned) rather than a word.
 bool looksNumeric(std::string_view text) {
@@ -74,7 +72,7 @@ void GridModel::setStale(bool stale) {
 
 QString GridModel::text(int row, int col) const {
     const pages::Grid* g = grid();
-    return g ? fromUtf8(g->cell(col, row + 1)) : QString();
+    return g ? qs(g->cell(col, row + 1)) : QString();
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -93,7 +91,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return fromUtf8(text);
+        return qs(text);
     case Qt::TextAlignmentRole:
         return looksNumeric(text) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                   : int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -111,7 +109,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return {};
         if (role == Qt::BackgroundRole)
             return QColor(0xff, 0xd8, 0xd8);
-        return QString("'%1' není platné číslo.").arg(fromUtf8(text));
+        return QString("'%1' není platné číslo.").arg(qs(text));
     }
     default:
         return {};
@@ -123,7 +121,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) {
         const pages::Grid* g = grid();
-        return g ? fromUtf8(g->cell(section, 0)) : QString();
+        return g ? qs(g->cell(section, 0)) : QString();
     }
     if (role == Qt::ToolTipRole)
         return QString::fromStdString(pages::gridColumnMeaning(descr_.name, section));

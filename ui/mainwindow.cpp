@@ -1,5 +1,7 @@
 #include "ui/mainwindow.h"
 
+#include "ui/qtext.h"
+
 #include "core/numbers.h"
 #include "files/project.h"
 #include "files/report.h"
@@ -48,10 +50,6 @@ void loadQtTranslation(QApplication& app) {
 }
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const char* const kStaleMessage = "Výsledky neodpovídají zadání — spusťte výpočet znovu.";
 const char* const kFileFilter = "Projekty Brolk (*.txt);;Všechny soubory (*)";

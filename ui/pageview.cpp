@@ -3,6 +3,8 @@
 
 #include "ui/pageview.h"
 
+#include "ui/qtext.h"
+
 #include "core/numbers.h"
 #include "pages/engine.h"
 #include "ui/gridview.h"
@@ -38,10 +40,6 @@ using pages::RadioSpec;
 using pages::TitleSpec;
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const char* const kTeal = "#008080";
 

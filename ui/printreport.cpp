@@ -1,5 +1,7 @@
 #include "ui/printreport.h"
 
+#include "ui/qtext.h"
+
 #include "files/atomic_write.h"
 #include "files/csv.h"
 #include "ui/basinsketch.h"
@@ -29,10 +31,6 @@ using pages::PageId;
 using pages::PageSpec;
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QString esc(const QString& s) {
     return s.toHtmlEscaped();

@@ -6,6 +6,8 @@
 #include "pages/controls.h"
 #include "pages/engine.h"
 
+#include "tests/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,16 +89,12 @@ class RobustnessTable : public ::testing::TestWithParam<PageId> {
   protected:
     void SetUp() override {
         old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "brolk-table-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
         fs::current_path(dir_);
     }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-    fs::path old_, dir_;
+    void TearDown() override { fs::current_path(old_); }
+    brolk::testing::TempDir temp_{"brolk-table"};
+    const fs::path& dir_ = temp_.path();
+    fs::path old_;
 };
 
 TEST_P(RobustnessTable, HostileNumbersEndInTimeWithoutNanOrInf) {

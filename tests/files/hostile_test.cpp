@@ -7,6 +7,8 @@
 #include "files/system_error.h"
 #include "pages/state.h"
 
+#include "tests/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -97,18 +99,13 @@ std::chrono::nanoseconds cpuTime() {
 
 class Hostile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "brolk-hostile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::size_t entries() const {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
-    fs::path dir_;
+    brolk::testing::TempDir temp_{"brolk-hostile"};
+    const fs::path& dir_ = temp_.path();
 };
 
 // ------------------------------------------------------------------ opening

@@ -3,6 +3,8 @@
 #include "files/cp1250.h"
 #include "pages/state.h"
 
+#include "tests/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -184,13 +186,6 @@ std::string fileOf(const std::string& n1, const std::vector<std::string>& block1
 
 class ProjectFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "brolk-project-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     std::optional<std::string> openBytes(State& s, const std::string& bytes, char sep = '.') {
@@ -198,7 +193,8 @@ class ProjectFile : public ::testing::Test {
         return openProject(s, path("in.txt"), sep);
     }
 
-    fs::path dir_;
+    brolk::testing::TempDir temp_{"brolk-project"};
+    const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(ProjectFile, SavedFileHoldsTheFixedLinesThenBothTables) {

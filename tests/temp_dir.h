@@ -1,0 +1,33 @@
+#pragma once
+// A folder of a test's own under the system's temporary folder, removed with
+// everything in it when the test ends.
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace brolk::testing {
+
+class TempDir {
+  public:
+    explicit TempDir(const std::string& prefix) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (::mkdtemp(tmpl.data()) == nullptr)
+            throw std::runtime_error("no temporary folder: " + tmpl);
+        path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+} // namespace brolk::testing
