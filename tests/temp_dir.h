@@ -1,9 +1,11 @@
 #pragma once
 // A folder of a test's own under the system's temporary folder, removed with
-// everything in it when the test ends.
+// everything in it when the test ends; a file's bytes read and written whole.
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -29,5 +31,15 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+inline std::string readBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
 
 } // namespace brolk::testing

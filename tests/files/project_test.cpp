@@ -29,6 +29,9 @@ using brolk::pages::State;
 
 namespace {
 
+using brolk::testing::readBytes;
+using brolk::testing::writeBytes;
+
 // Value lines of the fixed part and the fields each one fills on opening;
 // the first field is the one it is saved from.
 struct ValueLine {
@@ -93,16 +96,6 @@ const std::vector<std::string> kBlock2Grids = {"StringGrid9", "StringGrid10", "S
                                                "StringGrid12"};
 
 using Row = std::vector<std::string>; // four cells
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
 
 std::vector<std::string> splitCrLf(const std::string& bytes) {
     std::vector<std::string> lines;
