@@ -52,10 +52,10 @@ void runZmkOv(Run& run) {
         if (h1 <= 0 || h2 <= 0)
             return;
 
-        // The basin is deepened when hd/h2 falls below 1.05 (the constant,
-        // not σ); the search then runs until the ratio exceeds σ.
+        // The basin is deepened when hd/h2 falls below σ; the search then
+        // runs until the ratio exceeds σ.
         double d = 0;
-        if (fdiv(x.hd, h2) < 1.05) {
+        if (fdiv(x.hd, h2) < sigma) {
             const PlainBasin basin{x.Q, q, b, x.hd, E0, phi, beta, sigma};
             const BasinDepth bd =
                 ordinaryBasinDepth(basin, PlainSearchForm{Guard::Guarded, false, {}});

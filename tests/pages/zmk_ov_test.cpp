@@ -120,30 +120,52 @@ TEST(ZmkOv, ArithmeticFaultIsAnError) {
     EXPECT_EQ(*a.error, "Dělení nulou.");
 }
 
+TEST(ZmkOv, SearchEnteredBelowSigma) {
+    // With σ = 1.2 a row whose hd/h2 lies between 1.05 and σ is deepened
+    // until its ratio exceeds σ (hd = 1.7, h2 = 1.55: hd/h2 = 1.10).
+    State s = worked();
+    s.fields["Edit163"] = "1.2";
+    setRow(s, "StringGrid2", 1, {"10", "1.7", "1.0", "1.0"});
+    ASSERT_FALSE(runAndApply(PageId::ZmkOv, s).error);
+    EXPECT_EQ(
+        rowOf(s, "StringGrid3", 1),
+        (std::vector<std::string>{"0.29", "1.55", "vzduty", "0.21", "vzduty", "5.0", "6.6"}));
+    // σ = 1.05 keeps the row as it was: hd/h2 is above σ, no basin.
+    s.fields["Edit163"] = "1.05";
+    ASSERT_FALSE(runAndApply(PageId::ZmkOv, s).error);
+    EXPECT_EQ(
+        rowOf(s, "StringGrid3", 1),
+        (std::vector<std::string>{"0.29", "1.55", "vzduty", "0.00", "vzduty", "5.0", "6.3"}));
+    // A σ that no depth within 100 m reaches abandons the search.
+    s.fields["Edit163"] = "1e6";
+    ASSERT_FALSE(runAndApply(PageId::ZmkOv, s).error);
+    EXPECT_EQ(rowOf(s, "StringGrid3", 1)[4], "chyba");
+}
+
 TEST(ZmkOv, RatioExactlySigmaContinuesTheSearch) {
-    // hd = 1.6: hd/h2 = 1.03 lies below 1.05, so the search runs. With σ set
-    // to the ratio of its evaluation at d = 0 to the last bit, that
-    // evaluation does not exceed σ and the search goes on to 0.01.
+    // hd = 1.6: hd/h2 = 1.03. With σ set to the ratio of the search's
+    // evaluation at d = 0.01 to the last bit, the row is deepened (hd/h2 at
+    // d = 0 lies below σ), that evaluation does not exceed σ and the search
+    // goes on to 0.02. One ulp lower, it stops at 0.01.
     using namespace brolk::core;
     const double b = 5, s0 = 2, phi = 0.95, beta = 1, alpha = 1.05;
     const double Q = 10, hd = 1.6, h = 1.0, vp = 1.0;
     const double E0 = (alpha * vp * vp / 19.6131 + h) + s0;
     const double q = Q / b;
+    const double d = 0.0 + 0.01;
+    const double E = E0 + d;
     const Contracted c =
-        contractedDepth(q, E0, phi, contractedStartQb(Q, b, E0, phi), Guard::Guarded);
-    const double ratio = hd / conjugateDepthQb(Q, b, c.h1, beta);
-    ASSERT_LT(ratio, 1.05);
+        contractedDepth(q, E, phi, contractedStartQb(Q, b, E, phi), Guard::Guarded);
+    const double ratio = (hd + d) / conjugateDepthQb(Q, b, c.h1, beta);
     char sigma[32];
     std::snprintf(sigma, sizeof sigma, "%.17g", ratio);
     State st = initialState();
     setFields(st, {{"Edit26", "5"}, {"Edit29", "2"}, {"Edit31", "0.95"}, {"Edit163", sigma}});
     setRow(st, "StringGrid2", 1, {"10", "1.6", "1.0", "1.0"});
     ASSERT_FALSE(runAndApply(PageId::ZmkOv, st).error);
-    EXPECT_EQ(st.grids.at("StringGrid3").cell(3, 1), "0.01");
-    // One ulp above, the evaluation at d = 0 is not above σ either; one ulp
-    // below, it is, and the depth is 0.
+    EXPECT_EQ(st.grids.at("StringGrid3").cell(3, 1), "0.02");
     std::snprintf(sigma, sizeof sigma, "%.17g", std::nextafter(ratio, 0.0));
     st.fields["Edit163"] = sigma;
     ASSERT_FALSE(runAndApply(PageId::ZmkOv, st).error);
-    EXPECT_EQ(st.grids.at("StringGrid3").cell(3, 1), "0.00");
+    EXPECT_EQ(st.grids.at("StringGrid3").cell(3, 1), "0.01");
 }
