@@ -3,6 +3,7 @@
 #include "pages/registry.h"
 #include "pages/run.h"
 
+#include <ranges>
 #include <stdexcept>
 #include <utility>
 
@@ -53,9 +54,24 @@ double Run::decimalCell(const std::string& grid, int col, int row, std::string_v
     return named(grid, col, row, [&] { return core::readDecimal(text, sep_); });
 }
 
-Inputs Run::read(const Roles& f, std::initializer_list<In> order) const {
+PageInputs pageInputs(const Inputs& v) {
+    PageInputs in;
+    in.sigma = v[In::Sigma];
+    in.alpha = v[In::Alpha];
+    in.beta = v[In::Beta];
+    in.phi = v[In::Phi];
+    in.eps = v[In::WideningAngle];
+    in.delta = v[In::SecondAngle];
+    in.nu = v[In::TakeOffAngle];
+    in.p = v[In::LipHeight];
+    in.b = v[In::BasinWidth];
+    in.s = v[In::CrestHeight];
+    return in;
+}
+
+Inputs Run::read(const Roles& f, std::initializer_list<std::span<const In>> order) const {
     Inputs v;
-    for (In q : order) {
+    for (In q : order | std::views::join) {
         const std::string& name = f[q];
         const FieldSpec* spec = findField(name);
         if (spec == nullptr)

@@ -286,6 +286,86 @@ void writeVmkReport(Run& run, PageId page, const std::vector<Discharge>& series,
     run.writeReport(std::move(r));
 }
 
+void runWeirPage(Run& run, PageId page, std::span<const In> own, void (*basin)(Run&, WeirSeries&)) {
+    const Roles& f = roles(page);
+    const Inputs v = run.read(f, {kWeirReads, own, kContractionReads});
+    WeirSeries st{page, f, pageInputs(v), weirInputs(v), {}, {}};
+    Admission adm;
+    adm.sigmaBelow100 = pageEntry(page).basin == Basin::Divergent;
+    adm.sigma = st.in.sigma;
+    if (!admitSeries(run, f, seriesInputs(v), adm))
+        return;
+    applyNoContraction(run, f, st.w);
+    st.series = seriesWithTailwater(run, f, seriesInputs(v));
+    st.weir = weirHeads(run, f, st.w, st.series);
+    basin(run, st);
+}
+
+SeriesEnd WeirSeries::end(int D, double h1Last, double h2Last, double hdLast) const {
+    const Discharge& last = series.back();
+    SeriesEnd e;
+    e.report = last.hd <= w.s && weir.state.b0 > 0 && weir.hn > 0 && h1Last > 0 && h2Last > 0;
+    e.design = D >= 0 && h1Last > 0 && h2Last > 0 ? D : -1;
+    e.hdLast = hdLast;
+    e.h2Last = h2Last;
+    return e;
+}
+
+void runChutePage(Run& run, PageId page, std::span<const In> before, std::span<const In> after,
+                  ChuteSearchForm form, void (*basin)(Run&, ChuteSeries&)) {
+    const Roles& f = roles(page);
+    const Inputs v = run.read(f, {before, kChuteReads, after});
+    ChuteSeries st{page, f, pageInputs(v), chuteInputs(v), {}};
+    Admission adm;
+    adm.chute = &st.chute;
+    adm.sigmaBelow100 = pageEntry(page).basin == Basin::Divergent;
+    adm.sigma = st.in.sigma;
+    if (!admitSeries(run, f, seriesInputs(v), adm))
+        return;
+    st.series = seriesWithTailwater(run, f, seriesInputs(v));
+    chuteEnds(run, f, st.chute, form, st.series);
+    basin(run, st);
+}
+
+bool recordDivergentDepth(Run& run, const Roles& f, int row, Discharge& x,
+                          const DivergentDepth& r) {
+    if (!r.found()) {
+        run.setCell(f.resultGrid, 5, row, "");
+        return false;
+    }
+    run.setCell(f.resultGrid, 5, row, run.f2(r.d));
+    x.d = r.d;
+    x.Ls = r.Ls;
+    x.h1d = r.h1;
+    x.h2d = r.h2;
+    x.hasDepth = true;
+    return true;
+}
+
+const Discharge* closeSeries(Run& run, PageId page, std::vector<Discharge>& series, double sigma,
+                             const SeriesEnd& end) {
+    plotSeries(run, series, end.design, sigma);
+    run.result().plot.structure = end.structure;
+    if (end.report)
+        writeVmkReport(run, page, series, end.design);
+    if (end.design < 0)
+        return nullptr;
+    const Discharge& y = series[static_cast<std::size_t>(end.design)];
+    writeDesignOutputs(run, roles(page), y, end.hdLast, end.h2Last);
+    return &y;
+}
+
+void writePlainLength(Run& run, const Roles& f, int design, double h1Last, double h2Last,
+                      std::optional<double> jet) {
+    const double K = basinLengthCoefficient(fdiv(h2Last, h1Last));
+    double Lv = chk(chk(h2Last - h1Last) * K);
+    if (jet)
+        Lv = chk(Lv + *jet);
+    run.setField(f.K, run.f1(K));
+    run.setField(f.Lv, run.f1(Lv));
+    run.result().plot.rows[static_cast<std::size_t>(design)].Lv = Lv;
+}
+
 void plotSeries(Run& run, const std::vector<Discharge>& series, int design, double sigma) {
     Plot& plot = run.result().plot;
     plot.valid = true;
