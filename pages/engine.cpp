@@ -3,7 +3,6 @@
 #include "pages/registry.h"
 #include "pages/run.h"
 
-#include <ranges>
 #include <stdexcept>
 #include <utility>
 
@@ -71,21 +70,23 @@ PageInputs pageInputs(const Inputs& v) {
 
 Inputs Run::read(const Roles& f, std::initializer_list<std::span<const In>> order) const {
     Inputs v;
-    for (In q : order | std::views::join) {
-        const std::string& name = f[q];
-        const FieldSpec* spec = findField(name);
-        if (spec == nullptr)
-            throw std::logic_error("a page reads a quantity it has no field for: " + name);
-        switch (spec->reading) {
-        case core::Reading::Required:
-            v[q] = required(name);
-            break;
-        case core::Reading::Optional:
-            v[q] = optional(name);
-            break;
-        case core::Reading::Whole:
-            v[q] = whole(name);
-            break;
+    for (const std::span<const In> part : order) {
+        for (const In q : part) {
+            const std::string& name = f[q];
+            const FieldSpec* spec = findField(name);
+            if (spec == nullptr)
+                throw std::logic_error("a page reads a quantity it has no field for: " + name);
+            switch (spec->reading) {
+            case core::Reading::Required:
+                v[q] = required(name);
+                break;
+            case core::Reading::Optional:
+                v[q] = optional(name);
+                break;
+            case core::Reading::Whole:
+                v[q] = whole(name);
+                break;
+            }
         }
     }
     return v;
