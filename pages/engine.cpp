@@ -3,6 +3,7 @@
 #include "pages/registry.h"
 #include "pages/run.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +12,70 @@ namespace brolk::pages {
 FieldError::FieldError(std::string control_, int col_, int row_, const std::string& what)
     : core::CalcError(controlTitle(control_, col_, row_) + ": " + what),
       control(std::move(control_)), col(col_), row(row_) {}
+
+RunFault::RunFault(const std::string& what, std::string control_, int col_, int row_)
+    : core::CalcError(what), control(std::move(control_)), col(col_), row(row_) {}
+
+void Run::at(const char* step, Deciding deciding) {
+    place_ = RunPlace{};
+    place_.step = step;
+    std::copy_n(deciding.begin(), std::min(deciding.size(), place_.deciding.size()),
+                place_.deciding.begin());
+}
+
+void Run::at(const char* step, double Q, int row, Deciding deciding) {
+    at(step, deciding);
+    place_.hasQ = true;
+    place_.Q = Q;
+    place_.row = row;
+}
+
+RunFault Run::fault(const core::CalcError& e) const {
+    const PageEntry& entry = pageEntry(page_);
+    std::string where = entry.idText;
+    if (place_.step)
+        where += std::string(", ") + place_.step;
+    if (place_.hasQ)
+        where += ", Q = " + f1(place_.Q) + " m³/s";
+    if (place_.row > 0)
+        where += " (řádek " + std::to_string(place_.row) + ")";
+
+    // The one deciding control whose value is not positive.
+    std::string control;
+    int found = 0;
+    for (const std::string* c : place_.deciding) {
+        double v = 0;
+        if (c && !c->empty() && core::tryReadDecimal(state_.field(*c), sep_, v) && v <= 0) {
+            ++found;
+            control = *c;
+        }
+    }
+    if (found != 1)
+        control.clear();
+    int col = -1;
+    int row = -1;
+    if (control.empty() && place_.row > 0 && *entry.inputGrid) {
+        // A row of the table: its one cell that makes no sense (a discharge
+        // that is not positive, a negative depth or velocity), else its
+        // discharge.
+        control = entry.inputGrid;
+        row = place_.row;
+        col = 0;
+        int bad = 0;
+        for (int c = 0; c < 4; ++c) {
+            double v = 0;
+            if (core::tryReadDecimal(cell(control, c, row), sep_, v) &&
+                (v < 0 || (c == 0 && v == 0))) {
+                ++bad;
+                if (bad == 1)
+                    col = c;
+            }
+        }
+        if (bad != 1)
+            col = 0;
+    }
+    return RunFault(where + ": " + e.what(), control, col, row);
+}
 
 namespace {
 
@@ -144,19 +209,27 @@ void Run::writeReport(Report report) {
 }
 
 RunResult runPage(PageId page, const State& state, char separator) {
-    Run run(state, separator);
+    Run run(state, separator, page);
+    RunResult& r = run.result();
+    auto stop = [&r](const std::string& what, const std::string& control, int col, int row) {
+        r.error = what;
+        r.errorControl = control;
+        r.errorCol = col;
+        r.errorRow = row;
+    };
     try {
         if (const Procedure procedure = pageEntry(page).procedure)
             procedure(run);
         else
-            run.result().error = "Tato stránka zatím nepočítá.";
+            r.error = "Tato stránka zatím nepočítá.";
     } catch (const FieldError& e) {
-        run.result().error = e.what();
-        run.result().errorControl = e.control;
-        run.result().errorCol = e.col;
-        run.result().errorRow = e.row;
+        stop(e.what(), e.control, e.col, e.row);
+    } catch (const RunFault& e) {
+        stop(e.what(), e.control, e.col, e.row);
     } catch (const core::CalcError& e) {
-        run.result().error = e.what();
+        // An arithmetic fault: named with the page, the step and the discharge.
+        const RunFault f = run.fault(e);
+        stop(f.what(), f.control, f.col, f.row);
     }
     return std::move(run.result());
 }

@@ -53,9 +53,12 @@ struct RunResult {
     Plot plot;                                          // the computed values behind the grid
     // The control whose text could not be read when that ended the run, ""
     // otherwise; for a grid cell also its column and row.
+    // On an arithmetic fault the control that decides it, when one does.
     std::string errorControl;
     int errorCol = -1;
     int errorRow = -1;
+    // The control a message of the page (VMK) is about, "" when none.
+    std::string messageControl;
 };
 
 // Runs the design button of a page on the given state. Pure: the state is

@@ -4,6 +4,7 @@
 // nothing here is read back from a grid text.
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
@@ -39,7 +40,9 @@ class Measured {
 // the run did not obtain for the row (a "chyba", "h2<hk", no basin depth) is
 // absent, so that a chart leaves a gap there.
 struct PlotRow {
-    int row = 0;       // data row of the result grid (1 …)
+    int row = 0; // data row of the result grid (1 …)
+    // What the run wrote instead of numbers in the row (bits of RowMark).
+    std::uint8_t marks = 0;
     double Q = 0;      // discharge, m³/s
     Measured hd;       // tailwater depth over the channel bed
     Measured h1;       // contracted depth at d = 0
@@ -51,7 +54,25 @@ struct PlotRow {
     Measured Lv; // basin length (jump and, below a můstek, jet)
     Measured Lp; // jet length from the můstek
     Measured h0; // energy head over the crest / at the chute end
+    // The jump entry at d = 0: its width b1 (the basin width, or below a
+    // můstek on a divergent page the width where the jet lands), and on the
+    // divergent pages the Fr1 = α·q1²/(g·h1³) and b1/h1 the page shows.
+    Measured b1;
+    Measured Fr1;
+    Measured bh1;
+    // Below a chute: velocity and depth of the flow at the chute end.
+    Measured vp;
+    Measured hc;
+
+    bool marked(std::uint8_t m) const { return (marks & m) != 0; }
 };
+
+// What a row shows instead of a number, as PlotRow::marks bits.
+namespace RowMark {
+inline constexpr std::uint8_t Failed = 1;          // "chyba" in a cell of the row
+inline constexpr std::uint8_t BelowCritical = 2;   // "h2<hk": no jump
+inline constexpr std::uint8_t SearchAbandoned = 4; // the basin-depth search gave no depth
+} // namespace RowMark
 
 // The structure of a page, for the section sketch. Keys (metres or radians):
 // "s1" crest above the upper bed, "s" crest above the downstream bed, "p"
@@ -63,6 +84,10 @@ struct Plot {
     std::vector<PlotRow> rows;
     int design = -1; // index into rows of the governing (design) discharge, -1 none
     std::map<std::string, double> structure;
+    // Plain VMK pages: the jump whose K and L_v the output fields show (that
+    // of the last discharge as its search left it).
+    Measured lengthH1;
+    Measured lengthH2;
 };
 
 } // namespace brolk::pages

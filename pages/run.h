@@ -22,6 +22,29 @@ class FieldError : public core::CalcError {
     int row = -1;
 };
 
+// An arithmetic fault of a run, with where it happened: "VMK-OV, výška
+// přepadu, Q = 10,0 m³/s (řádek 5): Dělení nulou." (the text after the colon
+// is the fault's own), and the control that decides it when one does.
+class RunFault : public core::CalcError {
+  public:
+    RunFault(const std::string& what, std::string control, int col, int row);
+    std::string control; // "" when no single control decides the fault
+    int col = -1;        // grid cells only
+    int row = -1;
+};
+
+// Where a run stands: the step it computes and, inside the series or the
+// table, the discharge and its data row. A fault names them; of the
+// `deciding` controls (a width, φ), the one whose value alone is not positive
+// is the control the fault is focused on.
+struct RunPlace {
+    const char* step = nullptr; // "výška přepadu"; nullptr before the first step
+    bool hasQ = false;
+    double Q = 0;
+    int row = -1; // data row (1 …), -1 outside the rows
+    std::array<const std::string*, 3> deciding{};
+};
+
 // The numbers of a page's input quantities as a run read them.
 class Inputs {
   public:
@@ -50,10 +73,22 @@ PageInputs pageInputs(const Inputs& v);
 
 class Run {
   public:
-    Run(const State& state, char separator) : state_(state), sep_(separator) {}
+    Run(const State& state, char separator, PageId page)
+        : state_(state), sep_(separator), page_(page) {}
 
     char sep() const { return sep_; }
     const State& state() const { return state_; }
+    PageId page() const { return page_; }
+
+    // The run enters a step, outside the discharges or for the discharge Q
+    // of data row `row` (-1: no row). The controls named (members of the
+    // page's Roles, which live as long as the program) may decide a fault.
+    using Deciding = std::initializer_list<const std::string*>;
+    void at(const char* step, Deciding deciding = {});
+    void at(const char* step, double Q, int row, Deciding deciding = {});
+    const RunPlace& place() const { return place_; }
+    // The fault `e` as it happened at the run's place.
+    RunFault fault(const core::CalcError& e) const;
 
     // Field readings; a text that is not a number throws FieldError.
     double required(const std::string& field) const;
@@ -92,6 +127,8 @@ class Run {
   private:
     const State& state_;
     char sep_;
+    PageId page_;
+    RunPlace place_;
     RunResult result_;
 };
 

@@ -35,51 +35,58 @@ void divergentBasin(Run& run, WeirSeries& st) {
     };
 
     // First evaluation, floor at d = 0, for every discharge with a positive head.
-    forEachDischarge(st.series, [&](Discharge& x, int row) {
-        if (!x.hasHead || !(x.h > 0))
-            return;
-        x.E0 = chk(w.s + x.hp0);
-        x.phi = in.phi;
-        const DivergentFirst first =
-            divergentFirst(basinOf(x), SearchStart::UnitDischarge, LengthTermOrder::AngleFirst);
-        const Contracted& c = first.c;
-        if (!c.ok()) {
-            run.setCell(grid, 3, row, "chyba");
-            return;
-        }
-        run.setCell(grid, 3, row, run.f2(c.h1));
-        x.h1 = c.h1;
-        const DivergentJumpResult& j = first.j;
-        if (j.outcome == DivergentOutcome::H1TooSmall || j.outcome == DivergentOutcome::NoJump) {
-            run.setCell(grid, 4, row, "chyba");
-            return;
-        }
-        if (j.outcome == DivergentOutcome::H2BelowCritical) {
-            run.setCell(grid, 4, row, "h2<hk");
-            return;
-        }
-        run.setCell(grid, 4, row, run.f2(j.h2));
-        x.h2 = j.h2;
-        x.Fr1 = j.Fr1;
-        x.bh1 = fdiv(w.Bp, c.h1);
-    });
+    forEachDischarge(run, "kontrahovaná hloubka a skok", {&st.f.structureWidth, &st.f.phi},
+                     st.series, [&](Discharge& x, int row) {
+                         if (!x.hasHead || !(x.h > 0))
+                             return;
+                         x.E0 = chk(w.s + x.hp0);
+                         x.phi = in.phi;
+                         const DivergentFirst first = divergentFirst(
+                             basinOf(x), SearchStart::UnitDischarge, LengthTermOrder::AngleFirst);
+                         const Contracted& c = first.c;
+                         if (!c.ok()) {
+                             run.setCell(grid, 3, row, "chyba");
+                             x.marks |= RowMark::Failed;
+                             return;
+                         }
+                         run.setCell(grid, 3, row, run.f2(c.h1));
+                         x.b1 = w.Bp;
+                         x.h1 = c.h1;
+                         const DivergentJumpResult& j = first.j;
+                         if (j.outcome == DivergentOutcome::H1TooSmall ||
+                             j.outcome == DivergentOutcome::NoJump) {
+                             run.setCell(grid, 4, row, "chyba");
+                             x.marks |= RowMark::Failed;
+                             return;
+                         }
+                         if (j.outcome == DivergentOutcome::H2BelowCritical) {
+                             run.setCell(grid, 4, row, "h2<hk");
+                             x.marks |= RowMark::BelowCritical;
+                             return;
+                         }
+                         run.setCell(grid, 4, row, run.f2(j.h2));
+                         x.h2 = j.h2;
+                         x.Fr1 = j.Fr1;
+                         x.bh1 = fdiv(w.Bp, c.h1);
+                     });
 
     // Depth search for every discharge with a second depth; the last
     // evaluation made for the last discharge gives its jump.
     const int lastRow = static_cast<int>(st.series.size());
     LastJump last{st.series.back().h1, st.series.back().h2, st.series.back().hd};
-    forEachDischarge(st.series, [&](Discharge& x, int row) {
-        if (!(x.h2 > 0))
-            return;
-        const DivergentDepth r = divergentBasinDepth(basinOf(x));
-        if (row == lastRow) {
-            if (r.h1 > 0)
-                last.h1 = r.h1;
-            if (r.evaluated)
-                last.h2 = r.h2;
-        }
-        recordDivergentDepth(run, st.f, row, x, r);
-    });
+    forEachDischarge(run, "hloubka vývaru", {&st.f.structureWidth, &st.f.phi}, st.series,
+                     [&](Discharge& x, int row) {
+                         if (!(x.h2 > 0))
+                             return;
+                         const DivergentDepth r = divergentBasinDepth(basinOf(x));
+                         if (row == lastRow) {
+                             if (r.h1 > 0)
+                                 last.h1 = r.h1;
+                             if (r.evaluated)
+                                 last.h2 = r.h2;
+                         }
+                         recordDivergentDepth(run, st.f, row, x, r);
+                     });
 
     // Report, governing discharge and the output fields.
     SeriesEnd end = st.end(designRow(st.series, hasJump), last.h1, last.h2, last.hd);

@@ -20,24 +20,28 @@ void plainBasin(Run& run, WeirSeries& st) {
     const std::string& grid = st.f.resultGrid;
 
     // The jump at d = 0 for every discharge with a positive head.
-    forEachDischarge(st.series, [&](Discharge& x, int row) {
-        if (!x.hasHead || !(x.h > 0))
-            return;
-        const double E0 = chk(w.s + x.hp0);
-        const double q = fdiv(x.Q, w.Bp);
-        const Contracted c =
-            contractedDepth(q, E0, st.in.phi, contractedStartQ(q, E0, st.in.phi), Guard::Guarded);
-        if (!c.ok()) {
-            run.setCell(grid, 3, row, "chyba");
-            return;
-        }
-        x.E0 = E0;
-        x.phi = st.in.phi;
-        x.h1 = c.h1;
-        x.h2 = conjugateDepth(q, x.h1, st.in.beta);
-        run.setCell(grid, 3, row, run.f2(x.h1));
-        run.setCell(grid, 4, row, run.f2(x.h2));
-    });
+    forEachDischarge(run, "kontrahovaná hloubka", {&st.f.structureWidth, &st.f.phi}, st.series,
+                     [&](Discharge& x, int row) {
+                         if (!x.hasHead || !(x.h > 0))
+                             return;
+                         const double E0 = chk(w.s + x.hp0);
+                         const double q = fdiv(x.Q, w.Bp);
+                         const Contracted c = contractedDepth(
+                             q, E0, st.in.phi, contractedStartQ(q, E0, st.in.phi), Guard::Guarded);
+                         if (!c.ok()) {
+                             run.setCell(grid, 3, row, "chyba");
+                             x.marks |= RowMark::Failed;
+                             return;
+                         }
+                         x.E0 = E0;
+                         x.phi = st.in.phi;
+                         x.b1 = w.Bp;
+                         x.h1 = c.h1;
+                         run.at("druhá vzájemná hloubka", x.Q, row, {&st.f.beta});
+                         x.h2 = conjugateDepth(q, x.h1, st.in.beta);
+                         run.setCell(grid, 3, row, run.f2(x.h1));
+                         run.setCell(grid, 4, row, run.f2(x.h2));
+                     });
 
     // Basin depth for every discharge whose jump lies across the critical depth.
     PlainSeries plain;

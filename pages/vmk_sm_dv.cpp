@@ -29,24 +29,29 @@ void divergentBasin(Run& run, ChuteSeries& st) {
     double h1Last = 0;
 
     // First evaluation, floor at d = 0.
-    forEachDischarge(st.series, [&](Discharge& x, int row) {
+    forEachDischarge(run, "energie na konci skluzu", {}, st.series, [&](Discharge& x, int row) {
         if (!x.chuteOk)
             return;
         x.setEnergy(chuteEnergy(x.hc, x.v0, in.alpha, in.p));
+        run.at("paprsek, kontrahovaná hloubka a skok", x.Q, row, {&st.f.bh});
         const ChuteBasinFirst r = firstEvaluation(basinOf(x));
         x.delta = r.at0.jet.delta;
         h1Last = r.c.h1;
         if (!r.c.ok()) {
             run.setCell(grid, 3, row, "chyba");
+            x.marks |= RowMark::Failed;
         } else {
             run.setCell(grid, 3, row, run.f2(r.c.h1));
             if (r.j.outcome == DivergentOutcome::H1TooSmall ||
                 r.j.outcome == DivergentOutcome::NoJump) {
                 run.setCell(grid, 4, row, "chyba");
+                x.marks |= RowMark::Failed;
             } else if (r.j.outcome == DivergentOutcome::H2BelowCritical) {
                 run.setCell(grid, 4, row, "h2<hk");
+                x.marks |= RowMark::BelowCritical;
             } else {
                 run.setCell(grid, 4, row, run.f2(r.j.h2));
+                x.b1 = r.at0.b1;
                 x.h1 = r.c.h1;
                 x.h2 = r.j.h2;
                 x.bh1 = fdiv(r.at0.b1, r.c.h1);
@@ -60,7 +65,7 @@ void divergentBasin(Run& run, ChuteSeries& st) {
     const int lastRow = static_cast<int>(st.series.size());
     const double hdLast = st.series.back().hd;
     double h2Last = st.series.back().h2;
-    forEachDischarge(st.series, [&](Discharge& x, int row) {
+    forEachDischarge(run, "hloubka vývaru", {&st.f.bh}, st.series, [&](Discharge& x, int row) {
         if (!(x.h2 > 0))
             return;
         double Lp = 0;

@@ -38,24 +38,29 @@ void plainBasin(Run& run, ChuteSeries& st) {
     };
 
     // First pass, basin depth 0.
-    forEachDischarge(st.series, [&](Discharge& x, int row) {
-        if (!x.chuteOk)
-            return;
-        x.setEnergy(chuteEnergy(x.hc, x.v0, in.alpha, in.p));
-        x.Lp = jet(x, 0).Lj;
-        const double q = fdiv(x.Q, bh);
-        const Contracted c = contractedDepth(
-            q, x.E0, x.phi, contractedStartQb(x.Q, bh, x.E0, x.phi), Guard::Guarded);
-        if (!c.ok()) {
-            run.setCell(grid, 3, row, "chyba");
-        } else {
-            x.h1 = c.h1;
-            x.h2 = conjugateDepthProducts(q, c.h1, in.beta);
-            run.setCell(grid, 3, row, run.f2(x.h1));
-            run.setCell(grid, 4, row, run.f2(x.h2));
-        }
-        run.setCell(grid, 2, row, run.f2(x.hp0));
-    });
+    forEachDischarge(
+        run, "energie na konci skluzu a paprsek", {}, st.series, [&](Discharge& x, int row) {
+            if (!x.chuteOk)
+                return;
+            x.setEnergy(chuteEnergy(x.hc, x.v0, in.alpha, in.p));
+            x.Lp = jet(x, 0).Lj;
+            run.at("kontrahovaná hloubka", x.Q, row, {&st.f.bh});
+            const double q = fdiv(x.Q, bh);
+            const Contracted c = contractedDepth(
+                q, x.E0, x.phi, contractedStartQb(x.Q, bh, x.E0, x.phi), Guard::Guarded);
+            if (!c.ok()) {
+                run.setCell(grid, 3, row, "chyba");
+                x.marks |= RowMark::Failed;
+            } else {
+                x.b1 = bh;
+                x.h1 = c.h1;
+                run.at("druhá vzájemná hloubka", x.Q, row, {&st.f.beta});
+                x.h2 = conjugateDepthProducts(q, c.h1, in.beta);
+                run.setCell(grid, 3, row, run.f2(x.h1));
+                run.setCell(grid, 4, row, run.f2(x.h2));
+            }
+            run.setCell(grid, 2, row, run.f2(x.hp0));
+        });
 
     // Basin depth, for the rows whose jump lies across the critical depth; the
     // jet lands further at every tried depth.

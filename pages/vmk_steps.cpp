@@ -12,35 +12,36 @@ bool admitSeries(Run& run, const Roles& f, const SeriesInputs& s, const Admissio
     // A step of 0 or below never reaches Q_max, a discharge of 0 or below has
     // no normal depth, a channel without slope or with a roughness that is
     // not positive carries nothing or a meaningless discharge.
-    const char* refusal = nullptr;
+    // The message names the control it is about, for the checks.
+    auto refuse = [&](const char* text, const std::string& about) {
+        run.setField(f.message, text);
+        run.result().messageControl = about;
+        return false;
+    };
     if (s.qStep <= 0)
-        refusal = "Krok průtoků Qp musí být kladný.";
-    else if (s.qMin <= 0 || s.qMax <= 0)
-        refusal = "Průtoky Qmin a Qmax musí být kladné.";
-    else if (s.channel.J <= 0)
-        refusal = "Sklon dolního koryta J musí být kladný.";
-    else if (s.channel.nBottom <= 0 || s.channel.nSide <= 0)
-        refusal = "Drsnosti dolního koryta nd a ns musí být kladné.";
-    else if (a.chute && a.chute->js <= 0)
-        refusal = "Sklon skluzu Js musí být kladný.";
-    else if (a.chute && (a.chute->nd <= 0 || a.chute->ns <= 0))
-        refusal = "Drsnosti skluzu musí být kladné.";
-    else if (a.sigmaBelow100 && !(a.sigma < 100))
-        // The ratio 100 marks an abandoned divergent search.
-        refusal = "Součinitel σ musí být menší než 100.";
-    if (refusal) {
-        run.setField(f.message, refusal);
-        return false;
-    }
+        return refuse("Krok průtoků Qp musí být kladný.", f.qp);
+    if (s.qMin <= 0 || s.qMax <= 0)
+        return refuse("Průtoky Qmin a Qmax musí být kladné.", s.qMin <= 0 ? f.qmin : f.qmax);
+    if (s.channel.J <= 0)
+        return refuse("Sklon dolního koryta J musí být kladný.", f.jd);
+    if (s.channel.nBottom <= 0 || s.channel.nSide <= 0)
+        return refuse("Drsnosti dolního koryta nd a ns musí být kladné.",
+                      s.channel.nBottom <= 0 ? f.nd : f.ns);
+    if (a.chute && a.chute->js <= 0)
+        return refuse("Sklon skluzu Js musí být kladný.", f.js);
+    if (a.chute && (a.chute->nd <= 0 || a.chute->ns <= 0))
+        return refuse("Drsnosti skluzu musí být kladné.", a.chute->nd <= 0 ? f.ndS : f.nsS);
+    // The ratio 100 marks an abandoned divergent search.
+    if (a.sigmaBelow100 && !(a.sigma < 100))
+        return refuse("Součinitel σ musí být menší než 100.", f.sigma);
     const double r = seriesRatio(s.qMin, s.qMax, s.qStep);
-    if (!seriesAdmitted(r)) {
-        run.setField(f.message, "Příliš velký krok při načítání průtoků při daném rozpětí.");
-        return false;
-    }
+    if (!seriesAdmitted(r))
+        return refuse("Příliš velký krok při načítání průtoků při daném rozpětí.", f.qp);
     return true;
 }
 
 std::vector<Discharge> seriesWithTailwater(Run& run, const Roles& f, const SeriesInputs& s) {
+    run.at("řada průtoků", {&f.qp});
     const auto members = dischargeSeries(s.qMin, s.qMax, s.qStep);
     if (!members)
         throw CalcError("Průtok se přičtením kroku Qp nezvětšuje; řadu průtoků nelze sestavit.");
@@ -50,10 +51,12 @@ std::vector<Discharge> seriesWithTailwater(Run& run, const Roles& f, const Serie
         Discharge& x = series[k];
         const int row = static_cast<int>(k) + 1;
         x.Q = (*members)[k];
+        run.at("hloubka dolní vody", x.Q, row);
         const auto hd = tailwaterDepth(s.channel, x.Q);
         run.setCell(f.resultGrid, 0, row, run.f1(x.Q));
         if (!hd) {
             run.setCell(f.resultGrid, 1, row, "chyba");
+            x.marks |= RowMark::Failed;
             continue;
         }
         x.hd = *hd;
@@ -121,18 +124,23 @@ WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w,
     const double sum = contractionSum(w.nk.data(), w.zeta.data());
 
     // Design head at Q_max.
+    run.at("návrhová přepadová výška", w.qMax, -1, {&f.clearWidth});
     const double mGiven = method == CoefficientMethod::Given ? run.required(f.mGiven) : 0.0;
     const DesignHead dh =
         designHead(w.qMax, w.bp, sum, designBaseCoefficient(method, mGiven), w.alpha, w.s1);
-    if (dh.status == DesignStatus::Contractions)
+    if (dh.status == DesignStatus::Contractions) {
         run.setField(f.message, kMsgContractions);
-    else if (dh.status == DesignStatus::NoHead)
+        run.result().messageControl = f.clearWidth;
+    } else if (dh.status == DesignStatus::NoHead) {
         run.setField(f.message, kMsgNoDesignHead);
+        run.result().messageControl = f.clearWidth;
+    }
     res.hn = dh.hn;
     if (res.hn > 0)
         run.setField(f.hn, run.f3(res.hn));
 
     // Base coefficient of the series.
+    run.at("součinitel přepadu", {&f.thickness});
     WeirParams p;
     p.method = method;
     p.hn = res.hn;
@@ -157,9 +165,11 @@ WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w,
         const int row = static_cast<int>(k) + 1;
         if (!x.tailwaterOk || x.hd > w.s || res.state.b0 <= 0 || res.hn <= 0)
             continue;
+        run.at("výška přepadu", x.Q, row, {&f.clearWidth});
         const auto h = weirHead(res.state, p, x.Q);
         if (!h) {
             run.setCell(f.resultGrid, 2, row, "chyba");
+            x.marks |= RowMark::Failed;
             continue;
         }
         x.hasHead = true;
@@ -177,9 +187,11 @@ void chuteEnds(Run& run, const Roles& f, const ChuteInputs& c, ChuteSearchForm f
         Discharge& x = series[k];
         if (!x.tailwaterOk)
             continue;
+        run.at("proudění na konci skluzu", x.Q, static_cast<int>(k) + 1, {&f.bh});
         const auto end = chuteEndFlow(x.Q, c.bh, c.js, c.mh, c.nd, c.ns, form);
         if (!end) {
             run.setCell(f.resultGrid, 2, static_cast<int>(k) + 1, "chyba");
+            x.marks |= RowMark::Failed;
             continue;
         }
         x.chuteOk = true;
@@ -195,6 +207,7 @@ LastJump plainBasinDepths(Run& run, const Roles& f, std::vector<Discharge>& seri
         Discharge& x = series[k];
         const int row = static_cast<int>(k) + 1;
         last = {x.h1, x.h2, x.hd};
+        run.at("hloubka vývaru", x.Q, row, {&basinWidthField(f), &f.phi});
         const double hcr = form.chute ? criticalDepthProducts(x.Q, form.b, form.alpha)
                                       : criticalDepth(x.Q, form.b, form.alpha);
         if (x.h1 >= hcr || hcr >= x.h2)
@@ -222,6 +235,7 @@ LastJump plainBasinDepths(Run& run, const Roles& f, std::vector<Discharge>& seri
             }
             if (!bd.ok) {
                 run.setCell(f.resultGrid, 5, row, "chyba");
+                x.marks |= RowMark::SearchAbandoned;
                 continue;
             }
             d = bd.d;
@@ -233,6 +247,10 @@ LastJump plainBasinDepths(Run& run, const Roles& f, std::vector<Discharge>& seri
         x.hasDepth = true;
     }
     return last;
+}
+
+const std::string& basinWidthField(const Roles& f) {
+    return f.structureWidth.empty() ? f.bh : f.structureWidth;
 }
 
 bool hasJump(const Discharge& x) {
@@ -329,6 +347,8 @@ void runChutePage(Run& run, PageId page, std::span<const In> before, std::span<c
 
 bool recordDivergentDepth(Run& run, const Roles& f, int row, Discharge& x,
                           const DivergentDepth& r) {
+    if (r.outcome == DepthOutcome::Abandoned)
+        x.marks |= RowMark::SearchAbandoned;
     if (!r.found()) {
         run.setCell(f.resultGrid, 5, row, "");
         return false;
@@ -344,6 +364,7 @@ bool recordDivergentDepth(Run& run, const Roles& f, int row, Discharge& x,
 
 const Discharge* closeSeries(Run& run, PageId page, std::vector<Discharge>& series, double sigma,
                              const SeriesEnd& end) {
+    run.at("návrhové hodnoty");
     plotSeries(run, series, end.design, sigma);
     run.result().plot.structure = end.structure;
     if (end.report)
@@ -357,13 +378,17 @@ const Discharge* closeSeries(Run& run, PageId page, std::vector<Discharge>& seri
 
 void writePlainLength(Run& run, const Roles& f, int design, double h1Last, double h2Last,
                       std::optional<double> jet) {
+    run.at("délka vývaru");
     const double K = basinLengthCoefficient(fdiv(h2Last, h1Last));
     double Lv = chk(chk(h2Last - h1Last) * K);
     if (jet)
         Lv = chk(Lv + *jet);
     run.setField(f.K, run.f1(K));
     run.setField(f.Lv, run.f1(Lv));
-    run.result().plot.rows[static_cast<std::size_t>(design)].Lv = Lv;
+    Plot& plot = run.result().plot;
+    plot.rows[static_cast<std::size_t>(design)].Lv = Lv;
+    plot.lengthH1 = h1Last;
+    plot.lengthH2 = h2Last;
 }
 
 void plotSeries(Run& run, const std::vector<Discharge>& series, int design, double sigma) {
@@ -376,16 +401,29 @@ void plotSeries(Run& run, const std::vector<Discharge>& series, int design, doub
         const Discharge& x = series[k];
         PlotRow chart;
         chart.row = static_cast<int>(k) + 1;
+        chart.marks = x.marks;
         chart.Q = x.Q;
         if (x.tailwaterOk)
             chart.hd = x.hd;
         if (x.hp0 > 0)
             chart.h0 = x.hp0;
-        if (x.h1 > 0)
+        // Depths as the grid shows them, a negative one too (the checks
+        // must see it); 0 is a depth the run did not compute.
+        if (x.h1 != 0) {
             chart.h1 = x.h1;
-        if (x.h2 > 0) {
+            chart.b1 = x.b1;
+        }
+        if (x.h2 != 0) {
             chart.h2 = x.h2;
             chart.required = sigma * x.h2;
+        }
+        if (x.Fr1 != 0) {
+            chart.Fr1 = x.Fr1;
+            chart.bh1 = x.bh1;
+        }
+        if (x.chuteOk) {
+            chart.vp = x.v0;
+            chart.hc = x.hc;
         }
         if (x.hasDepth) {
             chart.d = x.d;

@@ -11,6 +11,7 @@
 #include "pages/run.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -61,6 +62,7 @@ struct Discharge {
     core::ChuteEnergy energy() const { return {hp0, Ebar, phi, E0}; }
 
     // The jump at d = 0 and the basin.
+    double b1 = 0; // entry width of the jump
     double h1 = 0;
     double h2 = 0;
     double Fr1 = 0;
@@ -71,6 +73,8 @@ struct Discharge {
     double h2d = 0;
     double Ls = 0; // jump length in a divergent basin
     double Lp = 0; // jet length from the můstek
+
+    std::uint8_t marks = 0; // what the row shows instead of numbers (RowMark)
 };
 
 // The order in which the weir pages read their fields: the series, the two
@@ -216,11 +220,20 @@ struct SeriesEnd {
     std::map<std::string, double> structure;
 };
 // Calls `body` with every discharge of the series in order and its data row
-// (1 …).
-template <class F> void forEachDischarge(std::vector<Discharge>& series, F body) {
-    for (std::size_t k = 0; k < series.size(); ++k)
-        body(series[k], static_cast<int>(k) + 1);
+// (1 …), the run standing at `step` for that discharge (see Run::at).
+template <class F>
+void forEachDischarge(Run& run, const char* step, Run::Deciding deciding,
+                      std::vector<Discharge>& series, F body) {
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        const int row = static_cast<int>(k) + 1;
+        run.at(step, series[k].Q, row, deciding);
+        body(series[k], row);
+    }
 }
+
+// The control of the basin width at the jump: B_p below a weir, b_h below a
+// chute.
+const std::string& basinWidthField(const Roles& f);
 
 // A weir page: its fields read (kWeirReads, the page's `own`,
 // kContractionReads), the series admitted (σ below 100 on a divergent page),

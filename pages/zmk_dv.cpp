@@ -19,6 +19,7 @@ namespace {
 void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     const std::string& out = f.resultGrid;
     const int r = x.row;
+    run.at("kontrahovaná hloubka a skok", x.Q, r, {&f.b, &f.phi});
     // Energy head over the crest, then over the floor of a basin of depth 0.
     const double H = chk(x.h + fdiv(chk(chk(in.alpha * x.vp) * x.vp), 19.6131));
     const double E0 = chk(in.s + H);
@@ -39,22 +40,27 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
     const Contracted& c = first.c;
     if (!c.ok()) {
         run.setCell(out, 0, r, "chyba");
+        chart.marks |= RowMark::Failed;
         return;
     }
     run.setCell(out, 0, r, run.f2(c.h1));
     const DivergentJumpResult& j = first.j;
     if (j.outcome == DivergentOutcome::H1TooSmall) {
         run.setCell(out, 0, r, "chyba");
+        chart.marks |= RowMark::Failed;
         return;
     }
     if (j.outcome == DivergentOutcome::NoJump) {
         run.setCell(out, 2, r, "chyba");
+        chart.marks |= RowMark::Failed;
         return;
     }
     chart.h1 = c.h1;
+    chart.b1 = in.b;
     if (j.outcome == DivergentOutcome::H2BelowCritical) {
         // The row still gets its basin depth from this h2.
         run.setCell(out, 1, r, "h2<hk");
+        chart.marks |= RowMark::BelowCritical;
     } else {
         run.setCell(out, 1, r, run.f2(j.h2));
         run.setCell(out, 2, r, run.f2(j.Fr1));
@@ -62,10 +68,15 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
         run.setCell(out, 4, r, jumpKind(x.hd, j.h2));
         chart.h2 = j.h2;
         chart.required = in.sigma * j.h2;
+        chart.Fr1 = j.Fr1;
+        chart.bh1 = fdiv(in.b, c.h1);
     }
 
+    run.at("hloubka vývaru", x.Q, r, {&f.b, &f.phi});
     basin.h2First = j.h2;
     const DivergentDepth dd = divergentBasinDepth(basin);
+    if (dd.outcome == DepthOutcome::Abandoned)
+        chart.marks |= RowMark::SearchAbandoned;
     if (!dd.found())
         return;
     writeDivergentDepth(run, out, x, chart, dd);

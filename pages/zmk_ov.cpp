@@ -17,6 +17,7 @@ namespace {
 void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     const std::string& out = f.resultGrid;
     const int r = x.row;
+    run.at("kontrahovaná hloubka", x.Q, r, {&f.b, &f.phi});
     // Energy head above the crest, then above the floor of a basin of depth 0.
     const double h0 = chk(fdiv(chk(chk(in.alpha * x.vp) * x.vp), 19.6131) + x.h);
     const double E0 = chk(in.s + h0);
@@ -28,9 +29,12 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     chart.h0 = h0;
     if (!c.ok()) {
         run.setCell(out, 0, r, "chyba");
+        chart.marks |= RowMark::Failed;
         return;
     }
+    chart.b1 = in.b;
     double h1 = c.h1;
+    run.at("druhá vzájemná hloubka", x.Q, r, {&f.beta});
     double h2 = conjugateDepth(q, h1, in.beta);
     writePlainJump(run, out, x, chart, in.sigma, h1, h2);
     if (h1 <= 0 || h2 <= 0)
@@ -39,6 +43,7 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     // The basin is deepened when hd/h2 falls below σ; the search then
     // runs until the ratio exceeds σ.
     double d = 0;
+    run.at("hloubka vývaru", x.Q, r, {&f.b, &f.phi});
     if (fdiv(x.hd, h2) < in.sigma) {
         const PlainBasin basin{.Q = x.Q,
                                .q = q,
@@ -52,6 +57,7 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
             ordinaryBasinDepth(basin, {.guard = Guard::Guarded, .chuteForm = false, .atDepth = {}});
         if (!bd.ok) {
             run.setCell(out, 4, r, "chyba");
+            chart.marks |= RowMark::SearchAbandoned;
             return;
         }
         d = bd.d;

@@ -19,26 +19,34 @@ namespace {
 void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     const std::string& out = f.resultGrid;
     const int r = x.row;
+    run.at("energie na konci skluzu a paprsek", x.Q, r);
     const ChuteEnergy e = chuteEnergy(x.h, x.vp, in.alpha, in.p);
     const JetInputs jet{
         .vp = x.vp, .h = x.h, .hd = x.hd, .nu = in.nu, .p = in.p, .Ebar = e.Ebar, .phiM = e.phiM};
     double Lj = jetLength(jet, 0).Lj;
+    run.at("kontrahovaná hloubka", x.Q, r, {&f.b});
     const double q = fdiv(x.Q, in.b);
     const Contracted c = contractedDepth(
         q, e.E0, e.phiM, contractedStartQb(x.Q, in.b, e.E0, e.phiM), Guard::Guarded);
     PlotRow& chart = plotRow(run, x, in.sigma);
     chart.h0 = e.E;
+    chart.vp = x.vp;
+    chart.hc = x.h;
     if (!c.ok()) {
         run.setCell(out, 0, r, "chyba");
+        chart.marks |= RowMark::Failed;
         return;
     }
+    chart.b1 = in.b;
     double h1 = c.h1;
+    run.at("druhá vzájemná hloubka", x.Q, r, {&f.beta});
     double h2 = conjugateDepthProducts(q, h1, in.beta);
     writePlainJump(run, out, x, chart, in.sigma, h1, h2);
 
     // The basin is deepened only for a jump across the critical depth
     // whose tailwater falls short of σ·h2.
     double d = 0;
+    run.at("hloubka vývaru", x.Q, r, {&f.b});
     const double hk = criticalDepthProducts(x.Q, in.b, in.alpha);
     if (h1 < hk && hk < h2 && h1 > 0 && fdiv(x.hd, h2) < in.sigma) {
         const PlainSearchForm form{
@@ -56,6 +64,7 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
         const BasinDepth bd = ordinaryBasinDepth(basin, form);
         if (!bd.ok) {
             run.setCell(out, 3, r, "chyba");
+            chart.marks |= RowMark::SearchAbandoned;
             return;
         }
         d = bd.d;

@@ -66,7 +66,7 @@ void runTablePage(Run& run, PageId page, std::span<const In> order, TableRow row
     const Inputs v = run.read(f, {order});
     const PageInputs in = pageInputs(v);
     if (kind.basin == Basin::Divergent && !(in.sigma < 100))
-        throw core::CalcError(core::kErrSigmaTooLarge);
+        throw FieldError(f.sigma, -1, -1, core::kErrSigmaTooLarge);
     const int n = static_cast<int>(v[In::RowCount]);
     if (n <= 0)
         return;
@@ -135,9 +135,16 @@ void forEachRow(Run& run, const Roles& f, int n,
     }
     auto compute = [&](Chunk& c) {
         try {
-            c.run = std::make_unique<Run>(run.state(), run.sep());
+            c.run = std::make_unique<Run>(run.state(), run.sep(), run.page());
             for (std::size_t i = c.begin; i < c.end; ++i)
                 body(*c.run, readRow(*c.run, name, in, computed[i]));
+        } catch (const FieldError&) {
+            c.error = std::current_exception();
+        } catch (const RunFault&) {
+            c.error = std::current_exception();
+        } catch (const core::CalcError& e) {
+            // Named where it happened: the place is the chunk's run's.
+            c.error = std::make_exception_ptr(c.run->fault(e));
         } catch (...) {
             c.error = std::current_exception();
         }
@@ -223,6 +230,7 @@ void forEachRow(Run& run, const Roles& f, int n,
 void writePlainBasin(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart, double d,
                      double h1, double h2, std::optional<double> jet) {
     using namespace core;
+    run.at("délka vývaru", x.Q, x.row);
     run.setCell(grid, 3, x.row, run.f2(d));
     run.setCell(grid, 4, x.row, jumpKind(chk(x.hd + d), h2));
     chart.d = d;
@@ -236,6 +244,7 @@ void writePlainBasin(Run& run, const std::string& grid, const ZmkRow& x, PlotRow
         Lv = chk(Lv + *jet);
     if (!(Lv > 0)) {
         run.setCell(grid, 6, x.row, "chyba");
+        chart.marks |= RowMark::Failed;
         return;
     }
     run.setCell(grid, 5, x.row, run.f1(K));

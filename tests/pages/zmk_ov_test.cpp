@@ -117,7 +117,12 @@ TEST(ZmkOv, ArithmeticFaultIsAnError) {
     setRow(s, "StringGrid2", 1, {"10", "1.2", "1.0", "1.0"});
     const Applied a = runAndApply(PageId::ZmkOv, s);
     ASSERT_TRUE(a.error);
-    EXPECT_EQ(*a.error, "Dělení nulou.");
+    // The fault names the page, the step, the discharge and its row, and
+    // the field that alone makes it: b = 0.
+    const std::string where = "ZMK-OV, kontrahovaná hloubka, Q = 10.0 m³/s (řádek 1): ";
+    EXPECT_EQ(a.error->substr(0, where.size()), where) << *a.error;
+    EXPECT_GT(a.error->size(), where.size());
+    EXPECT_EQ(a.run.errorControl, "Edit26");
 }
 
 TEST(ZmkOv, SearchEnteredBelowSigma) {
