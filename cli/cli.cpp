@@ -5,6 +5,7 @@
 #include "files/csv.h"
 #include "files/project.h"
 #include "files/report.h"
+#include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
 #include "pages/state.h"
@@ -21,7 +22,7 @@ namespace {
 
 const char* kUsage =
     "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--save SOUBOR] [--json] "
-    "[--csv SOUBOR] [--pdf SOUBOR] [STRÁNKA]\n"
+    "[--csv SOUBOR] [--pdf SOUBOR] [--strict] [STRÁNKA]\n"
     "         brolk-cli --help | --version\n";
 
 // The full help: the pages, every switch and the names --set takes.
@@ -54,12 +55,18 @@ std::string helpText() {
          "                      StringGridN:COL:ROW      buňka tabulky: COL sloupec od 0, ROW\n"
          "                                               řádek (0 je záhlaví, data od 1)\n"
          "  --save SOUBOR     uloží vstupy do souboru projektu (jako „Uložit“)\n"
-         "  --json            vypíše výsledek jako JSON (UTF-8)\n"
+         "  --json            vypíše výsledek jako JSON (UTF-8); klíč \"checks\" nese nálezy\n"
+         "                    kontroly návrhu: {\"severity\", \"field\", \"row\", \"text\"}\n"
          "  --csv SOUBOR      po výpočtu uloží tabulku výsledků jako CSV (UTF-8)\n"
          "  --pdf SOUBOR      po výpočtu uloží protokol výpočtu jako PDF\n"
+         "  --strict          návratový kód 3, když kontrola návrhu najde chybu nebo\n"
+         "                    varování nebo když stránka zadání odmítla svou zprávou\n"
          "  --help            tato nápověda\n"
          "  --version         verze programu\n"
-         "\nNávratový kód: 0 výpočet doběhl, 1 skončil chybou, 2 chybné použití.\n"
+         "\nPo výpočtu vypíše nálezy kontroly návrhu (chyba, varování, poznámka) na chybový\n"
+         "výstup, s --json do klíče \"checks\".\n"
+         "\nNávratový kód: 0 výpočet doběhl, 1 skončil chybou, 2 chybné použití,\n"
+         "3 (jen s --strict) kontrola návrhu našla chybu nebo varování.\n"
          "\nPříklad:\n"
          "  brolk-cli --project hraz.txt --set Edit24=2 --set StringGrid2:0:2=12.5 ZMK-OV\n";
     return h;
@@ -159,6 +166,7 @@ struct Options {
     std::vector<std::string> sets;
     std::optional<std::string> save;
     bool json = false;
+    bool strict = false; // exit 3 on a "chyba" or "varování" finding
     std::optional<std::string> page;
     std::optional<std::string> csv, pdf; // exports of the page after its run
 };
@@ -245,8 +253,23 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
     return std::nullopt;
 }
 
+// The findings of the design checks as a JSON list.
+std::string jsonChecks(const std::vector<Finding>& findings) {
+    std::string o = "[";
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const Finding& f = findings[i];
+        o += i ? ", " : "";
+        o += "{\"severity\": " + jsonString(severityWord(f.severity)) +
+             ", \"field\": " + (f.field.empty() ? std::string("null") : jsonString(f.field)) +
+             ", \"row\": " + (f.row < 0 ? std::string("null") : std::to_string(f.row)) +
+             ", \"text\": " + jsonString(f.text) + "}";
+    }
+    return o + "]";
+}
+
 void printJson(std::ostream& out, const State& s, const PageSpec* page,
-               const std::optional<std::string>& error, const std::optional<std::string>& report) {
+               const std::optional<std::string>& error, const std::optional<std::string>& report,
+               const std::vector<Finding>& findings = {}) {
     if (!page) {
         out << "{\"page\": null, \"error\": " << jsonOpt(error)
             << ", \"fields\": {}, \"grid\": null, \"report\": null}\n";
@@ -262,7 +285,35 @@ void printJson(std::ostream& out, const State& s, const PageSpec* page,
     out << "}, \"grid\": " << jsonGrid(s, resultGrid(*page).name);
     if (const GridSpec* in = inputGrid(*page))
         out << ", \"input_grid\": " << jsonGrid(s, in->name);
-    out << ", \"report\": " << jsonOpt(report) << "}\n";
+    out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings) << "}\n";
+}
+
+// The findings on the error output after the run; the error that ended the
+// run is printed on its own.
+void printChecks(std::ostream& err, const std::vector<Finding>& findings,
+                 const std::optional<std::string>& error) {
+    std::vector<const Finding*> shown;
+    for (const Finding& f : findings)
+        if (!(error && f.text == *error))
+            shown.push_back(&f);
+    if (shown.empty())
+        return;
+    err << "Kontrola návrhu (" << shown.size() << "):\n";
+    for (const Finding* f : shown) {
+        err << "  " << severityWord(f->severity);
+        if (!f->field.empty())
+            err << " [" << f->field << (f->row >= 0 ? ", řádek " + std::to_string(f->row) : "")
+                << "]";
+        else if (f->row >= 0)
+            err << " [řádek " << f->row << "]";
+        err << ": " << f->text << "\n";
+    }
+}
+
+// Whether a strict run fails on these findings.
+bool serious(const std::vector<Finding>& findings) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Finding& f) { return f.severity != Severity::Note; });
 }
 
 void printListing(std::ostream& out, const State& s, const PageSpec& page) {
@@ -305,6 +356,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 o.save = value();
             else if (a == "--json")
                 o.json = true;
+            else if (a == "--strict")
+                o.strict = true;
             else if (a == "--csv")
                 o.csv = value();
             else if (a == "--pdf")
@@ -379,6 +432,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
 
     const RunResult run = runPage(page->id, state, separator);
+    // Checked against the inputs the run read, before its effects apply.
+    const std::vector<Finding> findings = checkRun(page->id, state, run, separator);
     std::optional<std::string> report;
     const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
         if (auto e = files::writeReport(r))
@@ -386,10 +441,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         report = r.fileName;
         return std::nullopt;
     });
-    if (o.json)
-        printJson(out, state, page, error, report);
-    else
+    if (o.json) {
+        printJson(out, state, page, error, report, findings);
+    } else {
         printListing(out, state, *page);
+        printChecks(err, findings, error);
+    }
     if (error) {
         err << *error << "\n";
         return 1;
@@ -402,13 +459,14 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     if (o.pdf) {
-        PdfRequest request{page->id, &state, &run.plot, o.project.value_or(""), separator, *o.pdf};
+        PdfRequest request{page->id,  &state, &run.plot, o.project.value_or(""),
+                           separator, *o.pdf, &findings};
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;
         }
     }
-    return 0;
+    return o.strict && serious(findings) ? 3 : 0;
 }
 
 } // namespace brolk::cli

@@ -1,6 +1,6 @@
 #pragma once
 // brolk-cli [--project FILE] [--set NAME=TEXT]... [--save FILE] [--json] [--csv FILE] [--pdf FILE]
-// [PAGE]
+// [--strict] [PAGE]
 
 #include <ostream>
 #include <string>
@@ -8,7 +8,9 @@
 
 namespace brolk::cli {
 
-// Exit status: 0 the run completed, 1 it ended with an error, 2 usage error.
+// Exit status: 0 the run completed, 1 it ended with an error, 2 usage error,
+// 3 with --strict: the design checks found a "chyba" or "varování" (a page
+// that refused its inputs with its message among them).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            char separator);
 
