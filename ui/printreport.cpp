@@ -192,6 +192,36 @@ QString outputsHtml(const PageSpec& page, const pages::State& st) {
     return h;
 }
 
+// "Kontrola návrhu": the findings of the last run with their severity and
+// what they concern, or "Bez nálezů.".
+QString checksHtml(const ReportInput& in) {
+    if (!in.findings)
+        return {};
+    QString h = QStringLiteral("<h3>Kontrola návrhu</h3>");
+    if (in.findingsStale)
+        h += QStringLiteral("<p><i>Nálezy patří k předchozímu výpočtu; výsledky už neodpovídají "
+                            "zadání.</i></p>");
+    if (in.findings->empty())
+        return h + QStringLiteral("<p>Bez nálezů.</p>");
+    h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" "
+                        "style=\"%1\">")
+             .arg(kTableStyle);
+    for (const pages::Finding& f : *in.findings) {
+        const char* colour = f.severity == pages::Severity::Error     ? "#b00000"
+                             : f.severity == pages::Severity::Warning ? "#a06000"
+                                                                      : "#505050";
+        QString where;
+        if (const FieldSpec* spec = pages::findField(f.field))
+            where = symbolHtml(*spec);
+        else if (f.row >= 0)
+            where = QStringLiteral("ř. %1").arg(f.row);
+        h += QStringLiteral("<tr><td width=\"12%\" style=\"color:%1\"><b>%2</b></td>"
+                            "<td width=\"8%\">%3</td><td>%4</td></tr>")
+                 .arg(colour, esc(qs(pages::severityWord(f.severity))), where, esc(qs(f.text)));
+    }
+    return h + QStringLiteral("</table>");
+}
+
 QString tableHtml(const PageSpec& page, const pages::State& st, const pages::Plot& plot) {
     const auto table = files::pageTable(st, page);
     int designRow = -1;
@@ -263,6 +293,7 @@ std::unique_ptr<QTextDocument> reportDocument(const ReportInput& in, QPagedPaint
     h += QStringLiteral("</table>");
     h += inputsHtml(page, st);
     h += outputsHtml(page, st);
+    h += checksHtml(in);
 
     if (in.plot.valid) {
         const ChartData data = chartData(in.plot, -1, in.separator);

@@ -5,6 +5,7 @@
 // the basin section; the result table (on ZMK pages with the input columns),
 // its header repeated on every printed page. A4, Czech.
 
+#include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QPagedPaintDevice;
@@ -30,6 +32,10 @@ struct ReportInput {
     QDateTime when;
     char separator = '.';
     int sketchRow = -1; // the row of the section; -1 the default row
+    // The design checks of the last run, none before a run; stale when the
+    // results no longer match the inputs.
+    std::optional<std::vector<pages::Finding>> findings;
+    bool findingsStale = false;
 };
 
 // The report as a document laid out for `device` (A4 with its margins).

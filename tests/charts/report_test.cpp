@@ -173,13 +173,18 @@ class ReportTest : public QObject {
         p.start(BROLK_CLI_PATH, args);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
-        QCOMPARE(p.readAllStandardError(), QByteArray());
+        // The error output holds the findings of the checks and nothing else.
+        const QList<QByteArray> errLines = p.readAllStandardError().split('\n');
+        QVERIFY(errLines.front().startsWith(QString::fromUtf8("Kontrola návrhu (").toUtf8()));
+        for (const QByteArray& line : errLines.mid(1))
+            QVERIFY2(line.isEmpty() || line.startsWith("  "), line.constData());
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("%PDF-"));
         QVERIFY(bytes.trimmed().endsWith("%%EOF"));
         QVERIFY(squeezed(pdfText(bytes, dir)).contains("10.0 1.18 0.81 0.25 1.39 0.35"));
+        QVERIFY(squeezed(pdfText(bytes, dir)).contains(QString::fromUtf8("Kontrola návrhu")));
         QFile csv(dir.filePath("tabulka.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QVERIFY(csv.readAll().startsWith("\xEF\xBB\xBFQ/ [m3/s],hd/ [m]"));
