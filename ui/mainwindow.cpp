@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "files/project.h"
 #include "files/report.h"
+#include "pages/checks.h"
 #include "pages/engine.h"
 #include "ui/gridview.h"
 #include "ui/pageview.h"
@@ -295,6 +296,9 @@ void MainWindow::runPage(PageId page) {
         return;
     statusBar()->clearMessage();
     pages::RunResult run = pages::runPage(page, state_, separator_);
+    // The design checks see the inputs the run read, before its effects.
+    std::vector<pages::Finding> findings = pages::checkRun(page, state_, run, separator_);
+    const QString checked = Results::checksSummary(findings);
     std::string written;
     const auto error = pages::applyEffects(state_, run, [&](const pages::Report& report) {
         auto err = files::writeReport(report, reportDir_);
@@ -307,14 +311,19 @@ void MainWindow::runPage(PageId page) {
     std::vector<pages::Effect>().swap(run.effects);
     display(state_);
     results_->showRun(page, run.plot);
+    results_->showChecks(page, std::move(findings));
     hasResults_[page] = true;
     // A run that ended early, or that the page refused with a message,
     // leaves results that do not belong to the inputs.
     const std::string& messageField = pages::pageSpec(page).messageField;
     const bool refused = !messageField.empty() && !state_.field(messageField).empty();
     setStale(page, error.has_value() || refused);
-    if (!written.empty() && !error && !refused)
-        statusBar()->showMessage(QString("Protokol výpočtu zapsán do souboru %1").arg(qs(written)));
+    if (!error && !refused)
+        statusBar()->showMessage(
+            (written.empty()
+                 ? QString()
+                 : QString("Protokol výpočtu zapsán do souboru %1. ").arg(qs(written))) +
+            qs(pages::pageSpec(page).idText) + " – " + checked);
     if (error) {
         showError(*error);
         if (!run.errorControl.empty())
@@ -428,6 +437,7 @@ void MainWindow::inputChanged(PageId page) {
 
 void MainWindow::setStale(PageId page, bool stale) {
     stale_[page] = stale;
+    results_->setStale(page, stale);
     if (PageView* v = pageView(page))
         v->setStale(stale);
     showStaleMessage();

@@ -285,6 +285,8 @@ void PageView::restyle(QLineEdit* e) {
         if (!ok) {
             style = "QLineEdit { border: 2px solid #d01010; }";
             tip += QString("\n'%1' %2").arg(e->text(), qs(why));
+        } else if (const QString border = markBorder(f.name); !border.isEmpty()) {
+            style = QString("QLineEdit { %1 }").arg(border);
         }
         break;
     }
@@ -294,8 +296,10 @@ void PageView::restyle(QLineEdit* e) {
         const char* fg = stale_ ? "#9a9a9a" : "black";
         if (f.kind == FieldKind::Fixed)
             fg = "#505050";
-        style = QString("QLineEdit { background: %1; color: %2; border: 1px solid #a0a0a0; }")
-                    .arg(bg, fg);
+        QString border = markBorder(f.name);
+        if (border.isEmpty())
+            border = "border: 1px solid #a0a0a0;";
+        style = QString("QLineEdit { background: %1; color: %2; %3 }").arg(bg, fg, border);
         break;
     }
     case FieldKind::Message:
@@ -305,10 +309,28 @@ void PageView::restyle(QLineEdit* e) {
             style = "QLineEdit { background: #ebe9e4; border: 1px solid #c0c0c0; }";
         break;
     }
+    if (auto m = marks_.find(f.name); m != marks_.end())
+        tip += "\n" + m->second.text;
     if (e->styleSheet() != style)
         e->setStyleSheet(style);
     if (e->toolTip() != tip)
         e->setToolTip(tip);
+}
+
+QString PageView::markBorder(const std::string& field) const {
+    auto m = marks_.find(field);
+    if (m == marks_.end())
+        return {};
+    return QString("border: 2px %1 %2;")
+        .arg(m->second.stale ? "dashed" : "solid", m->second.error ? "#d01010" : "#e0a000");
+}
+
+void PageView::setMarks(std::map<std::string, FieldMark> marks) {
+    if (marks == marks_)
+        return;
+    marks_ = std::move(marks);
+    for (const auto& [e, f] : fieldSpecs_)
+        restyle(e);
 }
 
 void PageView::alignInputAreas(const std::vector<PageView*>& pages) {

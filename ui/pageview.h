@@ -69,6 +69,16 @@ class PageView : public QWidget {
 
     // Results that no longer match the inputs: outputs and result grid greyed.
     void setStale(bool stale);
+    // Findings of the design checks on fields: a red (chyba) or amber
+    // (varování) outline, dashed while they belong to stale results, and
+    // their texts in the tooltip. An empty map takes them away.
+    struct FieldMark {
+        bool error = false;
+        bool stale = false;
+        QString text;
+        bool operator==(const FieldMark&) const = default;
+    };
+    void setMarks(std::map<std::string, FieldMark> marks);
     // The regional decimal separator, for telling numbers in fields and cells.
     void setSeparator(char separator);
 
@@ -96,6 +106,7 @@ class PageView : public QWidget {
     QWidget* buildSharedBand(int fromY, int toY);
     int symbolPixels() const;
     void restyle(QLineEdit* e);
+    QString markBorder(const std::string& field) const;
     QGroupBox* buildRadio(const pages::RadioSpec& radio);
     GridView* buildGrid(const pages::GridSpec& grid);
     QLineEdit* buildEdit(const pages::FieldSpec& field);
@@ -116,6 +127,7 @@ class PageView : public QWidget {
     std::map<std::string, QLineEdit*> edits_;
     std::map<std::string, GridView*> grids_;
     std::map<std::string, QButtonGroup*> radios_;
+    std::map<std::string, FieldMark> marks_; // see setMarks
 };
 
 } // namespace brolk::ui

@@ -5,18 +5,24 @@
 #include "ui/chartview.h"
 #include "ui/pageview.h"
 #include "ui/printreport.h"
+#include "ui/qtext.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QBoxLayout>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace brolk::ui {
 
@@ -63,6 +69,20 @@ void Results::setUp(PageView* page) {
     panel.tabs->addTab(grid, QStringLiteral("Tabulka"));
     panel.tabs->addTab(panel.chart, QStringLiteral("Graf"));
     panel.tabs->addTab(panel.sketch, QStringLiteral("Řez"));
+    panel.checks = new QTreeWidget;
+    panel.checks->setObjectName(gridName + "Checks");
+    panel.checks->setColumnCount(3);
+    panel.checks->setHeaderLabels(
+        {QStringLiteral("Závažnost"), QStringLiteral("Kde"), QStringLiteral("Nález")});
+    panel.checks->setRootIsDecorated(false);
+    panel.checks->setUniformRowHeights(false);
+    panel.checks->setWordWrap(true);
+    panel.checks->setTextElideMode(Qt::ElideNone);
+    panel.checks->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    panel.checks->header()->setStretchLastSection(true);
+    panel.checks->setColumnWidth(0, 96);
+    panel.checks->setColumnWidth(1, 72);
+    panel.tabs->addTab(panel.checks, QStringLiteral("Kontrola"));
     if (fixed) {
         panel.tabs->setFixedWidth(grid->maximumWidth() + 2);
     } else if (grid->minimumWidth() > 0) {
@@ -76,6 +96,12 @@ void Results::setUp(PageView* page) {
     // On a ZMK page the section and the chart show the row the user picks
     // in the result grid or the input grid.
     const PageId id = descr.id;
+    connect(panel.checks, &QTreeWidget::itemDoubleClicked, this, [this, id](QTreeWidgetItem* item) {
+        const Panel& p = panels_.at(id);
+        const int i = item->data(0, Qt::UserRole).toInt();
+        if (p.findings && i >= 0 && i < static_cast<int>(p.findings->size()))
+            activate(id, (*p.findings)[static_cast<std::size_t>(i)]);
+    });
     if (panel.zmk) {
         for (const pages::GridSpec& g : descr.grids) {
             auto* view = page->findChild<QAbstractItemView*>(QString::fromStdString(g.name));
@@ -120,12 +146,168 @@ void Results::show(Panel& p) {
     const char sep = hooks_.separator();
     p.chart->setPlot(p.plot, sep);
     p.sketch->setPlot(p.plot, sep);
+    showFindings(p);
+}
+
+void Results::showChecks(PageId page, std::vector<pages::Finding> findings) {
+    auto it = panels_.find(page);
+    if (it == panels_.end())
+        return;
+    it->second.findings = std::move(findings);
+    it->second.stale = false;
+    showFindings(it->second);
+}
+
+void Results::setStale(PageId page, bool stale) {
+    auto it = panels_.find(page);
+    if (it == panels_.end() || it->second.stale == stale)
+        return;
+    it->second.stale = stale;
+    showFindings(it->second);
+}
+
+namespace {
+
+// Where a finding is: the symbol of its field, or its row.
+QString findingPlace(const pages::Finding& f) {
+    if (const pages::FieldSpec* spec = pages::findField(f.field))
+        return qs(pages::plainSymbol(spec->symbol));
+    if (f.row >= 0)
+        return QStringLiteral("řádek %1").arg(f.row);
+    return {};
+}
+
+} // namespace
+
+void Results::showFindings(Panel& p) {
+    // The fields a "chyba" or a "varování" concerns are outlined, with the
+    // texts of their findings in the tooltip.
+    std::map<std::string, PageView::FieldMark> marks;
+    if (p.findings) {
+        for (const pages::Finding& f : *p.findings) {
+            const pages::FieldSpec* spec = pages::findField(f.field);
+            if (!spec || f.severity == pages::Severity::Note)
+                continue;
+            PageView::FieldMark& m = marks[f.field];
+            m.error = m.error || f.severity == pages::Severity::Error;
+            m.stale = p.stale;
+            m.text += (m.text.isEmpty() ? QString() : QStringLiteral("\n")) +
+                      qs(pages::severityWord(f.severity)) + QStringLiteral(": ") + qs(f.text);
+        }
+    }
+    if (p.page)
+        p.page->setMarks(std::move(marks));
+    if (!p.checks)
+        return;
+
+    p.checks->clear();
+    const int index = p.tabs->indexOf(p.checks);
+    if (!p.findings) {
+        p.tabs->setTabText(index, QStringLiteral("Kontrola"));
+        return;
+    }
+    p.tabs->setTabText(index, QStringLiteral("Kontrola (%1)").arg(p.findings->size()));
+    const QString staleTip = QStringLiteral("Nález patří k předchozímu výpočtu; výsledky "
+                                            "neodpovídají zadání.");
+    QStyle* style = p.checks->style();
+    for (std::size_t i = 0; i < p.findings->size(); ++i) {
+        const pages::Finding& f = (*p.findings)[i];
+        auto* item = new QTreeWidgetItem(p.checks);
+        QStyle::StandardPixmap icon = QStyle::SP_MessageBoxInformation;
+        QColor colour(0x50, 0x50, 0x50);
+        if (f.severity == pages::Severity::Error) {
+            icon = QStyle::SP_MessageBoxCritical;
+            colour = QColor(0xb0, 0x00, 0x00);
+        } else if (f.severity == pages::Severity::Warning) {
+            icon = QStyle::SP_MessageBoxWarning;
+            colour = QColor(0xa0, 0x60, 0x00);
+        }
+        item->setIcon(0, style->standardIcon(icon));
+        item->setText(0, qs(pages::severityWord(f.severity)));
+        item->setText(1, findingPlace(f));
+        item->setText(2, qs(f.text));
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        item->setForeground(0, p.stale ? QColor(0x9a, 0x9a, 0x9a) : colour);
+        if (p.stale) {
+            for (int c = 1; c < 3; ++c)
+                item->setForeground(c, QColor(0x9a, 0x9a, 0x9a));
+            for (int c = 0; c < 3; ++c)
+                item->setToolTip(c, staleTip);
+        } else {
+            item->setToolTip(2, qs(f.text));
+        }
+    }
+}
+
+void Results::activate(PageId page, const pages::Finding& f) {
+    auto it = panels_.find(page);
+    if (it == panels_.end() || !it->second.page)
+        return;
+    Panel& p = it->second;
+    if (QLineEdit* e = p.page->edit(f.field)) {
+        for (QWidget* w = e->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+                scroll->ensureWidgetVisible(e);
+                break;
+            }
+        }
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+        return;
+    }
+    if (f.row < 1)
+        return;
+    // The row in the input grid it names, else in the result grid.
+    const pages::GridSpec* in = pages::inputGrid(p.page->descr());
+    QAbstractItemView* view = nullptr;
+    if (in && f.field == in->name)
+        view = p.page->findChild<QAbstractItemView*>(qs(in->name));
+    if (!view) {
+        view = p.page->findChild<QAbstractItemView*>(qs(pages::resultGrid(p.page->descr()).name));
+        if (view && p.tabs)
+            p.tabs->setCurrentWidget(view);
+    }
+    if (!view || !view->model())
+        return;
+    const QModelIndex index = view->model()->index(f.row - 1, 0);
+    view->setFocus(Qt::OtherFocusReason);
+    view->setCurrentIndex(index);
+    if (view->selectionModel())
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+    view->scrollTo(index);
+}
+
+QString Results::checksSummary(const std::vector<pages::Finding>& findings) {
+    int n[3] = {0, 0, 0};
+    for (const pages::Finding& f : findings)
+        ++n[static_cast<int>(f.severity)];
+    if (findings.empty())
+        return QStringLiteral("Kontrola návrhu: bez nálezů.");
+    // Czech counts: 1 chyba, 2–4 chyby, 5 chyb.
+    auto count = [](int k, const char* one, const char* few, const char* many) {
+        return QStringLiteral("%1 %2").arg(k).arg(QString::fromUtf8(k == 1               ? one
+                                                                    : (k >= 2 && k <= 4) ? few
+                                                                                         : many));
+    };
+    QStringList parts;
+    if (n[0])
+        parts << count(n[0], "chyba", "chyby", "chyb");
+    if (n[1])
+        parts << count(n[1], "varování", "varování", "varování");
+    if (n[2])
+        parts << count(n[2], "poznámka", "poznámky", "poznámek");
+    return QStringLiteral("Kontrola návrhu: %1.").arg(parts.join(QStringLiteral(", ")));
 }
 
 void Results::clear() {
     for (auto& [id, p] : panels_) {
         p.plot = pages::Plot{};
+        p.findings.reset();
+        p.stale = false;
         show(p);
+        if (!p.chart)
+            showFindings(p); // the marks of a page not built yet
     }
 }
 
@@ -173,6 +355,17 @@ const pages::Plot& Results::plot(PageId page) const {
     return it == panels_.end() ? none : it->second.plot;
 }
 
+QTreeWidget* Results::checks(PageId page) const {
+    const Panel* p = built(page);
+    return p ? p->checks : nullptr;
+}
+
+const std::vector<pages::Finding>& Results::findings(PageId page) const {
+    static const std::vector<pages::Finding> none;
+    auto it = panels_.find(page);
+    return it == panels_.end() || !it->second.findings ? none : *it->second.findings;
+}
+
 ReportInput Results::reportInput(PageId page) const {
     ReportInput in;
     in.page = page;
@@ -182,6 +375,10 @@ ReportInput Results::reportInput(PageId page) const {
     in.when = QDateTime::currentDateTime();
     in.separator = hooks_.separator();
     auto it = panels_.find(page);
+    if (it != panels_.end()) {
+        in.findings = it->second.findings;
+        in.findingsStale = it->second.stale;
+    }
     if (const BasinSketch* s = it == panels_.end() ? nullptr : it->second.sketch; s && s->data())
         in.sketchRow = s->row();
     return in;

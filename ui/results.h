@@ -1,10 +1,11 @@
 #pragma once
 // What a page shows of its results beyond the grid, and how they are handed
-// in: the design chart and the basin section in tabs beside the result grid,
-// and the commands "Tisk…", "Export PDF…" and "Export CSV…" of the menu
-// "Soubor". The window tells it of every run and reset; it reads the state
-// and never changes it.
+// in: the design chart, the basin section and the findings of the design
+// checks in tabs beside the result grid, and the commands "Tisk…", "Export
+// PDF…" and "Export CSV…" of the menu "Soubor". The window tells it of every
+// run and reset; it reads the state and never changes it.
 
+#include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
@@ -15,11 +16,14 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QAction;
 class QMenu;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 QT_END_NAMESPACE
 
@@ -44,14 +48,19 @@ class Results : public QObject {
     ~Results() override;
 
     // Puts the result grid of the page into a tab "Tabulka" beside the tabs
-    // "Graf" and "Řez", as soon as the page has built its widgets.
+    // "Graf", "Řez" and "Kontrola", as soon as the page has built its widgets.
     void attach(PageView* page);
     // Adds the commands to the menu before `before`.
     void addMenuCommands(QMenu* menu, QAction* before);
 
     // A run of the page: the chart and the section follow it.
     void showRun(pages::PageId page, const pages::Plot& plot);
-    // "Novy": every chart and section empty.
+    // The findings of the design checks of the page's run: the tab
+    // "Kontrola (N)" lists them, the fields they concern are outlined.
+    void showChecks(pages::PageId page, std::vector<pages::Finding> findings);
+    // The page's results no longer match its inputs: so do the findings.
+    void setStale(pages::PageId page, bool stale);
+    // "Novy": every chart, section and list of findings empty.
     void clear();
     // The project file last opened or saved (for the report).
     void setProjectFile(const QString& path) { projectFile_ = path; }
@@ -59,7 +68,13 @@ class Results : public QObject {
     ChartView* chart(pages::PageId page) const;
     BasinSketch* sketch(pages::PageId page) const;
     QTabWidget* tabs(pages::PageId page) const;
+    QTreeWidget* checks(pages::PageId page) const;
     const pages::Plot& plot(pages::PageId page) const;
+    const std::vector<pages::Finding>& findings(pages::PageId page) const;
+    // "Kontrola: 2 varování, 1 poznámka." / "Kontrola: bez nálezů."
+    static QString checksSummary(const std::vector<pages::Finding>& findings);
+    // A finding double clicked: its field focused, or its row selected.
+    void activate(pages::PageId page, const pages::Finding& finding);
 
     // The commands without their dialogs; the error text when the file
     // cannot be written.
@@ -73,13 +88,17 @@ class Results : public QObject {
         QTabWidget* tabs = nullptr;
         ChartView* chart = nullptr;
         BasinSketch* sketch = nullptr;
+        QTreeWidget* checks = nullptr;
         pages::Plot plot;
+        std::optional<std::vector<pages::Finding>> findings; // none before a run
+        bool stale = false;
         bool zmk = false;
     };
     void setUp(PageView* page);
     // The panel of a page with its widgets (the page is built if need be).
     const Panel* built(pages::PageId page) const;
     void show(Panel& panel);
+    void showFindings(Panel& panel);
     void onGridRow(pages::PageId page, int gridRow);
     void print();
     void exportPdfDialog();

@@ -290,12 +290,14 @@ class ChartTest : public QObject {
         QVERIFY(results->chart(PageId::VmkOv)->data().empty());
         QVERIFY(!results->sketch(PageId::VmkOv)->data());
 
-        // The grid is still the first tab, the chart and the section follow.
+        // The grid is still the first tab, the chart, the section and the
+        // findings of the checks follow (none after "Novy").
         QTabWidget* tabs = results->tabs(PageId::VmkOv);
-        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->count(), 4);
         QCOMPARE(tabs->widget(0)->objectName(), QString("StringGrid1"));
         QCOMPARE(tabs->tabText(1), QString("Graf"));
         QCOMPARE(tabs->tabText(2), QString::fromUtf8("Řez"));
+        QCOMPARE(tabs->tabText(3), QString("Kontrola"));
     }
 
     // On a ZMK page the section and the chart mark follow the row the user
