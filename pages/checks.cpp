@@ -112,13 +112,20 @@ struct Checker {
     // A number the user typed, as short as it reads.
     std::string typed(double v) const { return core::formatShortest(v, sep); }
     // A computed number as the grid writes it, or to three digits with its
-    // exponent when it is huge ("7,61E26").
+    // power of ten when it is huge ("7,61·10²⁶").
     std::string shown(double v) const {
         if (std::fabs(v) < 1e6)
             return core::fmt2(v, sep);
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2e", v);
-        return core::formatShortest(std::strtod(buf, nullptr), sep);
+        std::snprintf(buf, sizeof buf, "%.2e", v); // "7.61e+26"
+        const std::string text = buf;
+        const auto e = text.find('e');
+        static const char* const kSuper[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+        std::string power;
+        for (char c : text.substr(e + 2))
+            if (c >= '0' && c <= '9' && !(power.empty() && c == '0'))
+                power += kSuper[c - '0'];
+        return core::fmt2(std::strtod(text.substr(0, e).c_str(), nullptr), sep) + "·10" + power;
     }
     std::string flow(double Q) const { return core::fmt1(Q, sep) + " m³/s"; }
     std::string percent(double v) const { return core::fmt1(v, sep) + " %"; }
@@ -195,7 +202,8 @@ struct Checker {
             // A divergent page refuses σ of 100 or more itself.
             else if (*sigma > 1.5 && !(divergent() && *sigma >= 100))
                 add(Severity::Note, f.sigma, -1,
-                    "σ = " + typed(*sigma) + " je neobvykle vysoké (větší než 1,5).");
+                    "σ = " + typed(*sigma) + " je neobvykle vysoké (větší než " + typed(1.5) +
+                        ").");
         }
         if (const auto phi = value(f.phi); phi && (!(*phi > 0) || *phi > 1))
             add(Severity::Warning, f.phi, -1,
@@ -219,8 +227,8 @@ struct Checker {
                         " je menší než 1: Boussinesqovo číslo není menší než 1.");
             else if (*beta > 1.5)
                 add(Severity::Warning, f.beta, -1,
-                    "β = " + typed(*beta) +
-                        " je větší než 1,5: neobvykle vysoké Boussinesqovo číslo.");
+                    "β = " + typed(*beta) + " je větší než " + typed(1.5) +
+                        ": neobvykle vysoké Boussinesqovo číslo.");
         }
         geometry();
         angles();
@@ -541,9 +549,10 @@ struct Checker {
         };
         const Band bands[] = {
             {[](double fr) { return fr < 1.7; }, Severity::Note,
-             "vlnitý skok (Fr < 1,7), vývar nemusí být potřeba"},
+             "vlnitý skok (Fr < " + typed(1.7) + "), vývar nemusí být potřeba"},
             {[](double fr) { return fr >= 2.5 && fr < 4.5; }, Severity::Warning,
-             std::string("kmitající skok (2,5 ≤ Fr < 4,5), vlny odcházejí z vývaru do koryta") +
+             "kmitající skok (" + typed(2.5) + " ≤ Fr < " + typed(4.5) +
+                 "), vlny odcházejí z vývaru do koryta" +
                  (divergent() ? "" : "; obyčejný vývar je pro něj špatná volba")},
             {[](double fr) { return fr > 9; }, Severity::Note,
              "silný skok (Fr > 9), zvažte tlumicí zuby nebo koncový práh"},
@@ -641,7 +650,7 @@ struct Checker {
         // page's basin length (without the jet from a můstek).
         compare(
             f.Lv, "Délka skoku podle Smetany L = 6·(h₂ − h₁)",
-            chute() ? "délka skoku ve vývaru, L_v bez paprsku," : "délka vývaru L_v",
+            chute() ? "délka skoku ve vývaru bez paprsku" : "délka vývaru L_v",
             [&](const PlotRow& r) -> Pair {
                 if (!r.Lv)
                     return std::nullopt;

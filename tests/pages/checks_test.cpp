@@ -1,0 +1,421 @@
+// The design checks: what a run says beyond its numbers, for every page, and
+// a fault during a run naming the page, the step, the discharge and its row.
+
+#include "page_fixture.h"
+#include "pages/checks.h"
+#include "pages/registry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace brolk::pages::testing {
+
+namespace {
+
+struct Expected {
+    Severity severity;
+    std::string field;
+    int row;
+    std::string text; // a part of the finding's text
+};
+
+State workedState(PageId page) {
+    State s = initialState();
+    if (!brolk::testing::workedExample(page, s))
+        s = chuteExample(page);
+    return s;
+}
+
+std::vector<Finding> checked(PageId page, const State& s, char sep = '.') {
+    return checkRun(page, s, runPage(page, s, sep), sep);
+}
+
+std::vector<Finding> on(const std::vector<Finding>& all, const std::string& field) {
+    std::vector<Finding> out;
+    for (const Finding& f : all)
+        if (f.field == field)
+            out.push_back(f);
+    return out;
+}
+
+std::string listed(const std::vector<Finding>& all) {
+    std::string s;
+    for (const Finding& f : all)
+        s += std::string(severityWord(f.severity)) + " [" + f.field + "] " + std::to_string(f.row) +
+             ": " + f.text + "\n";
+    return s;
+}
+
+void expectFindings(const std::vector<Finding>& got, const std::vector<Expected>& want,
+                    const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what << "\n" << listed(got);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].severity, want[i].severity) << what << " #" << i << "\n" << listed(got);
+        EXPECT_EQ(got[i].field, want[i].field) << what << " #" << i;
+        EXPECT_EQ(got[i].row, want[i].row) << what << " #" << i;
+        EXPECT_NE(got[i].text.find(want[i].text), std::string::npos)
+            << what << " #" << i << ": " << got[i].text;
+    }
+}
+
+constexpr Severity kError = Severity::Error;
+constexpr Severity kWarning = Severity::Warning;
+constexpr Severity kNote = Severity::Note;
+
+} // namespace
+
+TEST(Checks, WorkedExamplesOfEveryPage) {
+    const std::string oscillating = "kmitající skok (2.5 ≤ Fr < 4.5), vlny odcházejí z vývaru";
+    const std::string abandoned = "hledání hloubky vývaru nedošlo k výsledku";
+    const std::string smetana = "Délka skoku podle Smetany L = 6·(h₂ − h₁)";
+    const std::string belanger = "Vzájemná hloubka obdélníkového skoku (Bélanger)";
+    const std::string ballistic = "Balistický dolet osy paprsku z můstku na hladinu dolní vody";
+    const std::string divergentValid = ", pro které platí vztahy divergentního vývaru.";
+    const std::map<PageId, std::vector<Expected>> cases = {
+        {PageId::VmkOv,
+         {{kWarning, "Edit11", 3,
+           "Fr = √(q₁²/(g·h₁³)) = 4.32 (h₁ = 0.25 m při d = 0, Q = 10.0 m³/s): " + oscillating +
+               " do koryta; obyčejný vývar je pro něj špatná volba."},
+          {kNote, "Edit28", 3, smetana + ": 7.3 m; délka vývaru L_v je 5.5 m, liší se o 25.0 %."}}},
+        {PageId::VmkDv,
+         {{kWarning, "", 1, "Řádek 1 (Q = 2.0 m³/s): " + abandoned},
+          {kWarning, "Edit107", 2, "b₁/h₁ = 39.51 není menší než 4" + divergentValid},
+          {kNote, "Edit53", 2, belanger + " h₂ = h₁/2·(√(1 + 8·Fr²) − 1): 1.09 m; h₂ "},
+          {kNote, "Edit59", 2, smetana + ": 7.4 m; délka vývaru L_v je 5.4 m"}}},
+        {PageId::VmkSmOv,
+         {{kNote, "Edit118", 3,
+           smetana + ": 10.8 m; délka skoku ve vývaru bez paprsku je 8.1 m, liší se o 25.0 %."},
+          {kNote, "", 3, ": 5.4 m; délka paprsku L_p je 8.0 m, liší se o 47.0 %."}}},
+        {PageId::VmkSmDv,
+         {{kWarning, "", 1, "Řádek 1 (Q = 2.0 m³/s): " + abandoned},
+          {kWarning, "Edit145", 2, "Fr₁ = 78.43 je větší než 35" + divergentValid},
+          {kWarning, "Edit146", 2, "b₁/h₁ = 52.84 není menší než 4"},
+          {kNote, "Edit143", 2, belanger},
+          {kNote, "Edit150", 2, smetana + ": 10.4 m; délka skoku ve vývaru bez paprsku je 6.2 m"},
+          {kNote, "Edit181", 2, ballistic}}},
+        {PageId::ZmkOv,
+         {{kWarning, "", 1,
+           "Řádky 1 (Q = 10.0 m³/s), 2 (Q = 10.0 m³/s): Froudovo číslo na vtoku do vývaru Fr = "
+           "√(q₁²/(g·h₁³)) = 4.18: " +
+               oscillating},
+          {kNote, "", 1,
+           smetana + " se liší od hodnoty stránky (délka vývaru L_v) o 17 % až 25 %."}}},
+        {PageId::ZmkDv,
+         {{kWarning, "", 1, "b₁/h₁ = 17.50 není menší než 4" + divergentValid},
+          {kWarning, "", 1, "= 4.18: " + oscillating + " do koryta."}}},
+        {PageId::ZmkSmOv,
+         {{kNote, "", 1, "(délka skoku ve vývaru bez paprsku) o 25 %."},
+          {kNote, "", 1, ballistic}}},
+        {PageId::ZmkSmDv,
+         {{kWarning, "", 1, "Řádek 1 (Q = 10.0 m³/s): Fr₁ = 100.69 je větší než 35"},
+          {kWarning, "", 1, "b₁/h₁ = 57.99"},
+          {kNote, "", 1, "= 9.79: silný skok (Fr > 9), zvažte tlumicí zuby nebo koncový práh."},
+          {kNote, "", 1, belanger},
+          {kNote, "", 1, smetana},
+          {kNote, "", 1,
+           "Z = p + h/2 − hd se liší od hodnoty stránky (délka paprsku L_p) o 78 %."}}},
+    };
+    for (const PageId page : kAllPages)
+        expectFindings(checked(page, workedState(page)), cases.at(page), pageEntry(page).idText);
+    // The regional separator writes every number.
+    const auto comma = checked(
+        PageId::VmkOv,
+        [] {
+            State s = workedState(PageId::VmkOv);
+            for (auto& [name, text] : s.fields)
+                std::replace(text.begin(), text.end(), '.', ',');
+            return s;
+        }(),
+        ',');
+    ASSERT_EQ(comma.size(), 2u);
+    EXPECT_NE(comma[0].text.find("= 4,32 (h₁ = 0,25 m při d = 0, Q = 10,0 m³/s)"),
+              std::string::npos);
+    EXPECT_NE(comma[0].text.find("(2,5 ≤ Fr < 4,5)"), std::string::npos);
+}
+
+// Each input check at its limit: just inside no finding on the field, just
+// outside one of the severity given.
+TEST(Checks, InputsAtTheirLimits) {
+    struct Case {
+        PageId page;
+        std::map<std::string, std::string> set;
+        std::string field;
+        std::optional<Severity> expected;
+    };
+    const Case cases[] = {
+        // φ in (0, 1]
+        {PageId::VmkOv, {{"Edit7", "1"}}, "Edit7", std::nullopt},
+        {PageId::VmkOv, {{"Edit7", "1.0001"}}, "Edit7", kWarning},
+        {PageId::ZmkOv, {{"Edit31", "0"}}, "Edit31", kWarning},
+        // σ: below 1 the jump is not submerged, above 1.5 unusual
+        {PageId::VmkOv, {{"Edit138", "1"}}, "Edit138", std::nullopt},
+        {PageId::VmkOv, {{"Edit138", "0.99"}}, "Edit138", kWarning},
+        {PageId::ZmkSmDv, {{"Edit172", "0.99"}}, "Edit172", kWarning},
+        {PageId::VmkOv, {{"Edit138", "1.5"}}, "Edit138", std::nullopt},
+        {PageId::VmkOv, {{"Edit138", "1.51"}}, "Edit138", kNote},
+        // α in [1, 2], β in [1, 1.5] where a formula uses β
+        {PageId::VmkOv, {{"Edit2", "2"}}, "Edit2", std::nullopt},
+        {PageId::VmkOv, {{"Edit2", "2.01"}}, "Edit2", kWarning},
+        {PageId::ZmkSmOv, {{"Edit168", "0.99"}}, "Edit168", kWarning},
+        {PageId::VmkOv, {{"Edit6", "1.5"}}, "Edit6", std::nullopt},
+        {PageId::VmkOv, {{"Edit6", "1.51"}}, "Edit6", kWarning},
+        {PageId::VmkDv, {{"Edit47", "0.5"}}, "Edit47", std::nullopt},
+        // widths, heights, slopes, contractions
+        {PageId::VmkOv, {{"Edit58", "0"}}, "Edit58", kError},
+        {PageId::ZmkOv, {{"Edit26", "-5"}}, "Edit26", kError},
+        {PageId::ZmkDv, {{"Edit155", "0"}}, "Edit155", kError},
+        {PageId::VmkSmOv, {{"Edit99", "-11.1"}}, "Edit99", kError},
+        {PageId::VmkOv, {{"Edit1", "0"}}, "Edit1", std::nullopt}, // a triangle, m_d = 1.5
+        {PageId::VmkOv, {{"Edit1", "0"}, {"Edit16", "0"}}, "Edit1", kError},
+        {PageId::VmkOv, {{"Edit16", "-1"}}, "Edit16", kError},
+        {PageId::VmkOv, {{"Edit3", "0"}}, "Edit3", std::nullopt},
+        {PageId::VmkOv, {{"Edit3", "-2"}}, "Edit3", kError},
+        {PageId::ZmkSmOv, {{"Edit166", "-1"}}, "Edit166", kError},
+        {PageId::VmkOv, {{"Edit62", "-0.1"}}, "Edit62", kError}, // m_h = 1: contractions count
+        {PageId::VmkOv, {{"Edit62", "-0.1"}, {"Edit21", "0"}}, "Edit62", std::nullopt},
+        // angles in radians
+        {PageId::ZmkDv, {{"Edit159", "0.785"}}, "Edit159", std::nullopt},
+        {PageId::ZmkDv, {{"Edit159", "0.786"}}, "Edit159", kWarning},
+        {PageId::VmkDv, {{"Edit45", "-0.01"}}, "Edit45", kWarning},
+        {PageId::ZmkSmDv, {{"Edit176", "1.57"}}, "Edit176", std::nullopt},
+        {PageId::ZmkSmDv, {{"Edit176", "-1.58"}}, "Edit176", kWarning},
+        // the series: Q_min above Q_max, a refused step or slope
+        {PageId::VmkOv, {{"Edit9", "10"}}, "Edit9", std::nullopt},
+        {PageId::VmkOv, {{"Edit9", "10.1"}}, "Edit9", kWarning},
+        {PageId::VmkOv, {{"Edit23", "0"}}, "Edit23", kError},
+        {PageId::VmkSmOv, {{"Edit100", "0"}}, "Edit100", kError},
+        {PageId::VmkSmDv, {{"Edit153", "100"}}, "Edit153", kError},
+    };
+    for (const Case& c : cases) {
+        State s = workedState(c.page);
+        setFields(s, c.set);
+        // Not counting the fault that a zero width ends the run with.
+        const RunResult r = runPage(c.page, s, '.');
+        std::vector<Finding> found;
+        for (const Finding& f : on(checkRun(c.page, s, r, '.'), c.field))
+            if (!(r.error && f.text == *r.error))
+                found.push_back(f);
+        const std::string what =
+            std::string(pageEntry(c.page).idText) + " " + c.field + "=" + c.set.begin()->second;
+        if (!c.expected) {
+            EXPECT_TRUE(found.empty()) << what << "\n" << listed(found);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << what << "\n" << listed(found);
+        EXPECT_EQ(found[0].severity, *c.expected) << what << ": " << found[0].text;
+    }
+
+    // The texts name the quantity, the value and the limit; an angle that
+    // reads as degrees is said to be one.
+    State s = workedState(PageId::ZmkDv);
+    s.fields["Edit159"] = "30";
+    const auto eps = on(checked(PageId::ZmkDv, s), "Edit159");
+    ASSERT_EQ(eps.size(), 1u);
+    EXPECT_EQ(eps[0].text, "ε = 30 rad leží mimo rozsah 0 až π/4 = 0.785 rad. Pole je v "
+                           "radiánech: 30 je nejspíš míněno ve stupních (30° = 0.524 rad).");
+    State p = workedState(PageId::VmkOv);
+    p.fields["Edit7"] = "5";
+    EXPECT_EQ(on(checked(PageId::VmkOv, p), "Edit7")[0].text,
+              "φ = 5 leží mimo rozsah 0 < φ ≤ 1: rychlostní součinitel je kladný a nejvýš 1.");
+    p.fields["Edit7"] = "0.95";
+    p.fields["Edit23"] = "0";
+    EXPECT_EQ(on(checked(PageId::VmkOv, p), "Edit23")[0].text,
+              "Stránka výpočet odmítla: Krok průtoků Qp musí být kladný.");
+}
+
+TEST(Checks, TableRowsThatCannotBeComputed) {
+    State s = workedState(PageId::ZmkOv);
+    const std::string grid = "StringGrid2";
+    setRow(s, grid, 3, {"0", "1.2", "1.0", "1.0"});
+    setRow(s, grid, 4, {"10", "-1.2", "1.0", "1.0"});
+    setRow(s, grid, 5, {"10", "1.2", "1.0", "-1"});
+    setRow(s, grid, 6, {"10", "1.2", "", "1.0"}); // passed over by the run
+    const auto found = checked(PageId::ZmkOv, s);
+    const auto rows = on(found, grid);
+    ASSERT_EQ(rows.size(), 3u) << listed(found);
+    EXPECT_EQ(rows[0].row, 3);
+    EXPECT_EQ(rows[0].severity, kError);
+    EXPECT_EQ(rows[0].text, "Řádek 3 (Q = 0.0 m³/s): Q ≤ 0: řádek nelze spočítat tak, jak je "
+                            "zadán; jeho výsledky nemají smysl.");
+    EXPECT_EQ(rows[1].row, 4);
+    EXPECT_NE(rows[1].text.find("hd ≤ 0"), std::string::npos);
+    EXPECT_EQ(rows[2].row, 5);
+    EXPECT_NE(rows[2].text.find("v_p < 0"), std::string::npos);
+    // Q = 0 gives "chyba" in the row: one finding for the rows with it.
+    bool failedRow = false;
+    for (const Finding& f : found)
+        failedRow = failedRow || (f.row == 3 && f.severity == kWarning &&
+                                  f.text.find("„chyba“") != std::string::npos);
+    EXPECT_TRUE(failedRow) << listed(found);
+}
+
+TEST(Checks, ResultsWithoutPhysicalSense) {
+    // B_p < 0 on VMK-DV: every row gets a negative contracted depth.
+    State s = workedState(PageId::VmkDv);
+    setFields(s, {{"Edit76", "-6.18"}, {"Edit33", "1"}, {"Edit34", "9.8"}, {"Edit35", "0.3"}});
+    const auto dv = checked(PageId::VmkDv, s);
+    std::vector<Expected> want = {
+        {kError, "Edit76", -1, "B_p = -6.18 je záporné: šířka nemůže být záporná."},
+        {kError, "", 1,
+         "Řádky 1–31 (Q = 1.0 až 9.8 m³/s): záporná hloubka h₁ (nejmenší -0.22 m) nemá "
+         "fyzikální smysl, výsledek nelze použít."},
+        {kWarning, "", 1,
+         "Řádky 1–31 (Q = 1.0 až 9.8 m³/s): výpočet řádku skončil slovem „chyba“."},
+        {kWarning, "Edit55", -1, "Výpočet nezapsal návrhové hodnoty"}};
+    expectFindings(dv, want, "VMK-DV B_p < 0");
+
+    // b_h < 0 on VMK-S+M-OV: an energy head of some 10¹¹ m.
+    State c = workedState(PageId::VmkSmOv);
+    c.fields["Edit99"] = "-11.1";
+    const auto sm = checked(PageId::VmkSmOv, c);
+    ASSERT_GE(sm.size(), 2u);
+    EXPECT_EQ(sm[1].severity, kError);
+    EXPECT_EQ(sm[1].text, "Řádky 1 (Q = 2.0 m³/s), 2 (Q = 6.0 m³/s), 3 (Q = 10.0 m³/s): h₀ až "
+                          "2.65·10¹¹ m je víc než 1000 m, výsledek nemá fyzikální smysl.");
+
+    // The tailwater over the crest: the weir is drowned.
+    State w = workedState(PageId::VmkOv);
+    w.fields["Edit3"] = "0.5";
+    bool drowned = false;
+    for (const Finding& f : checked(PageId::VmkOv, w))
+        drowned =
+            drowned || (f.severity == kWarning &&
+                        f.text.find("Řádky 2 (Q = 6.0 m³/s), 3 (Q = 10.0 m³/s): dolní voda je "
+                                    "nad korunou přelivu (hd > s = 0.5 m)") == 0);
+    EXPECT_TRUE(drowned);
+}
+
+TEST(Checks, JumpInTheBasinAndAbandonedSearches) {
+    // σ = 0.5: a repelled jump in the designed basin (and σ itself).
+    State v = workedState(PageId::VmkOv);
+    v.fields["Edit138"] = "0.5";
+    const auto typ = on(checked(PageId::VmkOv, v), "Edit27");
+    ASSERT_EQ(typ.size(), 1u);
+    EXPECT_EQ(typ[0].severity, kWarning);
+    EXPECT_EQ(typ[0].row, 3);
+    State z = workedState(PageId::ZmkOv);
+    z.fields["Edit163"] = "0.5";
+    bool repelled = false;
+    for (const Finding& f : checked(PageId::ZmkOv, z))
+        repelled = repelled || f.text.find("je skok oddálený (hd + d < h₂)") != std::string::npos;
+    EXPECT_TRUE(repelled);
+
+    // σ = 10⁶: every search passes its bound, one finding names the rows.
+    z.fields["Edit163"] = "1e6";
+    const auto found = checked(PageId::ZmkOv, z);
+    ASSERT_GE(found.size(), 2u) << listed(found);
+    EXPECT_EQ(found[1].text, "Řádky 1 (Q = 10.0 m³/s), 2 (Q = 10.0 m³/s): hledání hloubky vývaru "
+                             "nedošlo k výsledku. Nezapsané buňky ukazují hodnoty předchozího "
+                             "výpočtu.");
+    EXPECT_EQ(found[1].severity, kWarning);
+}
+
+// The limits of the divergent relations and the bands of the Froude number,
+// on a run made to show exactly the value at the limit.
+TEST(Checks, MethodLimitsAtTheirBoundaries) {
+    auto run = [](double Fr1, double bh1, double Fr) {
+        RunResult r;
+        r.plot.valid = true;
+        r.plot.design = 0;
+        PlotRow row;
+        row.row = 1;
+        row.Q = Fr * std::sqrt(9.80655); // q1 = Q with b1 = h1 = 1
+        row.b1 = 1.0;
+        row.h1 = 1.0;
+        row.h2 = 2.0;
+        row.Fr1 = Fr1;
+        row.bh1 = bh1;
+        r.plot.rows = {row, row};
+        r.plot.rows[1].row = 2;
+        return r;
+    };
+    const State s = initialState();
+    auto fields = [&](PageId page, const RunResult& r, const std::string& field) {
+        return on(checkRun(page, s, r, '.'), field).size();
+    };
+    EXPECT_EQ(fields(PageId::VmkDv, run(35, 1, 6), "Edit104"), 0u);
+    EXPECT_EQ(fields(PageId::VmkDv, run(35.01, 1, 6), "Edit104"), 1u);
+    EXPECT_EQ(fields(PageId::VmkDv, run(20, 3.99, 6), "Edit107"), 0u);
+    EXPECT_EQ(fields(PageId::VmkDv, run(20, 4, 6), "Edit107"), 1u);
+    // A ZMK page names the rows with the range of the values.
+    RunResult zmk = run(35.01, 4, 6);
+    zmk.plot.rows[1].Fr1 = 40.0;
+    const auto rows = checkRun(PageId::ZmkDv, s, zmk, '.');
+    ASSERT_GE(rows.size(), 2u) << listed(rows);
+    EXPECT_EQ(rows[0].text, "Řádky 1 (Q = 18.8 m³/s), 2 (Q = 18.8 m³/s): Fr₁ = 35.01 až 40.00 je "
+                            "větší než 35, pro které platí vztahy divergentního vývaru.");
+    EXPECT_EQ(rows[1].text, "Řádky 1 (Q = 18.8 m³/s), 2 (Q = 18.8 m³/s): b₁/h₁ = 4.00 není menší "
+                            "než 4, pro které platí vztahy divergentního vývaru.");
+
+    // The jump by Fr: undular below 1.7, oscillating from 2.5 below 4.5,
+    // strong above 9; weak and steady jumps need no word.
+    struct Band {
+        double Fr;
+        std::optional<Severity> expected;
+    };
+    for (const Band& b : {Band{1.699, kNote}, Band{1.701, std::nullopt}, Band{2.499, std::nullopt},
+                          Band{2.501, kWarning}, Band{4.499, kWarning}, Band{4.501, std::nullopt},
+                          Band{8.999, std::nullopt}, Band{9.001, kNote}}) {
+        const auto found = on(checkRun(PageId::VmkOv, s, run(0, 0, b.Fr), '.'), "Edit11");
+        ASSERT_EQ(found.size(), b.expected ? 1u : 0u) << b.Fr << "\n" << listed(found);
+        if (b.expected) {
+            EXPECT_EQ(found[0].severity, *b.expected) << b.Fr;
+        }
+    }
+}
+
+// An arithmetic fault names the page, the step, the discharge and its row,
+// and the control that alone makes it; what the run wrote before stays.
+TEST(Checks, FaultsNameTheirPlace) {
+    State s = workedState(PageId::VmkOv);
+    s.fields["Edit58"] = "0"; // B_p
+    for (auto& [name, text] : s.fields)
+        std::replace(text.begin(), text.end(), '.', ',');
+    const Applied a = runAndApply(PageId::VmkOv, s, ',');
+    ASSERT_TRUE(a.error);
+    const std::string where = "VMK-OV, kontrahovaná hloubka, Q = 2,0 m³/s (řádek 1): ";
+    EXPECT_EQ(a.error->substr(0, where.size()), where) << *a.error;
+    EXPECT_EQ(a.run.errorControl, "Edit58");
+    EXPECT_EQ(rowOf(s, "StringGrid1", 3)[2], "0,81"); // the heads were written before
+    const auto found = on(checkRun(PageId::VmkOv, s, a.run, ','), "Edit58");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1].severity, kError);
+    EXPECT_EQ(found[1].text, *a.error);
+
+    // A step outside the discharges: the crest thickness t of method 3.
+    State t = workedState(PageId::VmkOv);
+    t.radios["RadioGroup1"] = 3;
+    t.fields["Edit73"] = "0";
+    const RunResult rt = runPage(PageId::VmkOv, t, '.');
+    ASSERT_TRUE(rt.error);
+    EXPECT_EQ(rt.error->rfind("VMK-OV, součinitel přepadu: ", 0), 0u) << *rt.error;
+    EXPECT_EQ(rt.errorControl, "Edit73");
+
+    // A row of the table: its cell that makes no sense is focused.
+    State z = workedState(PageId::ZmkOv);
+    setRow(z, "StringGrid2", 3, {"-5", "1.2", "1.0", "1.0"});
+    const Applied r = runAndApply(PageId::ZmkOv, z);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->rfind("ZMK-OV, druhá vzájemná hloubka, Q = -5.0 m³/s (řádek 3): ", 0), 0u)
+        << *r.error;
+    EXPECT_EQ(r.run.errorControl, "StringGrid2");
+    EXPECT_EQ(r.run.errorCol, 0);
+    EXPECT_EQ(r.run.errorRow, 3);
+    EXPECT_EQ(rowOf(z, "StringGrid3", 2)[0], "0.29");
+
+    // In a long table the row is named from the thread that computed it.
+    const Roles& f = roles(PageId::ZmkOv);
+    State l = workedState(PageId::ZmkOv);
+    l.fields[f.rows] = "2000";
+    ASSERT_FALSE(rowCountExit(l, f.rows));
+    for (int row = 1; row <= 2000; ++row)
+        setRow(l, f.inputGrid, row, {"10", "1.2", "1.0", "1.0"});
+    setRow(l, f.inputGrid, 1500, {"-5", "1.2", "1.0", "1.0"});
+    const RunResult lr = runPage(PageId::ZmkOv, l, '.');
+    ASSERT_TRUE(lr.error);
+    EXPECT_NE(lr.error->find("Q = -5.0 m³/s (řádek 1500): "), std::string::npos) << *lr.error;
+    EXPECT_EQ(lr.errorRow, 1500);
+}
+
+} // namespace brolk::pages::testing
