@@ -239,3 +239,96 @@ TEST_F(Cli, ALossySaveWarnsAndStillSucceeds) {
     EXPECT_TRUE(std::filesystem::exists("p.txt"));
     EXPECT_EQ(cli({"--set", "Edit9=ř", "--save", "q.txt"}).err, "");
 }
+
+TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
+    auto args = vmkWorked();
+    args.push_back("--json");
+    args.push_back("VMK-OV");
+    const Result r = cli(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    // The key follows every key there was; each finding with its severity,
+    // field or null, row or null and text.
+    EXPECT_NE(r.out.find("\"report\": \"k_VMK_OV.txt\", \"checks\": [{\"severity\": "
+                         "\"varování\", \"field\": \"Edit11\", \"row\": 3, \"text\": "
+                         "\"Froudovo číslo na vtoku do vývaru Fr = √(q₁²/(g·h₁³)) = 4.32"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("{\"severity\": \"poznámka\", \"field\": \"Edit28\", \"row\": 3, "
+                         "\"text\": \"Délka skoku podle Smetany"),
+              std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 5), "\"}]}\n");
+    EXPECT_EQ(r.err, "");
+
+    // A ZMK row: no field, its row.
+    const Result z =
+        cli({"--set", "Edit26=5", "--set", "Edit29=2", "--set", "Edit31=0.95", "--set",
+             "StringGrid2:0:1=0", "--set", "StringGrid2:1:1=1.2", "--set", "StringGrid2:2:1=1.0",
+             "--set", "StringGrid2:3:1=1.0", "--json", "ZMK-OV"});
+    EXPECT_NE(z.out.find("{\"severity\": \"chyba\", \"field\": \"StringGrid2\", \"row\": 1, "
+                         "\"text\": \"Řádek 1 (Q = 0.0 m³/s): Q ≤ 0: "),
+              std::string::npos)
+        << z.out;
+    EXPECT_NE(z.out.find("{\"severity\": \"varování\", \"field\": null, \"row\": 1, \"text\": "
+                         "\"Řádek 1 (Q = 0.0 m³/s): výpočet řádku skončil slovem „chyba“."),
+              std::string::npos)
+        << z.out;
+
+    // Without --json the findings follow the run on the error output.
+    args.erase(args.end() - 2);
+    const Result plain = cli(args);
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(
+        plain.err.rfind("Kontrola návrhu (2):\n  varování [Edit11, řádek 3]: Froudovo číslo", 0),
+        0u)
+        << plain.err;
+    EXPECT_NE(plain.err.find("\n  poznámka [Edit28, řádek 3]: Délka skoku podle Smetany"),
+              std::string::npos);
+}
+
+TEST_F(Cli, StrictExitsThreeOnAnErrorOrWarningFinding) {
+    auto run = [](std::vector<std::string> args, const std::vector<std::string>& sets,
+                  const char* page, bool strict) {
+        for (const std::string& s : sets)
+            if (s == "--json")
+                args.push_back(s);
+            else
+                args.insert(args.end(), {"--set", s});
+        if (strict)
+            args.push_back("--strict");
+        args.push_back(page);
+        return cli(args);
+    };
+    // The worked example of VMK-OV: an oscillating jump is a warning.
+    EXPECT_EQ(run(vmkWorked(), {}, "VMK-OV", false).code, 0);
+    EXPECT_EQ(run(vmkWorked(), {}, "VMK-OV", true).code, 3);
+    // A step the page refuses with its message: exit 0, strict 3.
+    EXPECT_EQ(run(vmkWorked(), {"Edit23=0"}, "VMK-OV", false).code, 0);
+    const Result refused = run(vmkWorked(), {"Edit23=0", "--json"}, "VMK-OV", true);
+    EXPECT_EQ(refused.code, 3);
+    EXPECT_NE(refused.out.find("{\"severity\": \"chyba\", \"field\": \"Edit23\", \"row\": null, "
+                               "\"text\": \"Stránka výpočet odmítla: Krok průtoků Qp musí být "
+                               "kladný.\"}"),
+              std::string::npos)
+        << refused.out;
+    // Notes alone pass: the chute example of ZMK-S+M-OV.
+    const std::vector<std::string> chute = {
+        "Edit170=5",           "Edit166=3",           "Edit169=0.3",      "StringGrid9:0:1=10",
+        "StringGrid9:1:1=1.5", "StringGrid9:2:1=0.5", "StringGrid9:3:1=8"};
+    const Result notes = run({}, chute, "ZMK-SM-OV", true);
+    EXPECT_EQ(notes.code, 0) << notes.err;
+    EXPECT_NE(notes.err.find("poznámka [řádek 1]: Řádek 1 (Q = 10.0 m³/s): Délka skoku"),
+              std::string::npos)
+        << notes.err;
+    // A run that ends with an error still exits 1, its fault among the
+    // findings of the JSON.
+    const Result fault = run(vmkWorked(), {"Edit58=0", "--json"}, "VMK-OV", true);
+    EXPECT_EQ(fault.code, 1);
+    EXPECT_NE(fault.out.find("{\"severity\": \"chyba\", \"field\": \"Edit58\", \"row\": null, "
+                             "\"text\": \"VMK-OV, kontrahovaná hloubka, Q = 2.0 m³/s (řádek 1): "),
+              std::string::npos)
+        << fault.out;
+    // The help names the switch and the key.
+    const Result help = cli({"--help"});
+    EXPECT_NE(help.out.find("--strict"), std::string::npos);
+    EXPECT_NE(help.out.find("\"checks\""), std::string::npos);
+}
