@@ -40,25 +40,10 @@ constexpr double kComparisonTolerance = 0.10;
 constexpr std::size_t kRowsNamed = 5;
 constexpr std::size_t kRangesNamed = 8;
 
-// The symbol of a field as a text names it: "s<sub>1</sub>" gives "s₁",
-// "Q<sub>max</sub>" gives "Q_max".
+// The symbol of a field as a text names it: "s₁", "Q_max".
 std::string symbolOf(const std::string& field) {
     const FieldSpec* spec = findField(field);
-    if (!spec)
-        return field;
-    const std::string plain = plainSymbol(spec->symbol);
-    const auto bar = plain.find('_');
-    if (bar == std::string::npos)
-        return plain;
-    const std::string sub = plain.substr(bar + 1);
-    if (sub.empty() ||
-        !std::all_of(sub.begin(), sub.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return plain;
-    static const char* const kDigits[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
-    std::string out = plain.substr(0, bar);
-    for (char c : sub)
-        out += kDigits[c - '0'];
-    return out;
+    return spec ? textSymbol(spec->symbol) : field;
 }
 
 // Fr = √(q1²/(g·h1³)) of the contracted depth at d = 0, for a row whose

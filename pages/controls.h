@@ -173,6 +173,10 @@ std::string fieldMeaning(const std::string& fieldName);
 std::string gridColumnMeaning(const std::string& gridName, int col);
 // The symbol of a field as plain text: "Q<sub>max</sub>" gives "Q_max".
 std::string plainSymbol(const std::string& symbol);
+// The same with digit subscripts as subscript characters, as a text names
+// the quantity: "b<sub>1</sub>/h<sub>1</sub>" gives "b₁/h₁", "Q<sub>max</sub>"
+// gives "Q_max".
+std::string textSymbol(const std::string& symbol);
 // How an error names a control: "VMK-OV, Q_max" for a field, "ZMK-OV,
 // řádek 3, Q/[m3/s]" for a cell (row as the page counts, 1 = first data row).
 std::string controlTitle(const std::string& control, int col = -1, int row = -1);

@@ -7,6 +7,7 @@
 
 #include "pages/registry.h"
 
+#include <cctype>
 #include <map>
 
 namespace brolk::pages {
@@ -121,6 +122,26 @@ std::string plainSymbol(const std::string& symbol) {
             continue;
         }
         out += c;
+    }
+    return out;
+}
+
+std::string textSymbol(const std::string& symbol) {
+    static const char* const kDigits[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
+    const std::string plain = plainSymbol(symbol);
+    std::string out;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        std::size_t end = i + 1;
+        while (plain[i] == '_' && end < plain.size() && plain[end] >= '0' && plain[end] <= '9')
+            ++end;
+        if (plain[i] != '_' || end == i + 1 ||
+            (end < plain.size() && std::isalpha(static_cast<unsigned char>(plain[end])))) {
+            out += plain[i];
+            continue;
+        }
+        for (std::size_t k = i + 1; k < end; ++k)
+            out += kDigits[plain[k] - '0'];
+        i = end - 1;
     }
     return out;
 }
