@@ -4,8 +4,8 @@
 //     QT_QPA_PLATFORM=offscreen brolk-render FOLDER [--example] [--size WxH]
 //
 // With --example every page gets example inputs and is calculated first (the
-// report files go into FOLDER); the chart and the section of each page are
-// drawn too. --size draws the window at another outer size than 1072 × 676.
+// report files go into FOLDER); the chart, the section and the findings of
+// the checks of each page are drawn too. --size draws the window at another outer size than 1072 × 676.
 //
 //     brolk-render --first-paint
 //
@@ -180,7 +180,8 @@ int main(int argc, char* argv[]) {
         std::printf("%s\n", qPrintable(name));
         if (!example)
             continue;
-        // The chart and the section of the page, in their tabs.
+        // The chart, the section and the findings of the checks of the page,
+        // in their tabs.
         QTabWidget* results = nullptr;
         for (auto* t : tabs->widget(i)->findChildren<QTabWidget*>())
             if (t->objectName().endsWith("Tabs"))
@@ -194,7 +195,7 @@ int main(int argc, char* argv[]) {
                                       .arg(folder)
                                       .arg(i + 1)
                                       .arg(tabs->widget(i)->objectName())
-                                      .arg(k == 1 ? "graf" : "rez");
+                                      .arg(k == 1 ? "graf" : k == 2 ? "rez" : "kontrola");
             if (!window.grab().save(extra)) {
                 std::fprintf(stderr, "brolk-render: cannot write %s\n", qPrintable(extra));
                 return 1;

@@ -22,11 +22,27 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 namespace brolk::ui {
 
 using pages::PageId;
+
+namespace {
+
+// The findings of the checks, their texts wrapped to the width the table has.
+class FindingsTable : public QTableWidget {
+  public:
+    FindingsTable() : QTableWidget(0, 3) {}
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QTableWidget::resizeEvent(e);
+        resizeRowsToContents();
+    }
+};
+
+} // namespace
 
 Results::Results(QWidget* window, Hooks hooks)
     : QObject(window), window_(window), hooks_(std::move(hooks)) {}
@@ -69,19 +85,23 @@ void Results::setUp(PageView* page) {
     panel.tabs->addTab(grid, QStringLiteral("Tabulka"));
     panel.tabs->addTab(panel.chart, QStringLiteral("Graf"));
     panel.tabs->addTab(panel.sketch, QStringLiteral("Řez"));
-    panel.checks = new QTreeWidget;
+    // The findings of the checks: severity, where, and the text wrapped to
+    // the width the tab has.
+    panel.checks = new FindingsTable;
     panel.checks->setObjectName(gridName + "Checks");
-    panel.checks->setColumnCount(3);
-    panel.checks->setHeaderLabels(
+    panel.checks->setHorizontalHeaderLabels(
         {QStringLiteral("Závažnost"), QStringLiteral("Kde"), QStringLiteral("Nález")});
-    panel.checks->setRootIsDecorated(false);
-    panel.checks->setUniformRowHeights(false);
+    panel.checks->verticalHeader()->hide();
+    panel.checks->setShowGrid(false);
     panel.checks->setWordWrap(true);
     panel.checks->setTextElideMode(Qt::ElideNone);
     panel.checks->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    panel.checks->header()->setStretchLastSection(true);
+    panel.checks->setSelectionBehavior(QAbstractItemView::SelectRows);
+    panel.checks->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    panel.checks->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel.checks->horizontalHeader()->setStretchLastSection(true);
     panel.checks->setColumnWidth(0, 96);
-    panel.checks->setColumnWidth(1, 72);
+    panel.checks->setColumnWidth(1, 64);
     panel.tabs->addTab(panel.checks, QStringLiteral("Kontrola"));
     if (fixed) {
         panel.tabs->setFixedWidth(grid->maximumWidth() + 2);
@@ -93,15 +113,18 @@ void Results::setUp(PageView* page) {
             grid->setMinimumWidth(std::max(0, grid->minimumWidth() - extra));
     }
 
+    // A finding double clicked goes to its field or its row.
+    const PageId id = descr.id;
+    connect(panel.checks, &QTableWidget::itemDoubleClicked, this,
+            [this, id](QTableWidgetItem* item) {
+                const Panel& p = panels_.at(id);
+                const int i = item->data(Qt::UserRole).toInt();
+                if (p.findings && i >= 0 && i < static_cast<int>(p.findings->size()))
+                    activate(id, (*p.findings)[static_cast<std::size_t>(i)]);
+            });
+
     // On a ZMK page the section and the chart show the row the user picks
     // in the result grid or the input grid.
-    const PageId id = descr.id;
-    connect(panel.checks, &QTreeWidget::itemDoubleClicked, this, [this, id](QTreeWidgetItem* item) {
-        const Panel& p = panels_.at(id);
-        const int i = item->data(0, Qt::UserRole).toInt();
-        if (p.findings && i >= 0 && i < static_cast<int>(p.findings->size()))
-            activate(id, (*p.findings)[static_cast<std::size_t>(i)]);
-    });
     if (panel.zmk) {
         for (const pages::GridSpec& g : descr.grids) {
             auto* view = page->findChild<QAbstractItemView*>(QString::fromStdString(g.name));
@@ -171,7 +194,7 @@ namespace {
 // Where a finding is: the symbol of its field, or its row.
 QString findingPlace(const pages::Finding& f) {
     if (const pages::FieldSpec* spec = pages::findField(f.field))
-        return qs(pages::plainSymbol(spec->symbol));
+        return qs(pages::textSymbol(spec->symbol));
     if (f.row >= 0)
         return QStringLiteral("řádek %1").arg(f.row);
     return {};
@@ -200,7 +223,7 @@ void Results::showFindings(Panel& p) {
     if (!p.checks)
         return;
 
-    p.checks->clear();
+    p.checks->setRowCount(0);
     const int index = p.tabs->indexOf(p.checks);
     if (!p.findings) {
         p.tabs->setTabText(index, QStringLiteral("Kontrola"));
@@ -209,10 +232,11 @@ void Results::showFindings(Panel& p) {
     p.tabs->setTabText(index, QStringLiteral("Kontrola (%1)").arg(p.findings->size()));
     const QString staleTip = QStringLiteral("Nález patří k předchozímu výpočtu; výsledky "
                                             "neodpovídají zadání.");
+    const QColor grey(0x9a, 0x9a, 0x9a);
     QStyle* style = p.checks->style();
+    p.checks->setRowCount(static_cast<int>(p.findings->size()));
     for (std::size_t i = 0; i < p.findings->size(); ++i) {
         const pages::Finding& f = (*p.findings)[i];
-        auto* item = new QTreeWidgetItem(p.checks);
         QStyle::StandardPixmap icon = QStyle::SP_MessageBoxInformation;
         QColor colour(0x50, 0x50, 0x50);
         if (f.severity == pages::Severity::Error) {
@@ -222,21 +246,19 @@ void Results::showFindings(Panel& p) {
             icon = QStyle::SP_MessageBoxWarning;
             colour = QColor(0xa0, 0x60, 0x00);
         }
-        item->setIcon(0, style->standardIcon(icon));
-        item->setText(0, qs(pages::severityWord(f.severity)));
-        item->setText(1, findingPlace(f));
-        item->setText(2, qs(f.text));
-        item->setData(0, Qt::UserRole, static_cast<int>(i));
-        item->setForeground(0, p.stale ? QColor(0x9a, 0x9a, 0x9a) : colour);
-        if (p.stale) {
-            for (int c = 1; c < 3; ++c)
-                item->setForeground(c, QColor(0x9a, 0x9a, 0x9a));
-            for (int c = 0; c < 3; ++c)
-                item->setToolTip(c, staleTip);
-        } else {
-            item->setToolTip(2, qs(f.text));
+        const QString texts[] = {qs(pages::severityWord(f.severity)), findingPlace(f), qs(f.text)};
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(texts[c]);
+            item->setData(Qt::UserRole, static_cast<int>(i));
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            item->setForeground(p.stale ? grey : c == 0 ? colour : QColor(Qt::black));
+            item->setToolTip(p.stale ? staleTip : qs(f.text));
+            if (c == 0)
+                item->setIcon(style->standardIcon(icon));
+            p.checks->setItem(static_cast<int>(i), c, item);
         }
     }
+    p.checks->resizeRowsToContents();
 }
 
 void Results::activate(PageId page, const pages::Finding& f) {
@@ -355,7 +377,7 @@ const pages::Plot& Results::plot(PageId page) const {
     return it == panels_.end() ? none : it->second.plot;
 }
 
-QTreeWidget* Results::checks(PageId page) const {
+QTableWidget* Results::checks(PageId page) const {
     const Panel* p = built(page);
     return p ? p->checks : nullptr;
 }

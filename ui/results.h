@@ -22,8 +22,7 @@ QT_BEGIN_NAMESPACE
 class QAction;
 class QMenu;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTableWidget;
 class QWidget;
 QT_END_NAMESPACE
 
@@ -68,7 +67,7 @@ class Results : public QObject {
     ChartView* chart(pages::PageId page) const;
     BasinSketch* sketch(pages::PageId page) const;
     QTabWidget* tabs(pages::PageId page) const;
-    QTreeWidget* checks(pages::PageId page) const;
+    QTableWidget* checks(pages::PageId page) const;
     const pages::Plot& plot(pages::PageId page) const;
     const std::vector<pages::Finding>& findings(pages::PageId page) const;
     // "Kontrola: 2 varování, 1 poznámka." / "Kontrola: bez nálezů."
@@ -88,7 +87,7 @@ class Results : public QObject {
         QTabWidget* tabs = nullptr;
         ChartView* chart = nullptr;
         BasinSketch* sketch = nullptr;
-        QTreeWidget* checks = nullptr;
+        QTableWidget* checks = nullptr;
         pages::Plot plot;
         std::optional<std::vector<pages::Finding>> findings; // none before a run
         bool stale = false;

@@ -8,6 +8,7 @@
 #include "ui/mainwindow.h"
 #include "ui/pagelayout.h"
 #include "ui/pageview.h"
+#include "ui/results.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -178,6 +180,14 @@ class Window {
 // A click on the circle of a radio item, as the user makes it.
 void click(QRadioButton* item) {
     QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
+}
+
+// A double click on a row of a table, as the user makes it.
+void doubleClick(QTableWidget* table, int row) {
+    table->scrollToItem(table->item(row, 2));
+    const QPoint at = table->visualItemRect(table->item(row, 2)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
 }
 
 // The inputs of a plain basin below a weir on an entered table.
@@ -1049,6 +1059,93 @@ class MainWindowTest : public QObject {
               "%lld ms (+%ld kB) and the page view %lld ms (+%ld kB); a focus change %lld ms",
               leave, engine, engineKb, shown, viewKb, focus);
         view.display(nullptr);
+    }
+
+    // The design checks after a run: the tab "Kontrola (N)", outlined fields
+    // with their findings as tooltips, the count in the status bar; stale
+    // with the results, gone on "Novy"; a double click goes to the field or
+    // the row of a finding.
+    void designChecksFollowRuns() {
+        Window win;
+        win.showPage(PageId::VmkDv);
+        win.w.setErrorPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
+        const char* const inputs[][2] = {
+            {"Edit33", "2"},    {"Edit34", "10"},   {"Edit35", "2"},     {"Edit43", "8"},
+            {"Edit44", "1.5"},  {"Edit48", "0.95"}, {"Edit76", "8"},     {"Edit77", "8"},
+            {"Edit42", "1.5"},  {"Edit46", "2"},    {"Edit36", "8"},     {"Edit37", "0.002"},
+            {"Edit38", "1.5"},  {"Edit39", "0.03"}, {"Edit40", "0.035"}, {"Edit60", "0.1"},
+            {"Edit45", "0.05"}, {"Edit151", "0.99"}};
+        for (const auto& [name, text] : inputs)
+            win.edit(name)->setText(text);
+        ui::Results* results = win.w.results();
+        QTabWidget* tabs = results->tabs(PageId::VmkDv);
+        QTableWidget* list = results->checks(PageId::VmkDv);
+        QVERIFY(tabs && list);
+        QCOMPARE(tabs->tabText(tabs->indexOf(list)), QString("Kontrola"));
+        win.press(PageId::VmkDv);
+
+        const auto& found = results->findings(PageId::VmkDv);
+        QVERIFY(found.size() >= 3);
+        QCOMPARE(tabs->tabText(tabs->indexOf(list)), QString("Kontrola (%1)").arg(found.size()));
+        QCOMPARE(list->rowCount(), static_cast<int>(found.size()));
+        QCOMPARE(list->item(0, 0)->text(), QString::fromUtf8("varování"));
+        QCOMPARE(list->item(0, 1)->text(), QString::fromUtf8("σ"));
+        QVERIFY2(win.w.statusBar()->currentMessage().endsWith(
+                     QString::fromUtf8(". VMK-DV – Kontrola návrhu: %1 varování, 2 poznámky.")
+                         .arg(found.size() - 2)),
+                 qPrintable(win.w.statusBar()->currentMessage()));
+        // σ below 1 (an input) and Fr₁ above 35 (an output) are outlined in
+        // amber, their findings in the tooltip.
+        for (const char* name : {"Edit151", "Edit104", "Edit107"}) {
+            QLineEdit* e = win.edit(name);
+            QVERIFY2(e->styleSheet().contains("2px solid #e0a000"), name);
+            QVERIFY2(e->toolTip().contains(QString::fromUtf8("varování: ")), name);
+        }
+        QVERIFY(win.edit("Edit104")->toolTip().contains(QString::fromUtf8("Fr₁ = 39.14 je větší "
+                                                                          "než 35")));
+        QApplication::processEvents();
+        const QImage shot = win.edit("Edit104")->grab().toImage();
+        QCOMPARE(shot.pixelColor(0, shot.height() / 2), QColor(0xe0, 0xa0, 0x00));
+        QVERIFY(win.edit("Edit148")->styleSheet().contains("1px solid #a0a0a0")); // no finding
+
+        // A double click on a finding of a field focuses it.
+        tabs->setCurrentWidget(list);
+        QApplication::processEvents();
+        doubleClick(list, 0);
+        QCOMPARE(QApplication::focusWidget(), win.edit("Edit151"));
+        // … on a finding of a row selects the row in the result grid.
+        int rowFinding = -1;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (found[i].field.empty() && found[i].row > 0)
+                rowFinding = static_cast<int>(i);
+        QVERIFY(rowFinding >= 0);
+        tabs->setCurrentWidget(list);
+        QApplication::processEvents();
+        doubleClick(list, rowFinding);
+        ui::GridView* grid = win.grid("StringGrid4");
+        QCOMPARE(tabs->currentWidget(), static_cast<QWidget*>(grid));
+        QCOMPARE(grid->currentIndex().row(), found[static_cast<std::size_t>(rowFinding)].row - 1);
+
+        // An input changed: the findings go stale with the results.
+        win.edit("Edit151")->setText("1.05");
+        QVERIFY(win.w.isStale(PageId::VmkDv));
+        QVERIFY(win.edit("Edit104")->styleSheet().contains("2px dashed #e0a000"));
+        QCOMPARE(list->item(0, 2)->foreground().color(), QColor(0x9a, 0x9a, 0x9a));
+        // A run with B_p < 0: a red outline.
+        win.w.setErrorPresenter([](const QString&) {});
+        win.edit("Edit76")->setText("-8");
+        win.press(PageId::VmkDv);
+        QVERIFY(win.edit("Edit76")->styleSheet().contains("2px solid #d01010"));
+        QVERIFY(!win.edit("Edit151")->styleSheet().contains("#e0a000"));
+
+        // "Novy": no findings, no outlines.
+        Seen question;
+        answerNextBox(question, "discard");
+        win.w.findChild<QAction*>("Nova1")->trigger();
+        QCOMPARE(tabs->tabText(tabs->indexOf(list)), QString("Kontrola"));
+        QCOMPARE(list->rowCount(), 0);
+        QVERIFY(results->findings(PageId::VmkDv).empty());
+        QVERIFY(!win.edit("Edit76")->styleSheet().contains("#d01010"));
     }
 
   private:
