@@ -56,6 +56,21 @@ std::optional<double> froude(const PlotRow& r) {
     return std::sqrt(q1 * q1 / (kG * h1 * h1 * h1));
 }
 
+// Whether a cell text reads as a positive number, seen without reading it:
+// a short text of no sign and no exponent with a digit 1–9 in it. (A text
+// that is no number at all ends the run, which says so.)
+bool plainlyPositive(std::string_view t) {
+    if (t.size() > 16)
+        return false;
+    bool nonzero = false;
+    for (char c : t) {
+        if (c == '-' || c == 'e' || c == 'E')
+            return false;
+        nonzero = nonzero || (c >= '1' && c <= '9');
+    }
+    return nonzero;
+}
+
 // How much the page's value differs from a classical one, in per cent, when
 // by more than the tolerance.
 std::optional<double> differs(double page, double classical) {
@@ -67,15 +82,34 @@ std::optional<double> differs(double page, double classical) {
     return std::nullopt;
 }
 
-// The rows a finding is about, with their discharges.
+// The rows a finding is about, in increasing order, as a text names them:
+// the first few with their discharges, the first ranges of consecutive rows,
+// the least and the greatest discharge. A table of a million rows keeps no
+// more.
 struct Rows {
-    std::vector<int> rows;
-    std::vector<double> q;
-    void add(const PlotRow& r) {
-        rows.push_back(r.row);
-        q.push_back(r.Q);
+    std::size_t count = 0;
+    int firstRow = -1;
+    std::vector<std::pair<int, double>> named; // the first kRowsNamed + 1 rows
+    std::vector<std::pair<int, int>> ranges;   // the first kRangesNamed + 1 ranges
+    double qLo = 0, qHi = 0;
+
+    void add(int row, double q) {
+        if (count == 0) {
+            firstRow = row;
+            qLo = qHi = q;
+        }
+        ++count;
+        qLo = std::min(qLo, q);
+        qHi = std::max(qHi, q);
+        if (named.size() <= kRowsNamed)
+            named.emplace_back(row, q);
+        if (!ranges.empty() && ranges.back().second + 1 == row)
+            ranges.back().second = row;
+        else if (ranges.size() <= kRangesNamed)
+            ranges.emplace_back(row, row);
     }
-    bool empty() const { return rows.empty(); }
+    void add(const PlotRow& r) { add(r.row, r.Q); }
+    bool empty() const { return count == 0; }
 };
 
 struct Checker {
@@ -133,39 +167,30 @@ struct Checker {
     // "Řádek 3 (Q = 10,0 m³/s)", "Řádky 2 (Q = 4,0 m³/s), 5 (Q = 10,0 m³/s)",
     // "Řádky 1–31 (Q = 2,0 až 50,0 m³/s)".
     std::string rowsText(const Rows& r) const {
-        const auto& rows = r.rows;
-        if (rows.size() == 1)
-            return "Řádek " + std::to_string(rows[0]) + " (Q = " + flow(r.q[0]) + ")";
+        if (r.count == 1)
+            return "Řádek " + std::to_string(r.firstRow) + " (Q = " + flow(r.qLo) + ")";
         std::string s = "Řádky ";
-        if (rows.size() <= kRowsNamed) {
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                s += (i ? ", " : "") + std::to_string(rows[i]) + " (Q = " + flow(r.q[i]) + ")";
+        if (r.count <= kRowsNamed) {
+            for (std::size_t i = 0; i < r.named.size(); ++i)
+                s += (i ? ", " : "") + std::to_string(r.named[i].first) +
+                     " (Q = " + flow(r.named[i].second) + ")";
             return s;
         }
-        std::size_t ranges = 0;
-        for (std::size_t i = 0; i < rows.size();) {
-            std::size_t j = i;
-            while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
-                ++j;
-            if (ranges == kRangesNamed) {
-                s += " a další";
-                break;
-            }
-            s += (ranges ? ", " : "") + std::to_string(rows[i]);
-            if (j > i)
-                s += "–" + std::to_string(rows[j]);
-            ++ranges;
-            i = j + 1;
+        for (std::size_t i = 0; i < r.ranges.size() && i < kRangesNamed; ++i) {
+            s += (i ? ", " : "") + std::to_string(r.ranges[i].first);
+            if (r.ranges[i].second > r.ranges[i].first)
+                s += "–" + std::to_string(r.ranges[i].second);
         }
-        const auto [lo, hi] = std::minmax_element(r.q.begin(), r.q.end());
-        return s + " (Q = " + core::fmt1(*lo, sep) + " až " + flow(*hi) + ")";
+        if (r.ranges.size() > kRangesNamed)
+            s += " a další";
+        return s + " (Q = " + core::fmt1(r.qLo, sep) + " až " + flow(r.qHi) + ")";
     }
 
     // One finding for rows: "Řádky …: text".
     void addRows(Severity s, const Rows& r, const std::string& text,
                  const std::string& field = std::string()) {
         if (!r.empty())
-            add(s, field, r.rows.front(), rowsText(r) + ": " + text);
+            add(s, field, r.firstRow, rowsText(r) + ": " + text);
     }
 
     // ---- Inputs ------------------------------------------------------------
@@ -320,18 +345,30 @@ struct Checker {
         const char* what[] = {"Q ≤ 0", "hd ≤ 0", "h ≤ 0", "v_p < 0"};
         Rows bad[4];
         for (int r = 1; r <= last; ++r) {
-            double v[4] = {};
+            std::string_view cells[4];
             bool filled = true;
-            for (int c = 0; c < 4 && filled; ++c)
-                filled = !g.cell(c, r).empty() && core::tryReadDecimal(g.cell(c, r), sep, v[c]);
+            for (int c = 0; c < 4 && filled; ++c) {
+                cells[c] = g.cell(c, r);
+                filled = !cells[c].empty();
+            }
             if (!filled)
                 continue;
-            const bool fault[4] = {!(v[0] > 0), !(v[1] > 0), !(v[2] > 0), v[3] < 0};
+            // Q, hd and h must be positive, v_p not negative. Most cells are
+            // plainly so, and are not read again.
+            double v[4] = {};
+            bool read[4] = {};
+            auto number = [&](int c) {
+                if (!read[c])
+                    read[c] = core::tryReadDecimal(cells[c], sep, v[c]);
+                return read[c];
+            };
             for (int c = 0; c < 4; ++c) {
-                if (fault[c]) {
-                    bad[c].rows.push_back(r);
-                    bad[c].q.push_back(v[0]);
-                }
+                const bool plain = c == 3 ? cells[c].find('-') == std::string_view::npos
+                                          : plainlyPositive(cells[c]);
+                if (plain || !number(c))
+                    continue;
+                if ((c == 3 ? v[c] < 0 : !(v[c] > 0)) && number(0))
+                    bad[c].add(r, v[0]);
             }
         }
         for (int c = 0; c < 4; ++c)
@@ -450,19 +487,16 @@ struct Checker {
                 "průtok nemá h₁ a h₂): výstupní pole ukazují hodnoty předchozího výpočtu.");
     }
 
-    // The rows a check of the design concerns: a VMK page's design row,
-    // every row of a ZMK page.
-    std::vector<const PlotRow*> designRows() const {
-        std::vector<const PlotRow*> rows;
+    // Calls `fn` with the rows a check of the design concerns: a VMK page's
+    // design row, every row of a ZMK page.
+    template <class F> void forDesignRows(F fn) const {
         const Plot& p = run.plot;
-        if (computed()) {
-            if (p.design >= 0 && p.design < static_cast<int>(p.rows.size()))
-                rows.push_back(&p.rows[static_cast<std::size_t>(p.design)]);
-        } else {
+        if (!computed()) {
             for (const PlotRow& r : p.rows)
-                rows.push_back(&r);
+                fn(r);
+        } else if (p.design >= 0 && p.design < static_cast<int>(p.rows.size())) {
+            fn(p.rows[static_cast<std::size_t>(p.design)]);
         }
-        return rows;
     }
 
     // A check of the design rows: `test` gives the value of a row that the
@@ -481,21 +515,20 @@ struct Checker {
     void check(const Check& c) {
         Rows r;
         double lo = 0, hi = 0;
-        for (const PlotRow* row : designRows()) {
-            const std::optional<double> v = c.test(*row);
+        forDesignRows([&](const PlotRow& row) {
+            const std::optional<double> v = c.test(row);
             if (!v)
-                continue;
-            if (r.empty()) {
-                if (computed()) {
-                    add(c.severity, c.field, row->row, c.one(*v, *row));
-                    return;
-                }
-                lo = hi = *v;
+                return;
+            if (computed()) {
+                add(c.severity, c.field, row.row, c.one(*v, row));
+                return;
             }
+            if (r.empty())
+                lo = hi = *v;
             lo = std::min(lo, *v);
             hi = std::max(hi, *v);
-            r.add(*row);
-        }
+            r.add(row);
+        });
         auto fmt = [&](double v) { return core::formatFixed(v, c.decimals, sep) + c.unit; };
         addRows(c.severity, r, c.many(lo == hi ? fmt(lo) : fmt(lo) + " až " + fmt(hi)));
     }
@@ -561,12 +594,13 @@ struct Checker {
         // The jump in the basin as built.
         if (computed()) {
             const CellText* typ1 = written(f.typ1);
-            const auto rows = designRows();
-            if (typ1 && *typ1 == "oddaleny" && !rows.empty())
-                add(Severity::Warning, f.typ1, rows.front()->row,
-                    symbolOf(f.typ1) +
-                        " = oddaleny: ve vývaru navržené hloubky je skok oddálený, vývar ho "
-                        "neudrží.");
+            if (typ1 && *typ1 == "oddaleny")
+                forDesignRows([&](const PlotRow& row) {
+                    add(Severity::Warning, f.typ1, row.row,
+                        symbolOf(f.typ1) +
+                            " = oddaleny: ve vývaru navržené hloubky je skok oddálený, vývar ho "
+                            "neudrží.");
+                });
         } else {
             check({Severity::Warning,
                    "",
