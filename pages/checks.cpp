@@ -219,27 +219,24 @@ struct Checker {
             add(Severity::Warning, f.phi, -1,
                 "φ = " + typed(*phi) +
                     " leží mimo rozsah 0 < φ ≤ 1: rychlostní součinitel je kladný a nejvýš 1.");
-        if (const auto alpha = value(f.alpha)) {
-            if (*alpha < 1)
-                add(Severity::Warning, f.alpha, -1,
-                    "α = " + typed(*alpha) +
-                        " je menší než 1: Coriolisovo číslo není menší než 1.");
-            else if (*alpha > 2)
-                add(Severity::Warning, f.alpha, -1,
-                    "α = " + typed(*alpha) +
-                        " je větší než 2: neobvykle vysoké Coriolisovo číslo.");
-        }
-        // No formula of a divergent basin uses β.
-        if (const auto beta = divergent() ? std::nullopt : value(f.beta)) {
-            if (*beta < 1)
-                add(Severity::Warning, f.beta, -1,
-                    "β = " + typed(*beta) +
-                        " je menší než 1: Boussinesqovo číslo není menší než 1.");
-            else if (*beta > 1.5)
-                add(Severity::Warning, f.beta, -1,
-                    "β = " + typed(*beta) + " je větší než " + typed(1.5) +
-                        ": neobvykle vysoké Boussinesqovo číslo.");
-        }
+        // The kinetic-energy and the momentum coefficient: at least 1, and
+        // not unusually high. No formula of a divergent basin uses β.
+        auto coefficient = [&](const std::string& field, const char* name, double most) {
+            const auto v = value(field);
+            if (!v)
+                return;
+            const std::string said = symbolOf(field) + " = " + typed(*v);
+            if (*v < 1)
+                add(Severity::Warning, field, -1,
+                    said + " je menší než 1: " + name + " číslo není menší než 1.");
+            else if (*v > most)
+                add(Severity::Warning, field, -1,
+                    said + " je větší než " + typed(most) + ": neobvykle vysoké " + name +
+                        " číslo.");
+        };
+        coefficient(f.alpha, "Coriolisovo", 2);
+        if (!divergent())
+            coefficient(f.beta, "Boussinesqovo", 1.5);
         geometry();
         angles();
         if (!computed())
@@ -415,48 +412,41 @@ struct Checker {
                     r.add(row);
             return r;
         };
+        // Depths below zero, depths and heads beyond any structure. A ZMK
+        // row's tailwater is an input, checked as such.
         struct Value {
             const char* symbol;
             Measured PlotRow::*member;
+            bool below; // below zero, else above kMaxSensible
         };
-        const Value depths[] = {{"h₁", &PlotRow::h1},
-                                {"h₂", &PlotRow::h2},
-                                {"d", &PlotRow::d},
-                                {"h₁ ve vývaru", &PlotRow::h1d},
-                                {"h₂ ve vývaru", &PlotRow::h2d}};
-        for (const Value& v : depths) {
-            double least = 0;
-            const Rows r = rowsWhere([&](const PlotRow& row) {
-                const Measured& m = row.*v.member;
-                if (!m || !(*m < 0))
-                    return false;
-                least = std::min(least, *m);
-                return true;
-            });
-            addRows(Severity::Error, r,
-                    std::string("záporná hloubka ") + v.symbol + " (nejmenší " + shown(least) +
-                        " m) nemá fyzikální smysl, výsledek nelze použít.");
-        }
-        // The tailwater of a ZMK row is an input, checked as such.
-        const Value heads[] = {{"hd", &PlotRow::hd},
-                               {"h₀", &PlotRow::h0},
-                               {"h₁", &PlotRow::h1},
-                               {"h₂", &PlotRow::h2},
-                               {"d", &PlotRow::d}};
-        for (const Value& v : heads) {
-            if (v.member == &PlotRow::hd && !computed())
+        Measured PlotRow::*const hd = computed() ? &PlotRow::hd : nullptr;
+        const Value values[] = {{"hd", hd, true},
+                                {"h₁", &PlotRow::h1, true},
+                                {"h₂", &PlotRow::h2, true},
+                                {"d", &PlotRow::d, true},
+                                {"h₁ ve vývaru", &PlotRow::h1d, true},
+                                {"h₂ ve vývaru", &PlotRow::h2d, true},
+                                {"hd", hd, false},
+                                {"h₀", &PlotRow::h0, false},
+                                {"h₁", &PlotRow::h1, false},
+                                {"h₂", &PlotRow::h2, false},
+                                {"d", &PlotRow::d, false}};
+        for (const Value& v : values) {
+            if (!v.member)
                 continue;
-            double most = 0;
+            double worst = 0;
             const Rows r = rowsWhere([&](const PlotRow& row) {
                 const Measured& m = row.*v.member;
-                if (!m || !(*m > kMaxSensible))
+                if (!m || !(v.below ? *m < 0 : *m > kMaxSensible))
                     return false;
-                most = std::max(most, *m);
+                worst = v.below ? std::min(worst, *m) : std::max(worst, *m);
                 return true;
             });
             addRows(Severity::Error, r,
-                    std::string(v.symbol) + " až " + shown(most) + " m je víc než " +
-                        typed(kMaxSensible) + " m, výsledek nemá fyzikální smysl.");
+                    v.below ? std::string("záporná hloubka ") + v.symbol + " (nejmenší " +
+                                  shown(worst) + " m) nemá fyzikální smysl, výsledek nelze použít."
+                            : std::string(v.symbol) + " až " + shown(worst) + " m je víc než " +
+                                  typed(kMaxSensible) + " m, výsledek nemá fyzikální smysl.");
         }
 
         if (!chute()) {

@@ -6,6 +6,7 @@
 #include "pages/engine.h"
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -115,6 +116,15 @@ class Run {
     // control tables (Roles), as the page procedures use them.
     void setField(const std::string& field, CellText text);
     void setCell(const std::string& grid, int col, int row, CellText text);
+    // A word instead of a number ("chyba", "h2<hk") in a cell of a row, and
+    // the row (a discharge of the series, a row of the chart) marked so
+    // (RowMark).
+    template <class Row>
+    void setWord(const std::string& grid, int col, int row, const char* word, Row& marked,
+                 std::uint8_t mark) {
+        setCell(grid, col, row, word);
+        marked.marks |= mark;
+    }
     void setRowCount(const std::string& grid, int rows);
     void writeReport(Report report);
 

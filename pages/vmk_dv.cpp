@@ -45,8 +45,7 @@ void divergentBasin(Run& run, WeirSeries& st) {
                              basinOf(x), SearchStart::UnitDischarge, LengthTermOrder::AngleFirst);
                          const Contracted& c = first.c;
                          if (!c.ok()) {
-                             run.setCell(grid, 3, row, "chyba");
-                             x.marks |= RowMark::Failed;
+                             run.setWord(grid, 3, row, "chyba", x, RowMark::Failed);
                              return;
                          }
                          run.setCell(grid, 3, row, run.f2(c.h1));
@@ -55,13 +54,11 @@ void divergentBasin(Run& run, WeirSeries& st) {
                          const DivergentJumpResult& j = first.j;
                          if (j.outcome == DivergentOutcome::H1TooSmall ||
                              j.outcome == DivergentOutcome::NoJump) {
-                             run.setCell(grid, 4, row, "chyba");
-                             x.marks |= RowMark::Failed;
+                             run.setWord(grid, 4, row, "chyba", x, RowMark::Failed);
                              return;
                          }
                          if (j.outcome == DivergentOutcome::H2BelowCritical) {
-                             run.setCell(grid, 4, row, "h2<hk");
-                             x.marks |= RowMark::BelowCritical;
+                             run.setWord(grid, 4, row, "h2<hk", x, RowMark::BelowCritical);
                              return;
                          }
                          run.setCell(grid, 4, row, run.f2(j.h2));

@@ -29,8 +29,7 @@ void plainBasin(Run& run, WeirSeries& st) {
                          const Contracted c = contractedDepth(
                              q, E0, st.in.phi, contractedStartQ(q, E0, st.in.phi), Guard::Guarded);
                          if (!c.ok()) {
-                             run.setCell(grid, 3, row, "chyba");
-                             x.marks |= RowMark::Failed;
+                             run.setWord(grid, 3, row, "chyba", x, RowMark::Failed);
                              return;
                          }
                          x.E0 = E0;

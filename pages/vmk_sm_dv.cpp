@@ -38,17 +38,14 @@ void divergentBasin(Run& run, ChuteSeries& st) {
         x.delta = r.at0.jet.delta;
         h1Last = r.c.h1;
         if (!r.c.ok()) {
-            run.setCell(grid, 3, row, "chyba");
-            x.marks |= RowMark::Failed;
+            run.setWord(grid, 3, row, "chyba", x, RowMark::Failed);
         } else {
             run.setCell(grid, 3, row, run.f2(r.c.h1));
             if (r.j.outcome == DivergentOutcome::H1TooSmall ||
                 r.j.outcome == DivergentOutcome::NoJump) {
-                run.setCell(grid, 4, row, "chyba");
-                x.marks |= RowMark::Failed;
+                run.setWord(grid, 4, row, "chyba", x, RowMark::Failed);
             } else if (r.j.outcome == DivergentOutcome::H2BelowCritical) {
-                run.setCell(grid, 4, row, "h2<hk");
-                x.marks |= RowMark::BelowCritical;
+                run.setWord(grid, 4, row, "h2<hk", x, RowMark::BelowCritical);
             } else {
                 run.setCell(grid, 4, row, run.f2(r.j.h2));
                 x.b1 = r.at0.b1;

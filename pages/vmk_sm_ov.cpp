@@ -49,8 +49,7 @@ void plainBasin(Run& run, ChuteSeries& st) {
             const Contracted c = contractedDepth(
                 q, x.E0, x.phi, contractedStartQb(x.Q, bh, x.E0, x.phi), Guard::Guarded);
             if (!c.ok()) {
-                run.setCell(grid, 3, row, "chyba");
-                x.marks |= RowMark::Failed;
+                run.setWord(grid, 3, row, "chyba", x, RowMark::Failed);
             } else {
                 x.b1 = bh;
                 x.h1 = c.h1;

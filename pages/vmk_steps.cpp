@@ -55,8 +55,7 @@ std::vector<Discharge> seriesWithTailwater(Run& run, const Roles& f, const Serie
         const auto hd = tailwaterDepth(s.channel, x.Q);
         run.setCell(f.resultGrid, 0, row, run.f1(x.Q));
         if (!hd) {
-            run.setCell(f.resultGrid, 1, row, "chyba");
-            x.marks |= RowMark::Failed;
+            run.setWord(f.resultGrid, 1, row, "chyba", x, RowMark::Failed);
             continue;
         }
         x.hd = *hd;
@@ -168,8 +167,7 @@ WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w,
         run.at("výška přepadu", x.Q, row, {&f.clearWidth});
         const auto h = weirHead(res.state, p, x.Q);
         if (!h) {
-            run.setCell(f.resultGrid, 2, row, "chyba");
-            x.marks |= RowMark::Failed;
+            run.setWord(f.resultGrid, 2, row, "chyba", x, RowMark::Failed);
             continue;
         }
         x.hasHead = true;
@@ -190,8 +188,7 @@ void chuteEnds(Run& run, const Roles& f, const ChuteInputs& c, ChuteSearchForm f
         run.at("proudění na konci skluzu", x.Q, static_cast<int>(k) + 1, {&f.bh});
         const auto end = chuteEndFlow(x.Q, c.bh, c.js, c.mh, c.nd, c.ns, form);
         if (!end) {
-            run.setCell(f.resultGrid, 2, static_cast<int>(k) + 1, "chyba");
-            x.marks |= RowMark::Failed;
+            run.setWord(f.resultGrid, 2, static_cast<int>(k) + 1, "chyba", x, RowMark::Failed);
             continue;
         }
         x.chuteOk = true;
@@ -234,8 +231,7 @@ LastJump plainBasinDepths(Run& run, const Roles& f, std::vector<Discharge>& seri
                 last.h2 = bd.h2;
             }
             if (!bd.ok) {
-                run.setCell(f.resultGrid, 5, row, "chyba");
-                x.marks |= RowMark::SearchAbandoned;
+                run.setWord(f.resultGrid, 5, row, "chyba", x, RowMark::SearchAbandoned);
                 continue;
             }
             d = bd.d;

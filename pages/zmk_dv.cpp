@@ -39,28 +39,24 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
         divergentFirst(basin, SearchStart::UnitDischarge, LengthTermOrder::AngleFirst);
     const Contracted& c = first.c;
     if (!c.ok()) {
-        run.setCell(out, 0, r, "chyba");
-        chart.marks |= RowMark::Failed;
+        run.setWord(out, 0, r, "chyba", chart, RowMark::Failed);
         return;
     }
     run.setCell(out, 0, r, run.f2(c.h1));
     const DivergentJumpResult& j = first.j;
     if (j.outcome == DivergentOutcome::H1TooSmall) {
-        run.setCell(out, 0, r, "chyba");
-        chart.marks |= RowMark::Failed;
+        run.setWord(out, 0, r, "chyba", chart, RowMark::Failed);
         return;
     }
     if (j.outcome == DivergentOutcome::NoJump) {
-        run.setCell(out, 2, r, "chyba");
-        chart.marks |= RowMark::Failed;
+        run.setWord(out, 2, r, "chyba", chart, RowMark::Failed);
         return;
     }
     chart.h1 = c.h1;
     chart.b1 = in.b;
     if (j.outcome == DivergentOutcome::H2BelowCritical) {
         // The row still gets its basin depth from this h2.
-        run.setCell(out, 1, r, "h2<hk");
-        chart.marks |= RowMark::BelowCritical;
+        run.setWord(out, 1, r, "h2<hk", chart, RowMark::BelowCritical);
     } else {
         run.setCell(out, 1, r, run.f2(j.h2));
         run.setCell(out, 2, r, run.f2(j.Fr1));

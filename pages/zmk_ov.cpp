@@ -28,8 +28,7 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     PlotRow& chart = plotRow(run, x, in.sigma);
     chart.h0 = h0;
     if (!c.ok()) {
-        run.setCell(out, 0, r, "chyba");
-        chart.marks |= RowMark::Failed;
+        run.setWord(out, 0, r, "chyba", chart, RowMark::Failed);
         return;
     }
     chart.b1 = in.b;
@@ -56,8 +55,7 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
         const BasinDepth bd =
             ordinaryBasinDepth(basin, {.guard = Guard::Guarded, .chuteForm = false, .atDepth = {}});
         if (!bd.ok) {
-            run.setCell(out, 4, r, "chyba");
-            chart.marks |= RowMark::SearchAbandoned;
+            run.setWord(out, 4, r, "chyba", chart, RowMark::SearchAbandoned);
             return;
         }
         d = bd.d;

@@ -39,23 +39,20 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
 
     // The outcome of the first evaluation decides the row, by its own flags.
     if (!first.c.ok() || first.j.outcome == DivergentOutcome::H1TooSmall) {
-        run.setCell(out, 0, r, "chyba");
-        chart.marks |= RowMark::Failed;
+        run.setWord(out, 0, r, "chyba", chart, RowMark::Failed);
         return;
     }
     const double h1 = first.c.h1;
     chart.h1 = h1;
     chart.b1 = first.at0.b1;
     if (first.j.outcome == DivergentOutcome::NoJump) {
-        run.setCell(out, 1, r, "chyba");
+        run.setWord(out, 1, r, "chyba", chart, RowMark::Failed);
         run.setCell(out, 0, r, run.f2(h1));
-        chart.marks |= RowMark::Failed;
         return;
     }
     if (first.j.outcome == DivergentOutcome::H2BelowCritical) {
-        run.setCell(out, 1, r, "h2<hk");
+        run.setWord(out, 1, r, "h2<hk", chart, RowMark::BelowCritical);
         run.setCell(out, 0, r, run.f2(h1));
-        chart.marks |= RowMark::BelowCritical;
         return;
     }
     const double h2 = first.j.h2;

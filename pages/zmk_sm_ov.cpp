@@ -33,8 +33,7 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     chart.vp = x.vp;
     chart.hc = x.h;
     if (!c.ok()) {
-        run.setCell(out, 0, r, "chyba");
-        chart.marks |= RowMark::Failed;
+        run.setWord(out, 0, r, "chyba", chart, RowMark::Failed);
         return;
     }
     chart.b1 = in.b;
@@ -63,8 +62,7 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
                                .sigma = in.sigma};
         const BasinDepth bd = ordinaryBasinDepth(basin, form);
         if (!bd.ok) {
-            run.setCell(out, 3, r, "chyba");
-            chart.marks |= RowMark::SearchAbandoned;
+            run.setWord(out, 3, r, "chyba", chart, RowMark::SearchAbandoned);
             return;
         }
         d = bd.d;

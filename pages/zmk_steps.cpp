@@ -243,8 +243,7 @@ void writePlainBasin(Run& run, const std::string& grid, const ZmkRow& x, PlotRow
     if (jet)
         Lv = chk(Lv + *jet);
     if (!(Lv > 0)) {
-        run.setCell(grid, 6, x.row, "chyba");
-        chart.marks |= RowMark::Failed;
+        run.setWord(grid, 6, x.row, "chyba", chart, RowMark::Failed);
         return;
     }
     run.setCell(grid, 5, x.row, run.f1(K));
