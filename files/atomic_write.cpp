@@ -269,6 +269,15 @@ std::optional<std::string> replaceable(const std::string& path, const Target& t)
     return std::nullopt;
 }
 
+// The target of a save, resolved, or the reason it is refused.
+std::optional<std::string> checkedTarget(const std::string& path, FinalLink finalLink, Target& t) {
+    if (path.empty())
+        return "Soubor nelze uložit: není zadán název.";
+    if (auto refused = resolveTarget(path, finalLink, t))
+        return refused;
+    return t.exists ? replaceable(path, t) : std::nullopt;
+}
+
 } // namespace
 
 bool linkMayBeFollowed(uid_t user, uid_t linkOwner, uid_t folderOwner) {
@@ -277,6 +286,11 @@ bool linkMayBeFollowed(uid_t user, uid_t linkOwner, uid_t folderOwner) {
 
 LinkOwnerCheck setLinkOwnerCheck(LinkOwnerCheck check) {
     return std::exchange(linkOwnerCheck, check);
+}
+
+std::optional<std::string> refusedTarget(const std::string& path, FinalLink finalLink) {
+    Target t;
+    return checkedTarget(path, finalLink, t);
 }
 
 std::string temporaryPrefix(const std::string& fileName) {
@@ -300,16 +314,9 @@ std::optional<std::string> writeFileAtomically(const std::string& path, const st
 std::optional<std::string> writeFileAtomically(const std::string& path,
                                                const std::function<void(const ByteSink&)>& produce,
                                                FinalLink finalLink) {
-    if (path.empty())
-        return "Soubor nelze uložit: není zadán název.";
-
     Target t;
-    if (auto refused = resolveTarget(path, finalLink, t))
+    if (auto refused = checkedTarget(path, finalLink, t))
         return refused;
-    if (t.exists) {
-        if (auto refused = replaceable(path, t))
-            return refused;
-    }
     const std::string& target = t.path;
     const bool exists = t.exists;
     const struct stat& old = t.old;

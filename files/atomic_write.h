@@ -43,6 +43,12 @@ std::optional<std::string> writeFileAtomically(const std::string& path,
                                                const std::function<void(const ByteSink&)>& produce,
                                                FinalLink finalLink = FinalLink::Follow);
 
+// The refusal writeFileAtomically would give for `path` before it writes a
+// byte, if any: a link that may not be followed, a target that is not a
+// regular writable file. (brolk-cli looks at its export files before a run.)
+std::optional<std::string> refusedTarget(const std::string& path,
+                                         FinalLink finalLink = FinalLink::Follow);
+
 // Whether a save may follow a symbolic link owned by `linkOwner` that stands
 // in a folder owned by `folderOwner`, for `user` (the user running Brolk):
 // only a link of the user's own or of the folder's owner. Anyone may put a
