@@ -7,6 +7,9 @@
 #include "core/numbers.h"
 #include "pages/controls.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,21 @@ inline bool namesAFault(const std::string& error) {
         if (error.rfind(refusal, 0) == 0)
             return true;
     return false;
+}
+
+// A contraction count or coefficient of a weir page, which the page empties
+// when its weir has no side contraction: the one input a run writes.
+inline bool isContractionField(const pages::Roles& roles, const std::string& field) {
+    return std::count(std::begin(roles.nk), std::end(roles.nk), field) +
+               std::count(std::begin(roles.zeta), std::end(roles.zeta), field) >
+           0;
+}
+
+// "VMKSMOV" for a test over the pages.
+inline std::string pageTestName(const ::testing::TestParamInfo<pages::PageId>& info) {
+    std::string name = pages::pageSpec(info.param).idText;
+    name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+    return name;
 }
 
 } // namespace brolk::testing

@@ -255,11 +255,8 @@ TEST_P(RobustnessTable, HostileInputsEndWithResultsOrANamedFault) {
                 it != given.end() ? it->second
                                   : text(inputsBefore.value(QString::fromStdString(f.name)));
             const std::string now = text(fields.value(QString::fromStdString(f.name)));
-            const bool contraction =
-                std::count(std::begin(roles.nk), std::end(roles.nk), f.name) +
-                    std::count(std::begin(roles.zeta), std::end(roles.zeta), f.name) >
-                0;
-            EXPECT_TRUE(now == expected || (contraction && now.empty()))
+            EXPECT_TRUE(now == expected ||
+                        (brolk::testing::isContractionField(roles, f.name) && now.empty()))
                 << f.name << " = '" << now << "', given '" << expected << "'";
         }
         if (!given.count(page.rowCountField) && inputGrid(page)) {
@@ -294,10 +291,6 @@ TEST_P(RobustnessTable, HostileInputsEndWithResultsOrANamedFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, RobustnessTable, ::testing::ValuesIn(kAllPages),
-                         [](const ::testing::TestParamInfo<PageId>& info) {
-                             std::string name = pageSpec(info.param).idText;
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name;
-                         });
+                         brolk::testing::pageTestName);
 
 } // namespace

@@ -25,7 +25,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using brolk::files::FinalLink;
 using brolk::files::writeFileAtomically;
 using brolk::pages::initialState;
 using brolk::testing::readBytes;

@@ -95,11 +95,9 @@ TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
             // page empties when the weir has none).
             if (e.kind == Effect::Kind::Field) {
                 const std::string target = e.target;
-                const bool contraction =
-                    std::count(std::begin(roles.nk), std::end(roles.nk), target) +
-                        std::count(std::begin(roles.zeta), std::end(roles.zeta), target) >
-                    0;
-                EXPECT_TRUE(isOutput(page, target) || (contraction && text.empty())) << target;
+                EXPECT_TRUE(isOutput(page, target) ||
+                            (brolk::testing::isContractionField(roles, target) && text.empty()))
+                    << target;
             } else if (e.kind != Effect::Kind::Report) {
                 EXPECT_EQ(std::string(e.target), result);
             }
@@ -148,10 +146,6 @@ TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, Robustness, ::testing::ValuesIn(kAllPages),
-                         [](const ::testing::TestParamInfo<PageId>& info) {
-                             std::string name = pageSpec(info.param).idText;
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name;
-                         });
+                         brolk::testing::pageTestName);
 
 } // namespace
