@@ -50,6 +50,14 @@ bool isOutput(const PageSpec& page, const std::string& name) {
     return false;
 }
 
+// Runs per page. A very rough channel makes a weir or chute page search long
+// (tenths of a second); unoptimised or instrumented code takes fewer.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr int kRuns = 80;
+#else
+constexpr int kRuns = 30;
+#endif
+
 class Robustness : public ::testing::TestWithParam<PageId> {};
 
 TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
@@ -63,7 +71,7 @@ TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
             inputs.push_back(f.name);
 
     std::mt19937_64 rng(20261216 + static_cast<int>(page.id));
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < kRuns; ++i) {
         SCOPED_TRACE("run " + std::to_string(i));
         State s = example(page.id);
         std::set<std::string> changed;
