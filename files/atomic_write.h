@@ -23,12 +23,15 @@ enum class FinalLink {
 // - A symbolic link stays a link: the file it points at is replaced. Every
 //   link on the way, the target's and its folders', is followed only when
 //   linkMayBeFollowed allows it; a link of another user is refused. A link
-//   that points nowhere or into a loop is refused.
+//   that points nowhere or into a loop is refused, and with
+//   FinalLink::Refuse a target that is a link at all.
 // - Only a regular file is replaced: a folder, a device, a pipe or a socket
 //   is refused, and so is a write-protected file.
 // - The replaced file keeps its permissions and its owner; a file whose owner
 //   cannot be kept, or that has other hard links (a rename would split them),
 //   is refused with a message saying so. A new file gets 0666 less the umask.
+// - A folder the user may not write to is named as the reason: the new file
+//   is made beside the old one, so not even a writable file is replaced there.
 // - The file and its folder are synced before success is reported.
 // - No temporary file is left behind; those that a killed process left for
 //   the same target are removed on the next save.
