@@ -209,8 +209,7 @@ bool scaledRounding(double magnitude, int decimals, std::uint64_t& out) {
 } // namespace
 
 std::string formatFixed(double v, int decimals, char separator) {
-    if (!std::isfinite(v))
-        throw CalcError(kErrOverflow);
+    chk(v); // a value that is no number is not shown
     const bool negative = std::signbit(v);
     const double magnitude = std::fabs(v);
     if (std::uint64_t n = 0; scaledRounding(magnitude, decimals, n)) {
@@ -282,8 +281,7 @@ std::string formatFixed(double v, int decimals, char separator) {
 }
 
 std::string formatShortest(double v, char separator) {
-    if (!std::isfinite(v))
-        throw CalcError(kErrOverflow);
+    chk(v);
     if (v == 0.0)
         return "0";
     // As printf's "%.15g" in the C locale, without its cost.
@@ -329,18 +327,48 @@ void raiseFault(const char* text) {
     throw CalcError(text);
 }
 
+const char* invalidOperationText(Op op) {
+    switch (op) {
+    case Op::Sum:
+        return "Neplatná operace při sčítání: výsledek není číslo.";
+    case Op::Difference:
+        return "Neplatná operace při odčítání: výsledek není číslo.";
+    case Op::Product:
+        return "Neplatná operace při násobení: výsledek není číslo.";
+    case Op::Quotient:
+        return "Neplatná operace při dělení: výsledek není číslo.";
+    case Op::SquareRoot:
+        return kErrSqrtNegative;
+    case Op::Logarithm:
+        return kErrLogNonPositive;
+    case Op::Exponential:
+        return "Neplatná operace při výpočtu exponenciály: výsledek není číslo.";
+    case Op::Sine:
+        return "Neplatná operace při výpočtu sinu: výsledek není číslo.";
+    case Op::Cosine:
+        return "Neplatná operace při výpočtu kosinu: výsledek není číslo.";
+    case Op::Unnamed:
+        break;
+    }
+    return "Neplatná operace při výpočtu: výsledek není číslo.";
+}
+
+void raiseInvalid(Op op) {
+    throw CalcError(invalidOperationText(op));
+}
+
 double fln(double x) {
     if (!(x > 0.0))
         throw CalcError(kErrLogNonPositive);
-    return chk(std::log(x));
+    return chk(std::log(x), Op::Logarithm);
 }
 
 double fexp(double x) {
-    return chk(std::exp(chk(x)));
+    return chk(std::exp(chk(x)), Op::Exponential);
 }
 
 double fpow(double x, double k) {
-    return fexp(chk(k * fln(x)));
+    return fexp(chk(k * fln(x), Op::Product));
 }
 
 double ftan(double x) {

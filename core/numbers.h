@@ -78,7 +78,29 @@ std::string formatShortest(double v, char separator);
 // Raises CalcError with the text; kept out of line so that the checks below
 // stay small enough to inline in the depth searches.
 [[noreturn]] void raiseFault(const char* text);
-double chk(double v); // overflow check of a computed value
+
+// The operation whose result chk() looks at. A result that is not a number
+// (an invalid operation: infinity minus infinity, zero times infinity, …) is
+// reported by the operation that gave it; Unnamed when the caller does not say.
+enum class Op : unsigned char {
+    Unnamed,
+    Sum,
+    Difference,
+    Product,
+    Quotient,
+    SquareRoot,
+    Logarithm,
+    Exponential,
+    Sine,
+    Cosine,
+};
+// The Czech text of an invalid operation.
+const char* invalidOperationText(Op op);
+[[noreturn]] void raiseInvalid(Op op);
+
+// Overflow check of a computed value; `op` names the operation for the text
+// of a result that is not a number. The value passes unchanged.
+double chk(double v, Op op = Op::Unnamed);
 double fdiv(double a, double b);
 double fsqrt(double x);
 double fln(double x);
@@ -94,9 +116,9 @@ extern const char* const kErrSqrtNegative;
 extern const char* const kErrLogNonPositive;
 extern const char* const kErrOverflow;
 
-inline double chk(double v) {
+inline double chk(double v, Op op) {
     if (std::isnan(v))
-        raiseFault(kErrSqrtNegative); // only an invalid operation yields NaN
+        raiseInvalid(op);
     if (std::isinf(v))
         raiseFault(kErrOverflow);
     return v;
@@ -105,13 +127,13 @@ inline double chk(double v) {
 inline double fdiv(double a, double b) {
     if (b == 0.0)
         raiseFault(kErrDivZero);
-    return chk(a / b);
+    return chk(a / b, Op::Quotient);
 }
 
 inline double fsqrt(double x) {
     if (x < 0.0)
         raiseFault(kErrSqrtNegative);
-    return chk(std::sqrt(x));
+    return chk(std::sqrt(x), Op::SquareRoot);
 }
 
 } // namespace brolk::core

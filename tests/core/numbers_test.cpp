@@ -117,6 +117,31 @@ TEST(Arithmetic, FaultsRaiseInsteadOfNaNOrInfinity) {
     EXPECT_DOUBLE_EQ(brolk::core::ftan(0.1), std::sin(0.1) / std::cos(0.1));
 }
 
+// A result that is not a number names the operation that gave it, not the
+// square root it has nothing to do with.
+TEST(Arithmetic, AnInvalidOperationIsNamed) {
+    const double inf = std::numeric_limits<double>::infinity();
+    auto message = [](auto f) {
+        try {
+            f();
+        } catch (const CalcError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(no error)");
+    };
+    EXPECT_EQ(message([&] { chk(inf - inf, Op::Difference); }),
+              "Neplatná operace při odčítání: výsledek není číslo.");
+    EXPECT_EQ(message([&] { chk(0 * inf, Op::Product); }),
+              "Neplatná operace při násobení: výsledek není číslo.");
+    EXPECT_EQ(message([&] { chk(std::nan("")); }),
+              "Neplatná operace při výpočtu: výsledek není číslo.");
+    EXPECT_EQ(message([&] { formatFixed(std::nan(""), 2, '.'); }),
+              "Neplatná operace při výpočtu: výsledek není číslo.");
+    EXPECT_EQ(message([&] { brolk::core::fsqrt(-1.0); }), "Druhá odmocnina záporného čísla.");
+    EXPECT_EQ(message([&] { chk(inf, Op::Sum); }), std::string(kErrOverflow));
+    EXPECT_EQ(chk(0.1 + 0.2, Op::Sum), 0.1 + 0.2);
+}
+
 TEST(Locale, ConversionsIgnoreTheProcessLocale) {
     // The window runs in the user's locale, where printf writes a comma.
     if (!std::setlocale(LC_ALL, "cs_CZ.UTF-8"))
