@@ -6,6 +6,7 @@
 // "nan" or "inf".
 
 #include "page_fixture.h"
+#include "pages/registry.h"
 #include "tests/run_outcome.h"
 
 #include <algorithm>
