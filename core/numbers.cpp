@@ -10,14 +10,35 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brolk::core {
 
-const char* const kErrDivZero = "Dělení nulou.";
-const char* const kErrSqrtNegative = "Druhá odmocnina záporného čísla.";
-const char* const kErrLogNonPositive = "Logaritmus nuly nebo záporného čísla.";
-const char* const kErrOverflow = "Přetečení při výpočtu v pohyblivé řádové čárce.";
+CalcError::CalcError(Fault fault, Op op, std::string subject)
+    : fault_(fault), op_(op), subject_(std::move(subject)) {}
+
+const char* CalcError::what() const noexcept {
+    switch (fault_) {
+    case Fault::DivisionByZero:
+        return "division by zero";
+    case Fault::SqrtOfNegative:
+        return "square root of a negative number";
+    case Fault::LogOfNonPositive:
+        return "logarithm of zero or of a negative number";
+    case Fault::Overflow:
+        return "floating-point overflow";
+    case Fault::Invalid:
+        return "invalid operation, the result is not a number";
+    case Fault::NotANumber:
+        return "not a decimal number";
+    case Fault::NotAWholeNumber:
+        return "not a whole number";
+    case Fault::SigmaTooLarge:
+        return "sigma of 100 or more";
+    }
+    return "calculation error";
+}
 
 namespace {
 
@@ -143,7 +164,7 @@ bool tryReadWhole(std::string_view text, int& out) {
 double readDecimal(std::string_view text, char separator) {
     double v = 0;
     if (!tryReadDecimal(text, separator, v))
-        throw CalcError("'" + std::string(text) + "' není platné číslo.");
+        throw CalcError(Fault::NotANumber, Op::Unnamed, std::string(text));
     return v;
 }
 
@@ -156,7 +177,7 @@ double readOptional(std::string_view text, char separator) {
 int readWhole(std::string_view text) {
     int v = 0;
     if (!tryReadWhole(text, v))
-        throw CalcError("'" + std::string(text) + "' není platné celé číslo.");
+        throw CalcError(Fault::NotAWholeNumber, Op::Unnamed, std::string(text));
     return v;
 }
 
@@ -323,43 +344,13 @@ char regionalSeparator() {
     return separator;
 }
 
-void raiseFault(const char* text) {
-    throw CalcError(text);
-}
-
-const char* invalidOperationText(Op op) {
-    switch (op) {
-    case Op::Sum:
-        return "Neplatná operace při sčítání: výsledek není číslo.";
-    case Op::Difference:
-        return "Neplatná operace při odčítání: výsledek není číslo.";
-    case Op::Product:
-        return "Neplatná operace při násobení: výsledek není číslo.";
-    case Op::Quotient:
-        return "Neplatná operace při dělení: výsledek není číslo.";
-    case Op::SquareRoot:
-        return kErrSqrtNegative;
-    case Op::Logarithm:
-        return kErrLogNonPositive;
-    case Op::Exponential:
-        return "Neplatná operace při výpočtu exponenciály: výsledek není číslo.";
-    case Op::Sine:
-        return "Neplatná operace při výpočtu sinu: výsledek není číslo.";
-    case Op::Cosine:
-        return "Neplatná operace při výpočtu kosinu: výsledek není číslo.";
-    case Op::Unnamed:
-        break;
-    }
-    return "Neplatná operace při výpočtu: výsledek není číslo.";
-}
-
-void raiseInvalid(Op op) {
-    throw CalcError(invalidOperationText(op));
+void raiseFault(Fault fault, Op op) {
+    throw CalcError(fault, op);
 }
 
 double fln(double x) {
     if (!(x > 0.0))
-        throw CalcError(kErrLogNonPositive);
+        raiseFault(Fault::LogOfNonPositive, Op::Logarithm);
     return chk(std::log(x), Op::Logarithm);
 }
 

@@ -6,6 +6,7 @@
 #include "core/divergent.h"
 #include "core/numbers.h"
 #include "pages/controls.h"
+#include "pages/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,15 @@ inline bool namesAControl(const std::string& error, const std::vector<Control>& 
 
 // The error is an arithmetic fault or a refusal of the whole run.
 inline bool namesAFault(const std::string& error) {
-    std::vector<std::string> faults = {core::kErrDivZero, core::kErrSqrtNegative,
-                                       core::kErrLogNonPositive, core::kErrOverflow,
-                                       core::kErrSigmaTooLarge};
+    std::vector<std::string> faults;
+    using core::Fault;
     using core::Op;
+    for (Fault f : {Fault::DivisionByZero, Fault::SqrtOfNegative, Fault::LogOfNonPositive,
+                    Fault::Overflow, Fault::SigmaTooLarge})
+        faults.push_back(pages::faultText(core::CalcError(f)));
     for (Op op : {Op::Unnamed, Op::Sum, Op::Difference, Op::Product, Op::Quotient, Op::SquareRoot,
                   Op::Logarithm, Op::Exponential, Op::Sine, Op::Cosine})
-        faults.emplace_back(core::invalidOperationText(op));
+        faults.push_back(pages::faultText(core::CalcError(Fault::Invalid, op)));
     for (const std::string& f : faults)
         if (error == f)
             return true;

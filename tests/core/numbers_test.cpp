@@ -83,7 +83,8 @@ TEST(Read, RefusesWhatIsNotANumber) {
         readDecimal("abc", '.');
         FAIL();
     } catch (const CalcError& e) {
-        EXPECT_STREQ(e.what(), "'abc' není platné číslo.");
+        EXPECT_EQ(e.fault(), brolk::core::Fault::NotANumber);
+        EXPECT_EQ(e.subject(), "abc");
     }
 }
 
@@ -100,7 +101,8 @@ TEST(Read, OptionalAndWhole) {
         readWhole("1.5");
         FAIL();
     } catch (const CalcError& e) {
-        EXPECT_STREQ(e.what(), "'1.5' není platné celé číslo.");
+        EXPECT_EQ(e.fault(), brolk::core::Fault::NotAWholeNumber);
+        EXPECT_EQ(e.subject(), "1.5");
     }
 }
 
@@ -121,24 +123,25 @@ TEST(Arithmetic, FaultsRaiseInsteadOfNaNOrInfinity) {
 // square root it has nothing to do with.
 TEST(Arithmetic, AnInvalidOperationIsNamed) {
     const double inf = std::numeric_limits<double>::infinity();
-    auto message = [](auto f) {
+    using brolk::core::Fault;
+    auto fault = [](auto f) {
         try {
             f();
         } catch (const CalcError& e) {
-            return std::string(e.what());
+            return std::pair{e.fault(), e.op()};
         }
-        return std::string("(no error)");
+        ADD_FAILURE() << "no error";
+        return std::pair{Fault::Overflow, Op::Unnamed};
     };
-    EXPECT_EQ(message([&] { chk(inf - inf, Op::Difference); }),
-              "Neplatná operace při odčítání: výsledek není číslo.");
-    EXPECT_EQ(message([&] { chk(0 * inf, Op::Product); }),
-              "Neplatná operace při násobení: výsledek není číslo.");
-    EXPECT_EQ(message([&] { chk(std::nan("")); }),
-              "Neplatná operace při výpočtu: výsledek není číslo.");
-    EXPECT_EQ(message([&] { formatFixed(std::nan(""), 2, '.'); }),
-              "Neplatná operace při výpočtu: výsledek není číslo.");
-    EXPECT_EQ(message([&] { brolk::core::fsqrt(-1.0); }), "Druhá odmocnina záporného čísla.");
-    EXPECT_EQ(message([&] { chk(inf, Op::Sum); }), std::string(kErrOverflow));
+    EXPECT_EQ(fault([&] { chk(inf - inf, Op::Difference); }),
+              std::pair(Fault::Invalid, Op::Difference));
+    EXPECT_EQ(fault([&] { chk(0 * inf, Op::Product); }), std::pair(Fault::Invalid, Op::Product));
+    EXPECT_EQ(fault([&] { chk(std::nan("")); }), std::pair(Fault::Invalid, Op::Unnamed));
+    EXPECT_EQ(fault([&] { brolk::core::fsqrt(-1.0); }),
+              std::pair(Fault::SqrtOfNegative, Op::SquareRoot));
+    EXPECT_EQ(fault([&] { brolk::core::fdiv(1, 0); }),
+              std::pair(Fault::DivisionByZero, Op::Quotient));
+    EXPECT_EQ(fault([&] { chk(inf, Op::Sum); }).first, Fault::Overflow);
     EXPECT_EQ(chk(0.1 + 0.2, Op::Sum), 0.1 + 0.2);
 }
 
