@@ -1,5 +1,6 @@
 #include "pages/engine.h"
 
+#include "pages/messages.h"
 #include "pages/registry.h"
 #include "pages/run.h"
 
@@ -10,11 +11,11 @@
 namespace brolk::pages {
 
 FieldError::FieldError(std::string control_, int col_, int row_, const std::string& what)
-    : core::CalcError(controlTitle(control_, col_, row_) + ": " + what),
-      control(std::move(control_)), col(col_), row(row_) {}
+    : PageError(controlTitle(control_, col_, row_) + ": " + what), control(std::move(control_)),
+      col(col_), row(row_) {}
 
 RunFault::RunFault(const std::string& what, std::string control_, int col_, int row_)
-    : core::CalcError(what), control(std::move(control_)), col(col_), row(row_) {}
+    : PageError(what), control(std::move(control_)), col(col_), row(row_) {}
 
 void Run::at(const char* step, Deciding deciding) {
     place_ = RunPlace{};
@@ -55,26 +56,25 @@ RunFault Run::fault(const core::CalcError& e) const {
     int col = -1;
     int row = -1;
     if (control.empty() && place_.row > 0 && *entry.inputGrid) {
-        // A row of the table: its one cell that makes no sense (a discharge
-        // that is not positive, a negative depth or velocity), else its
-        // discharge.
-        control = entry.inputGrid;
-        row = place_.row;
-        col = 0;
+        // A row of the table: its one cell that makes no sense, a discharge
+        // that is not positive or a negative depth or velocity.
         int bad = 0;
         for (int c = 0; c < 4; ++c) {
             double v = 0;
-            if (core::tryReadDecimal(cell(control, c, row), sep_, v) &&
+            if (core::tryReadDecimal(cell(entry.inputGrid, c, place_.row), sep_, v) &&
                 (v < 0 || (c == 0 && v == 0))) {
                 ++bad;
-                if (bad == 1)
-                    col = c;
+                col = c;
             }
         }
-        if (bad != 1)
-            col = 0;
+        if (bad == 1) {
+            control = entry.inputGrid;
+            row = place_.row;
+        } else {
+            col = -1;
+        }
     }
-    return RunFault(where + ": " + e.what(), control, col, row);
+    return RunFault(where + ": " + faultText(e), control, col, row);
 }
 
 namespace {
@@ -87,7 +87,7 @@ auto named(const std::string& control, int col, int row, F read) -> decltype(rea
     } catch (const FieldError&) {
         throw;
     } catch (const core::CalcError& e) {
-        throw FieldError(control, col, row, e.what());
+        throw FieldError(control, col, row, faultText(e));
     }
 }
 
@@ -226,6 +226,8 @@ RunResult runPage(PageId page, const State& state, char separator) {
         stop(e.what(), e.control, e.col, e.row);
     } catch (const RunFault& e) {
         stop(e.what(), e.control, e.col, e.row);
+    } catch (const PageError& e) {
+        stop(e.what(), "", -1, -1);
     } catch (const core::CalcError& e) {
         // An arithmetic fault: named with the page, the step and the discharge.
         const RunFault f = run.fault(e);

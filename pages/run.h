@@ -9,13 +9,21 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 namespace brolk::pages {
 
+// An error that ends a run with a message of the pages (Czech, as the user
+// reads it).
+class PageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // A text of a control that is not a number. The message names the control
 // ("VMK-OV, Q_max: '' není platné číslo.") so that the user finds it.
-class FieldError : public core::CalcError {
+class FieldError : public PageError {
   public:
     FieldError(std::string control, int col, int row, const std::string& what);
     std::string control;
@@ -26,7 +34,7 @@ class FieldError : public core::CalcError {
 // An arithmetic fault of a run, with where it happened: "VMK-OV, výška
 // přepadu, Q = 10,0 m³/s (řádek 5): Dělení nulou." (the text after the colon
 // is the fault's own), and the control that decides it when one does.
-class RunFault : public core::CalcError {
+class RunFault : public PageError {
   public:
     RunFault(const std::string& what, std::string control, int col, int row);
     std::string control; // "" when no single control decides the fault

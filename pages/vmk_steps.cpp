@@ -2,6 +2,7 @@
 
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 
 namespace brolk::pages {
@@ -19,24 +20,23 @@ bool admitSeries(Run& run, const Roles& f, const SeriesInputs& s, const Admissio
         return false;
     };
     if (s.qStep <= 0)
-        return refuse("Krok průtoků Qp musí být kladný.", f.qp);
+        return refuse(kMsgStepNotPositive, f.qp);
     if (s.qMin <= 0 || s.qMax <= 0)
-        return refuse("Průtoky Qmin a Qmax musí být kladné.", s.qMin <= 0 ? f.qmin : f.qmax);
+        return refuse(kMsgDischargesNotPositive, s.qMin <= 0 ? f.qmin : f.qmax);
     if (s.channel.J <= 0)
-        return refuse("Sklon dolního koryta J musí být kladný.", f.jd);
+        return refuse(kMsgChannelSlopeNotPositive, f.jd);
     if (s.channel.nBottom <= 0 || s.channel.nSide <= 0)
-        return refuse("Drsnosti dolního koryta nd a ns musí být kladné.",
-                      s.channel.nBottom <= 0 ? f.nd : f.ns);
+        return refuse(kMsgChannelRoughnessNotPositive, s.channel.nBottom <= 0 ? f.nd : f.ns);
     if (a.chute && a.chute->js <= 0)
-        return refuse("Sklon skluzu Js musí být kladný.", f.js);
+        return refuse(kMsgChuteSlopeNotPositive, f.js);
     if (a.chute && (a.chute->nd <= 0 || a.chute->ns <= 0))
-        return refuse("Drsnosti skluzu musí být kladné.", a.chute->nd <= 0 ? f.ndS : f.nsS);
+        return refuse(kMsgChuteRoughnessNotPositive, a.chute->nd <= 0 ? f.ndS : f.nsS);
     // The ratio 100 marks an abandoned divergent search.
     if (a.sigmaBelow100 && !(a.sigma < 100))
-        return refuse("Součinitel σ musí být menší než 100.", f.sigma);
+        return refuse(kMsgSigmaTooLarge, f.sigma);
     const double r = seriesRatio(s.qMin, s.qMax, s.qStep);
     if (!seriesAdmitted(r))
-        return refuse("Příliš velký krok při načítání průtoků při daném rozpětí.", f.qp);
+        return refuse(kMsgSeriesStepTooLarge, f.qp);
     return true;
 }
 
@@ -44,7 +44,7 @@ std::vector<Discharge> seriesWithTailwater(Run& run, const Roles& f, const Serie
     run.at("řada průtoků", {&f.qp});
     const auto members = dischargeSeries(s.qMin, s.qMax, s.qStep);
     if (!members)
-        throw CalcError("Průtok se přičtením kroku Qp nezvětšuje; řadu průtoků nelze sestavit.");
+        throw PageError(kMsgSeriesDoesNotGrow);
     std::vector<Discharge> series(members->size());
     run.setRowCount(f.resultGrid, static_cast<int>(series.size()) + 1);
     for (std::size_t k = 0; k < series.size(); ++k) {

@@ -2,6 +2,7 @@
 
 #include "core/divergent.h"
 #include "core/jump.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void runTablePage(Run& run, PageId page, std::span<const In> order, TableRow row
     const Inputs v = run.read(f, {order});
     const PageInputs in = pageInputs(v);
     if (kind.basin == Basin::Divergent && !(in.sigma < 100))
-        throw FieldError(f.sigma, -1, -1, core::kErrSigmaTooLarge);
+        throw FieldError(f.sigma, -1, -1, kMsgSigmaTooLarge);
     const int n = static_cast<int>(v[In::RowCount]);
     if (n <= 0)
         return;
@@ -138,9 +139,7 @@ void forEachRow(Run& run, const Roles& f, int n,
             c.run = std::make_unique<Run>(run.state(), run.sep(), run.page());
             for (std::size_t i = c.begin; i < c.end; ++i)
                 body(*c.run, readRow(*c.run, name, in, computed[i]));
-        } catch (const FieldError&) {
-            c.error = std::current_exception();
-        } catch (const RunFault&) {
+        } catch (const PageError&) {
             c.error = std::current_exception();
         } catch (const core::CalcError& e) {
             // Named where it happened: the place is the chunk's run's.
