@@ -22,9 +22,11 @@ const char* severityWord(Severity s);
 
 struct Finding {
     Severity severity = Severity::Note;
-    std::string field; // the control it concerns ("Edit104"), "" when none
-    int row = -1;      // the data row of the result grid (1 …) it concerns, -1 when none
-    std::string text;  // Czech, naming the quantity, its value and the limit
+    // The control it concerns: a field ("Edit104"), or the input table of a
+    // ZMK page with `row`; "" when none.
+    std::string field;
+    int row = -1;     // the data row (1 …) it concerns, -1 when none
+    std::string text; // Czech, naming the quantity, its value and the limit
 };
 
 // The findings of a run of `page` on `inputs` (the state the run read), in

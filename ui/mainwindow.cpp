@@ -311,13 +311,14 @@ void MainWindow::runPage(PageId page) {
     std::vector<pages::Effect>().swap(run.effects);
     display(state_);
     results_->showRun(page, run.plot);
-    results_->showChecks(page, std::move(findings));
     hasResults_[page] = true;
     // A run that ended early, or that the page refused with a message,
     // leaves results that do not belong to the inputs.
     const std::string& messageField = pages::pageSpec(page).messageField;
     const bool refused = !messageField.empty() && !state_.field(messageField).empty();
     setStale(page, error.has_value() || refused);
+    // The findings belong to this run, a refused or ended one too.
+    results_->showChecks(page, std::move(findings));
     if (!error && !refused)
         statusBar()->showMessage(
             (written.empty()
