@@ -222,7 +222,7 @@ class ChartTest : public QObject {
         QCOMPARE(ui::defaultSketchRow(plot), 0);
 
         // A VMK run without outputs (no design row) shows no section; a ZMK
-        // page shows the first row that has one.
+        // page shows the deepest basin of the rows that have one.
         plot.design = -1;
         ui::BasinSketch widget;
         widget.setDesignOnly(true);
