@@ -3,12 +3,15 @@
 // needs Qt; it lives in a module beside the brolk-cli binary that is loaded
 // only when a PDF is asked for, so that plain runs start without Qt.
 
+#include "files/project.h"
+#include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brolk::cli {
 
@@ -18,7 +21,9 @@ struct PdfRequest {
     const pages::Plot* plot = nullptr;
     std::string projectFile; // empty when none was opened
     char separator = '.';
-    std::string path; // the PDF file to write
+    std::string path;                                      // the PDF file to write
+    const files::ProjectInfo* info = nullptr;              // the title block, if any
+    const std::vector<pages::Finding>* findings = nullptr; // of the design checks, if any
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.
