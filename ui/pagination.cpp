@@ -14,12 +14,22 @@ double rowsHeight(const Piece& p, int first, int last) {
     return h;
 }
 
-// The rows a table must begin with on its first page: two, or all of a
-// table of up to three rows (three cannot be parted without leaving one
-// alone).
+bool keepsWithNext(const Piece& p, int row) {
+    return row >= 0 && static_cast<std::size_t>(row) < p.keepRow.size() &&
+           p.keepRow[static_cast<std::size_t>(row)];
+}
+
+// The rows a table must begin with on its first page: two and any group
+// title among them with its row, or all of a table of up to three rows
+// (three cannot be parted without leaving one alone).
 int leadRows(const Piece& p) {
     const int n = static_cast<int>(p.rows.size());
-    return n <= 3 ? n : 2;
+    if (n <= 3)
+        return n;
+    int k = 2;
+    while (k < n && keepsWithNext(p, k - 1))
+        ++k;
+    return k;
 }
 
 // The least height that piece i needs below the place where it begins,
@@ -70,8 +80,9 @@ std::vector<std::vector<Slice>> paginate(const std::vector<Piece>& pieces, doubl
             }
             int k = fit;
             if (k < n - r) {
-                // Never one row alone on the next page, nor on this one.
-                if (n - r - k == 1)
+                // Never one row alone on the next page, nor on this one, nor
+                // a group title at the foot of this one.
+                while (k > 0 && (n - r - k == 1 || keepsWithNext(p, r + k - 1)))
                     --k;
                 if (k < 2) {
                     if (y > 0) {

@@ -5,16 +5,18 @@
 // never leaves a single row alone on a page (a table of one row stands
 // whole). A piece that must stay with the next one (a heading, the sentence
 // that introduces a table) goes to the next page when the start of the next
-// one does not fit below it.
+// one does not fit below it; so does a row of a table that must stay with
+// the row after it (a group title within the table).
 
 #include <vector>
 
 namespace brolk::ui {
 
 struct Piece {
-    double height = 0;        // text or picture; unused for a table
-    std::vector<double> rows; // a table: its data rows
-    double header = 0;        // a table: the height of its header
+    double height = 0;         // text or picture; unused for a table
+    std::vector<double> rows;  // a table: its data rows
+    std::vector<bool> keepRow; // a table: rows that stay with the next row (may be shorter)
+    double header = 0;         // a table: the height of its header
     bool table = false;
     bool keepWithNext = false;
     double spaceBefore = 0; // left out at the top of a page

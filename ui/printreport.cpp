@@ -187,6 +187,7 @@ struct Row {
     std::vector<Cell> cells; // a single cell spans the table (a group title)
     QColor background;       // invalid: none
     bool bold = false;
+    bool keepWithNext = false; // a group title: not at the foot of a page
     double height = 0;
 };
 
@@ -444,8 +445,10 @@ class Builder {
         Element e;
         e.piece.table = true;
         e.piece.header = t->headerHeight();
-        for (const Row& r : t->rows)
+        for (const Row& r : t->rows) {
             e.piece.rows.push_back(r.height);
+            e.piece.keepRow.push_back(r.keepWithNext);
+        }
         e.piece.spaceBefore = d_.pt(3);
         e.table = std::move(t);
         elements_.push_back(std::move(e));
@@ -472,6 +475,7 @@ Row groupRow(const QString& title) {
     Row r;
     r.cells.push_back(rich(QStringLiteral("<b>%1</b>").arg(esc(title))));
     r.background = kGroupBackground;
+    r.keepWithNext = true;
     return r;
 }
 

@@ -77,6 +77,14 @@ class PaginationTest : public QObject {
         QCOMPARE(placed(pieces, paginate(pieces, 100)).chunks[0],
                  (std::vector<std::pair<int, int>>{{0, 8}, {1, 2}}));
     }
+    void aGroupTitleStaysWithItsRow() {
+        // 9 rows fit under the header; the ninth is a group title.
+        std::vector<Piece> pieces = {table(12)};
+        pieces[0].keepRow.assign(12, false);
+        pieces[0].keepRow[8] = true;
+        QCOMPARE(placed(pieces, paginate(pieces, 100)).chunks[0],
+                 (std::vector<std::pair<int, int>>{{0, 8}, {1, 4}}));
+    }
     void aTableOfThreeIsNotParted() {
         const std::vector<Piece> pieces = {text(70), table(3)};
         QCOMPARE(placed(pieces, paginate(pieces, 100)).chunks[1],
@@ -108,8 +116,11 @@ class PaginationTest : public QObject {
                     pieces.push_back(text(5 + rng.bounded(15), true)); // a heading
                 else if (kind == 1)
                     pieces.push_back(text(5 + rng.bounded(60)));
-                else
+                else {
                     pieces.push_back(table(rng.bounded(40), 3 + rng.bounded(10), 5));
+                    for (std::size_t r = 0; r < pieces.back().rows.size(); ++r)
+                        pieces.back().keepRow.push_back(rng.bounded(5) == 0);
+                }
                 pieces.back().spaceBefore = rng.bounded(5);
             }
             const double height = 100;
@@ -134,6 +145,11 @@ class PaginationTest : public QObject {
                              qPrintable(QString::number(round)));
                     if (p.table && p.rows.size() > 1)
                         QVERIFY2(s.last - s.first >= 2, qPrintable(QString::number(round)));
+                    // A group title ends a page only where a whole page
+                    // could not be parted anywhere else.
+                    if (p.table && s.last < static_cast<int>(p.rows.size()) && s.last > 0 &&
+                        p.keepRow[static_cast<std::size_t>(s.last - 1)])
+                        QVERIFY2(s.y == 0, qPrintable(QString::number(round)));
                 }
             QCOMPARE(lastPiece, n - 1);
             if (pieces.back().table)
