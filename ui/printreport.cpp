@@ -616,8 +616,8 @@ QString findingPlace(const pages::Finding& f) {
     if (f.row >= 1)
         parts << QStringLiteral("řádek %1").arg(f.row);
     if (!f.field.empty()) {
-        const FieldSpec* spec = pages::findField(f.field);
-        const std::string symbol = spec ? pages::plainSymbol(spec->symbol) : std::string();
+        const FieldSpec* control = pages::findField(f.field);
+        const std::string symbol = control ? pages::plainSymbol(control->symbol) : std::string();
         parts << (symbol.empty() ? qs(f.field) : qs(symbol));
     }
     return parts.join(QStringLiteral(", "));

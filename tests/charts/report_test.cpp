@@ -58,6 +58,21 @@ QString squeezed(const QString& s) {
     return s.simplified();
 }
 
+// The report of the weir page's worked example on a Czech desktop, from the
+// project "jez Loučná.txt"; `s` is the page after the run.
+ui::ReportInput vmkOvOnACzechDesktop(pages::State& s) {
+    s = pages::initialState();
+    testing::workedExample(PageId::VmkOv, s);
+    ui::ReportInput in;
+    in.page = PageId::VmkOv;
+    in.state = &s;
+    in.plot = run(PageId::VmkOv, s, ',');
+    in.separator = ',';
+    in.projectFile = "/tmp/jez Loučná.txt";
+    in.when = QDateTime(QDate(2026, 12, 16), QTime(9, 5));
+    return in;
+}
+
 // Answers the next message box with its button of the given object name and
 // keeps its text.
 void answerNextBox(QString& text, const QString& button) {
@@ -106,15 +121,8 @@ class ReportTest : public QObject {
 
     // The worked example of the weir page, on a Czech desktop.
     void vmkOvWorkedExample() {
-        pages::State s = pages::initialState();
-        testing::workedExample(PageId::VmkOv, s);
-        ui::ReportInput in;
-        in.page = PageId::VmkOv;
-        in.state = &s;
-        in.plot = run(PageId::VmkOv, s, ',');
-        in.separator = ',';
-        in.projectFile = "/tmp/jez Loučná.txt";
-        in.when = QDateTime(QDate(2026, 12, 16), QTime(9, 5));
+        pages::State s;
+        const ui::ReportInput in = vmkOvOnACzechDesktop(s);
         const QByteArray pdf = ui::reportPdf(in);
         QVERIFY(pdf.startsWith("%PDF"));
         QTemporaryDir dir;
@@ -218,15 +226,8 @@ class ReportTest : public QObject {
     // file, the program's version, the method, the design checks, numbered
     // pages; every number with the regional decimal mark, the inputs too.
     void titleBlockMethodChecksAndPages() {
-        pages::State s = pages::initialState();
-        testing::workedExample(PageId::VmkOv, s);
-        ui::ReportInput in;
-        in.page = PageId::VmkOv;
-        in.state = &s;
-        in.plot = run(PageId::VmkOv, s, ',');
-        in.separator = ',';
-        in.projectFile = "/tmp/jez Loučná.txt";
-        in.when = QDateTime(QDate(2026, 12, 16), QTime(9, 5));
+        pages::State s;
+        ui::ReportInput in = vmkOvOnACzechDesktop(s);
         const char* entries[] = {"Jez Loučná",       "SO 02 vývar",   "DSP",  "Ing. Jana Nováková",
                                  "Ing. Petr Dvořák", "prosinec 2026", "D.2.1"};
         for (int k = 0; k < files::ProjectInfo::kCount; ++k)

@@ -68,9 +68,9 @@ TEST(Examples, EachOpensAndItsPagesDesignABasin) {
             SCOPED_TRACE(pageSpec(page).idText);
             const auto applied = runAndApply(page, s, ',');
             ASSERT_EQ(applied.error, std::nullopt);
-            const PageSpec& spec = pageSpec(page);
-            if (!spec.messageField.empty()) {
-                EXPECT_EQ(s.field(spec.messageField), "");
+            const PageSpec& descr = pageSpec(page);
+            if (!descr.messageField.empty()) {
+                EXPECT_EQ(s.field(descr.messageField), "");
             }
             const Plot& plot = applied.run.plot;
             ASSERT_TRUE(plot.valid);
@@ -81,7 +81,7 @@ TEST(Examples, EachOpensAndItsPagesDesignABasin) {
             ASSERT_GE(design, 0);
             EXPECT_GT(*plot.rows[static_cast<std::size_t>(design)].d, 0.0);
             // Every row has its results: no failed step, no h2 below hk.
-            const Grid& grid = s.grids.at(resultGrid(spec).name);
+            const Grid& grid = s.grids.at(resultGrid(descr).name);
             for (const PlotRow& row : plot.rows)
                 for (int c = 0; c < grid.colCount(); ++c) {
                     const std::string_view cell = grid.cell(c, row.row);
