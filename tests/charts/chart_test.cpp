@@ -4,8 +4,8 @@
 
 #include "core/numbers.h"
 #include "pages/controls.h"
-#include "pages/registry.h"
 #include "pages/engine.h"
+#include "pages/registry.h"
 #include "tests/charts/window_example.h"
 #include "tests/worked_examples.h"
 #include "ui/basinsketch.h"
