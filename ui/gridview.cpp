@@ -163,6 +163,34 @@ int GridView::minimumColumnsWidth() const {
     return sum;
 }
 
+void GridView::showRowNumbers() {
+    QHeaderView* numbers = verticalHeader();
+    numbers->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    numbers->show();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, signal, this, &GridView::fitRowNumbers);
+    connect(model_, &QAbstractItemModel::modelReset, this, &GridView::fitRowNumbers);
+    fitRowNumbers();
+}
+
+// The numbers take the width of the largest one (three digits at least, so
+// that a short table does not change width with every row); a grid of
+// fixed width grows with them, the least width of another too.
+void GridView::fitRowNumbers() {
+    const int rows = std::max(model_->rowCount(), 999);
+    const QFontMetrics fm(verticalHeader()->font());
+    const int width = fm.horizontalAdvance(QString::number(rows)) + 12;
+    const int delta = width - rowNumbersWidth_;
+    if (delta == 0)
+        return;
+    rowNumbersWidth_ = width;
+    verticalHeader()->setFixedWidth(width);
+    if (minimumWidth() == maximumWidth())
+        setFixedWidth(minimumWidth() + delta);
+    else
+        setMinimumWidth(minimumWidth() + delta);
+}
+
 void GridView::spreadColumns() {
     if (widths_.empty())
         return;

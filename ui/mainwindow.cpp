@@ -38,15 +38,16 @@ using pages::FieldKind;
 using pages::PageId;
 using pages::PageSpec;
 
-void loadQtTranslation(QApplication& app) {
-    if (QLocale::system().language() != QLocale::Czech)
-        return;
+QTranslator* loadQtTranslation(QApplication& app) {
+    // The window speaks Czech whatever the regional settings are, so Qt's own
+    // buttons and dialogs do too.
     auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale::system(), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    if (translator->load(QLocale(QLocale::Czech, QLocale::Czechia), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QApplication::installTranslator(translator))
+        return translator;
+    delete translator;
+    return nullptr;
 }
 
 namespace {
@@ -143,6 +144,8 @@ void MainWindow::buildMenu() {
     connect(open, &QAction::triggered, this, &MainWindow::onOpen);
     recentMenu_ = file->addMenu("Nedávné &projekty");
     recentMenu_->setObjectName("recentProjects");
+    // Files can go while the program runs: the list is checked when it opens.
+    connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::updateRecentMenu);
     QAction* save = file->addAction("&Uložit");
     save->setObjectName("Uloit1");
     save->setShortcut(QKeySequence::Save);
@@ -503,6 +506,14 @@ void MainWindow::onOpen() {
 }
 
 void MainWindow::openRecent(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        forgetProject(path);
+        showError(QString("Projekt %1 nebyl nalezen, soubor už neexistuje. Byl odebrán ze "
+                          "seznamu nedávných projektů.")
+                      .arg(path)
+                      .toStdString());
+        return;
+    }
     if (!maybeSave())
         return;
     openProjectFile(path);
@@ -531,16 +542,31 @@ void MainWindow::rememberProject(const QString& path) {
     updateRecentMenu();
 }
 
+void MainWindow::forgetProject(const QString& path) {
+    QStringList list = recentProjects();
+    list.removeAll(path);
+    QSettings s = settings();
+    s.setValue(kRecentKey, list);
+    updateRecentMenu();
+}
+
+// A project whose file has gone since it was listed says so; choosing it
+// takes it off the list.
 void MainWindow::updateRecentMenu() {
     recentMenu_->clear();
     const QStringList list = recentProjects();
     int n = 0;
     for (const QString& path : list) {
         ++n;
-        QAction* a = recentMenu_->addAction(
-            QString("&%1 %2").arg(n).arg(QFileInfo(path).fileName().replace("&", "&&")));
-        a->setToolTip(path);
-        a->setStatusTip(path);
+        const bool gone = !QFileInfo::exists(path);
+        QString text = QString("&%1 %2").arg(n).arg(QFileInfo(path).fileName().replace("&", "&&"));
+        if (gone)
+            text += " (soubor nenalezen)";
+        QAction* a = recentMenu_->addAction(text);
+        const QString tip =
+            gone ? path + " – soubor nenalezen, volbou jej odeberete ze seznamu" : path;
+        a->setToolTip(tip);
+        a->setStatusTip(tip);
         connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
     }
     recentMenu_->setEnabled(!list.isEmpty());

@@ -20,15 +20,17 @@ class QAction;
 class QApplication;
 class QMenu;
 class QTabWidget;
+class QTranslator;
 
 namespace brolk::ui {
 
 class PageView;
 class Results;
 
-// Qt's own dialogs and buttons in Czech when the regional settings are
-// Czech (the translation of Qt's base module, when it is installed).
-void loadQtTranslation(QApplication& app);
+// Qt's own dialogs and buttons in Czech, as the window is, whatever the
+// regional settings (the translation of Qt's base module, when it is
+// installed). The translator installed, nullptr when there is none.
+QTranslator* loadQtTranslation(QApplication& app);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -100,6 +102,7 @@ class MainWindow : public QMainWindow {
     void onOpen();
     void openRecent(const QString& path);
     void rememberProject(const QString& path);
+    void forgetProject(const QString& path);
     void updateRecentMenu();
     void updateTitle();
     void markSaved();

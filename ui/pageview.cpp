@@ -7,6 +7,7 @@
 
 #include "core/numbers.h"
 #include "pages/engine.h"
+#include "ui/gridpair.h"
 #include "ui/gridview.h"
 #include "ui/pagelayout.h"
 
@@ -691,11 +692,22 @@ void PageView::build() {
         g->setVerticalSpacing(12);
         g->addWidget(input, 0, 0, Qt::AlignTop | Qt::AlignLeft);
         g->addWidget(result, 0, 1, Qt::AlignTop | Qt::AlignLeft);
-        const GridSpec* in = pages::inputGrid(desc);
-        if (in)
-            g->addWidget(buildGrid(*in), 1, 0, Qt::AlignLeft);
-        // The result grid takes the room the window gains.
-        g->addWidget(buildGrid(pages::resultGrid(desc)), 1, 1);
+        // The result grid takes the room the window gains. Beside it the
+        // input grid, numbered as it is, its rows level with the results.
+        GridView* result = buildGrid(pages::resultGrid(desc));
+        result->showRowNumbers();
+        if (const GridSpec* in = pages::inputGrid(desc)) {
+            GridView* input = buildGrid(*in);
+            input->showRowNumbers();
+            auto* holder = new QWidget;
+            holder->setObjectName(input->objectName() + "Holder");
+            auto* box = new QVBoxLayout(holder);
+            box->setContentsMargins(0, 0, 0, 0);
+            box->addWidget(input);
+            g->addWidget(holder, 1, 0, Qt::AlignLeft);
+            new GridPair(input, result, holder);
+        }
+        g->addWidget(result, 1, 1);
         placeExtra_ = [g](QWidget* w, int stretch) {
             auto* box = qobject_cast<QBoxLayout*>(
                 g->itemAtPosition(1, 2) ? g->itemAtPosition(1, 2)->layout() : nullptr);
