@@ -147,7 +147,9 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
     setModel(model);
     setObjectName(QString::fromStdString(model->descr().name));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
-    setTabKeyNavigation(false);
+    // Tab and Shift+Tab go from cell to cell of an input grid, and on past
+    // its last (first) cell.
+    setTabKeyNavigation(model->descr().input);
     setWordWrap(false);
 }
 
@@ -288,6 +290,20 @@ bool GridView::event(QEvent* e) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {
+    if (tabKeyNavigation() && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QModelIndex at = currentIndex();
+        const bool back = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+        const int rows = model_->rowCount();
+        const int cols = model_->columnCount();
+        const bool edge = !at.isValid() ? rows == 0 || cols == 0
+                          : back        ? at.row() == 0 && at.column() == 0
+                                        : at.row() == rows - 1 && at.column() == cols - 1;
+        if (edge) {
+            e->ignore(); // the focus moves on to the next control
+            return;
+        }
+    }
     if (state() != QAbstractItemView::EditingState) {
         if (e->matches(QKeySequence::Copy)) {
             copySelection();

@@ -7,6 +7,7 @@
 #include "files/report.h"
 #include "pages/engine.h"
 #include "ui/gridview.h"
+#include "ui/history.h"
 #include "ui/pageview.h"
 #include "ui/results.h"
 
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -86,8 +88,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
                                   [this] { return separator_; },
                                   [this] { return views_.at(tabs_->currentIndex())->descr().id; },
                                   [this](const QString& e) { showError(e.toStdString()); }});
+    history_ = new History([this](const InputChange& c, bool undo) { applyChange(c, undo); }, this);
     buildMenu();
     buildPages();
+    buildEditMenus();
     statusBar();
     display(state_);
     markSaved();
@@ -171,6 +175,91 @@ void MainWindow::buildMenu() {
     });
 }
 
+// "Úpravy" with undo and redo of the current page, and "Výpočet" with the
+// run of the current page, before "O programu".
+void MainWindow::buildEditMenus() {
+    QAction* about = findChild<QAction*>("oProgramu");
+    auto* edit = new QMenu("Ú&pravy", this);
+    edit->setObjectName("upravy1");
+    edit->addAction(history_->undoAction());
+    edit->addAction(history_->redoAction());
+    menuBar()->insertMenu(about, edit);
+    auto* calc = new QMenu("&Výpočet", this);
+    calc->setObjectName("vypocet1");
+    runAction_ = calc->addAction("&Spustit výpočet stránky");
+    runAction_->setObjectName("spustit1");
+    runAction_->setShortcuts({QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                              QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    runAction_->setStatusTip("Spustí výpočet zobrazené stránky, jako by bylo stisknuto její "
+                             "tlačítko návrhu.");
+    connect(runAction_, &QAction::triggered, this, &MainWindow::runCurrentPage);
+    menuBar()->insertMenu(about, calc);
+}
+
+// F9 and Ctrl+Enter press the design button of the page the user sees: the
+// field or cell being edited is left first, as a click on the button leaves
+// it (a row count is applied, a cell being typed is taken), and the focus
+// comes back afterwards.
+void MainWindow::runCurrentPage() {
+    const int i = tabs_->currentIndex();
+    if (i < 0 || i >= static_cast<int>(views_.size()))
+        return;
+    PageView* page = views_[static_cast<std::size_t>(i)];
+    QPushButton* button = page->designButton();
+    if (!button || !button->isEnabled())
+        return;
+    QPointer<QWidget> back = QApplication::focusWidget();
+    for (QWidget* w = back; w; w = w->parentWidget())
+        if (auto* grid = qobject_cast<GridView*>(w))
+            back = grid; // a cell editor closes on leaving
+    button->setFocus(Qt::OtherFocusReason);
+    // Leaving the field failed (its error moved the focus back to it).
+    if (QApplication::focusWidget() != button)
+        return;
+    runPage(page->descr().id);
+    if (back && QApplication::focusWidget() == button && back->isVisible())
+        back->setFocus(Qt::OtherFocusReason);
+}
+
+// Zpět and Znovu: the inputs of the change back to what they were (or again
+// to what they became), shown and marked as changed; the results stay.
+void MainWindow::applyChange(const InputChange& c, bool undo) {
+    auto cells = [&](bool before) {
+        for (std::size_t k = 0; k < c.cells.size(); ++k) {
+            const InputChange::Cell& x = before ? c.cells[c.cells.size() - 1 - k] : c.cells[k];
+            auto it = state_.grids.find(x.grid);
+            if (it != state_.grids.end())
+                it->second.setCell(x.col, x.row, before ? x.before : x.after);
+        }
+    };
+    if (undo)
+        cells(true);
+    for (const auto& f : c.fields)
+        state_.fields[f.name] = undo ? f.before : f.after;
+    for (const auto& r : c.radios)
+        state_.radios[r.name] = undo ? r.before : r.after;
+    for (const auto& e : c.enabled)
+        state_.enabled[e.name] = undo ? e.before : e.after;
+    if (!c.rowCountField.empty())
+        applyRowCount(c.rowCountField);
+    if (!undo)
+        cells(false);
+    if (!c.cells.empty() || !c.rowCountField.empty())
+        gridsTouched_ = true;
+    ++visit_;
+    display(state_);
+    inputChanged(c.page);
+    // Where it happened: the first cell of the change becomes current.
+    if (!c.cells.empty()) {
+        PageView* page = pageView(c.page);
+        if (GridView* g = page ? page->grid(c.cells.front().grid) : nullptr) {
+            const QModelIndex at = g->model()->index(c.cells.front().row - 1, c.cells.front().col);
+            g->setCurrentIndex(at);
+            g->scrollTo(at);
+        }
+    }
+}
+
 void MainWindow::buildPages() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("Vypocet1");
@@ -186,12 +275,20 @@ void MainWindow::buildPages() {
         const PageId id = desc.id;
         connect(page, &PageView::fieldEdited, this,
                 [this, id](const std::string& name, const QString& text) {
+                    InputChange change{id, "změna " + pages::controlTitle(name)};
+                    change.fields.push_back({name, state_.fields[name], text.toStdString()});
                     state_.fields[name] = text.toStdString();
-                    if (isInput(name))
+                    if (isInput(name)) {
+                        history_->record(std::move(change), visit_);
                         inputChanged(id);
+                    }
                 });
         connect(page, &PageView::radioClicked, this, [this, id](const std::string& name, int item) {
+            InputChange change{id, "volba " + pages::controlTitle(name)};
+            const PageInputs before = pageInputs(state_, id);
             pages::radioSelect(state_, name, item);
+            addDifferences(before, pageInputs(state_, id), change);
+            history_->record(std::move(change), visit_);
             display(state_);
             inputChanged(id);
         });
@@ -200,7 +297,12 @@ void MainWindow::buildPages() {
                     auto it = state_.grids.find(grid);
                     if (it == state_.grids.end())
                         return;
+                    InputChange change{id, "úprava buňky " + pages::controlTitle(grid, col, row)};
+                    change.cells.push_back({grid, col, row, std::string(it->second.cell(col, row)),
+                                            text.toStdString()});
                     it->second.setCell(col, row, text.toStdString());
+                    if (change.cells.front().before != change.cells.front().after)
+                        history_->record(std::move(change), visit_);
                     gridsTouched_ = true;
                     inputChanged(id);
                 });
@@ -217,8 +319,10 @@ void MainWindow::buildPages() {
     QTimer::singleShot(0, this, &MainWindow::buildAllPages);
     tabs_->setCurrentIndex(0);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
-        if (i >= 0 && i < static_cast<int>(views_.size()))
+        if (i >= 0 && i < static_cast<int>(views_.size())) {
             views_[static_cast<std::size_t>(i)]->ensureBuilt();
+            history_->setCurrentPage(views_[static_cast<std::size_t>(i)]->descr().id);
+        }
         showStaleMessage();
     });
     setCentralWidget(tabs_);
@@ -328,6 +432,7 @@ void MainWindow::runPage(PageId page) {
 void MainWindow::resetPages() {
     pages::reset(state_);
     hiddenRows_.clear();
+    history_->clear();
     display(state_);
     results_->clear();
     for (PageView* v : views_) {
@@ -347,6 +452,7 @@ bool MainWindow::openProjectFile(const QString& path) {
     }
     results_->setProjectFile(path);
     hiddenRows_.clear();
+    history_->clear();
     display(state_);
     // Results of earlier runs stay on the pages but belong to other inputs.
     for (PageView* v : views_)
@@ -619,9 +725,12 @@ void MainWindow::pasteCells(const std::string& gridName, int col, int row,
     auto it = state_.grids.find(gridName);
     if (!descr || it == state_.grids.end() || block.empty())
         return;
+    InputChange change{descr->id, "vložení bloku do tabulky " + descr->idText};
+    const PageInputs before = pageInputs(state_, descr->id);
     // A block longer than the grid grows the row count, and its field.
     const int needed = row + static_cast<int>(block.size()) - 1;
     if (needed > it->second.rowCount() - 1 && !descr->rowCountField.empty()) {
+        change.rowCountField = descr->rowCountField;
         state_.fields[descr->rowCountField] = std::to_string(needed);
         if (const auto error = applyRowCount(descr->rowCountField)) {
             display(state_);
@@ -634,10 +743,15 @@ void MainWindow::pasteCells(const std::string& gridName, int col, int row,
         const int r = row + static_cast<int>(i);
         for (int j = 0; j < block[i].size(); ++j) {
             const int c = col + j;
-            if (c < grid.colCount() && r < grid.rowCount())
-                grid.setCell(c, r, block[i][j].toStdString());
+            if (c < grid.colCount() && r < grid.rowCount()) {
+                std::string text = block[i][j].toStdString();
+                change.cells.push_back({gridName, c, r, std::string(grid.cell(c, r)), text});
+                grid.setCell(c, r, std::move(text));
+            }
         }
     }
+    addDifferences(before, pageInputs(state_, descr->id), change);
+    history_->record(std::move(change), visit_);
     gridsTouched_ = true;
     display(state_);
     inputChanged(descr->id);
@@ -650,17 +764,18 @@ void MainWindow::clearCells(const std::string& gridName, int fromCol, int toCol,
     if (!descr || it == state_.grids.end())
         return;
     pages::Grid& grid = it->second;
-    bool any = false;
+    InputChange change{descr->id, "smazání buněk tabulky " + descr->idText};
     for (int r = std::max(1, fromRow); r <= toRow && r < grid.rowCount(); ++r) {
         for (int c = std::max(0, fromCol); c <= toCol && c < grid.colCount(); ++c) {
             if (!grid.cell(c, r).empty()) {
+                change.cells.push_back({gridName, c, r, std::string(grid.cell(c, r)), ""});
                 grid.setCell(c, r, std::string());
-                any = true;
             }
         }
     }
-    if (!any)
+    if (change.cells.empty())
         return;
+    history_->record(std::move(change), visit_);
     gridsTouched_ = true;
     display(state_);
     inputChanged(descr->id);
@@ -682,8 +797,18 @@ void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
     auto isEdit = [](PageView* page, const std::string& name, QWidget* w) {
         return page && page->edit(name) == w;
     };
-    if (isEdit(oldPage, oldName, old) && pages::isRowCountField(oldName))
+    if (isEdit(oldPage, oldName, old) && pages::isRowCountField(oldName)) {
+        const pages::PageId id = oldPage->descr().id;
+        InputChange change{id, "počet řádků " + pages::controlTitle(oldName)};
+        const PageInputs before = pageInputs(state_, id);
+        const pages::GridSpec* in = pages::inputGrid(oldPage->descr());
+        const int rows = in ? state_.grids[in->name].rowCount() : 0;
         error = applyRowCount(oldName);
+        addDifferences(before, pageInputs(state_, id), change);
+        if (!error && in && state_.grids[in->name].rowCount() != rows)
+            change.rowCountField = oldName;
+        history_->record(std::move(change), visit_);
+    }
     const std::string oldGroup = oldPage ? oldPage->radioGroupOf(old) : std::string();
     const std::string nowGroup = nowPage ? nowPage->radioGroupOf(now) : std::string();
     if (!oldGroup.empty() && oldGroup != nowGroup)
@@ -694,6 +819,8 @@ void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
         pages::fieldEnter(state_, nowName);
     display(state_);
     updateTitle();
+    // Typing after the focus has moved is another change.
+    ++visit_;
     if (error) {
         showError(*error);
         focusControl(oldName);

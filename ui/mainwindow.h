@@ -24,8 +24,10 @@ class QTranslator;
 
 namespace brolk::ui {
 
+class History;
 class PageView;
 class Results;
+struct InputChange;
 
 // Qt's own dialogs and buttons in Czech, as the window is, whatever the
 // regional settings (the translation of Qt's base module, when it is
@@ -61,6 +63,8 @@ class MainWindow : public QMainWindow {
 
     // The design button of a page: runs the page and shows what it wrote.
     void runPage(pages::PageId page);
+    // F9, Ctrl+Enter: the design button of the page shown, as if clicked.
+    void runCurrentPage();
     // "Novy": every page back to its defaults (without asking).
     void resetPages();
     // The file commands without their dialogs and without asking; false
@@ -83,6 +87,7 @@ class MainWindow : public QMainWindow {
 
   private:
     void buildMenu();
+    void buildEditMenus();
     void buildPages();
     void buildAllPages();
 
@@ -122,6 +127,8 @@ class MainWindow : public QMainWindow {
     void clearCells(const std::string& grid, int fromCol, int toCol, int fromRow, int toRow);
 
     void onFocusChanged(QWidget* old, QWidget* now);
+    // Undo (`undo` = true) or redo of a recorded change of the inputs.
+    void applyChange(const InputChange& change, bool undo);
 
     // The page a widget stands on, nullptr when none.
     PageView* pageOfWidget(const QWidget* w) const;
@@ -146,6 +153,11 @@ class MainWindow : public QMainWindow {
     // Typed rows of the input grids beyond their row count: kept, not shown,
     // not read by a run, for as long as the window lives (grid -> row -> cells).
     std::map<std::string, std::map<int, std::vector<std::string>>> hiddenRows_;
+
+    // Undo and redo per page; typing in one visit of a field is one change.
+    History* history_ = nullptr;
+    int visit_ = 0;
+    QAction* runAction_ = nullptr;
 
     QMetaObject::Connection focusConnection_;
     QTabWidget* tabs_ = nullptr;
