@@ -7,6 +7,7 @@
 #include "files/report.h"
 #include "pages/engine.h"
 #include "ui/gridview.h"
+#include "ui/helpwindow.h"
 #include "ui/history.h"
 #include "ui/pageview.h"
 #include "ui/results.h"
@@ -194,6 +195,46 @@ void MainWindow::buildEditMenus() {
                              "tlačítko návrhu.");
     connect(runAction_, &QAction::triggered, this, &MainWindow::runCurrentPage);
     menuBar()->insertMenu(about, calc);
+    auto* help = new QMenu("&Nápověda", this);
+    help->setObjectName("napoveda1");
+    QAction* manual = help->addAction("&Příručka");
+    manual->setObjectName("prirucka1");
+    manual->setShortcut(QKeySequence::HelpContents);
+    manual->setStatusTip("Příručka programu; F1 ji otevře u veličiny pole, ve kterém je kurzor.");
+    connect(manual, &QAction::triggered, this, &MainWindow::helpForFocus);
+    menuBar()->insertMenu(about, help);
+}
+
+// F1: the manual at the quantity of the field or grid column being edited,
+// at the coefficient group, or at the section of the page shown.
+void MainWindow::helpForFocus() {
+    QString anchor;
+    QWidget* f = QApplication::focusWidget();
+    PageView* page = f ? pageOfWidget(f) : nullptr;
+    if (page) {
+        for (QWidget* w = f; w && w != page && anchor.isEmpty(); w = w->parentWidget()) {
+            if (auto* grid = qobject_cast<GridView*>(w))
+                anchor = controlAnchor(
+                    grid->objectName().toStdString(),
+                    grid->currentIndex().isValid() ? grid->currentIndex().column() : -1);
+            else if (page->edit(w->objectName().toStdString()) == w)
+                anchor = controlAnchor(w->objectName().toStdString());
+        }
+        if (anchor.isEmpty() && !page->radioGroupOf(f).empty())
+            anchor = controlAnchor(page->radioGroupOf(f));
+    }
+    if (anchor.isEmpty()) {
+        const int i = tabs_->currentIndex();
+        if (i >= 0 && i < static_cast<int>(views_.size()))
+            anchor = pageAnchor(views_[static_cast<std::size_t>(i)]->descr().id);
+    }
+    showHelp(anchor);
+}
+
+void MainWindow::showHelp(const QString& anchor) {
+    if (!help_)
+        help_ = new HelpWindow(this);
+    help_->showAt(anchor);
 }
 
 // F9 and Ctrl+Enter press the design button of the page the user sees: the
@@ -312,6 +353,7 @@ void MainWindow::buildPages() {
         views_.push_back(page);
         results_->attach(page);
         tabs_->addTab(scroll, qs(desc.tabCaption));
+        tabs_->setTabToolTip(tabs_->count() - 1, pageSummary(desc.id));
     }
     // The first page is built now; the others once the window has been
     // painted, so that the window comes up at once.

@@ -24,6 +24,7 @@ class QTranslator;
 
 namespace brolk::ui {
 
+class HelpWindow;
 class History;
 class PageView;
 class Results;
@@ -65,6 +66,10 @@ class MainWindow : public QMainWindow {
     void runPage(pages::PageId page);
     // F9, Ctrl+Enter: the design button of the page shown, as if clicked.
     void runCurrentPage();
+    // The manual at an anchor ("" its beginning); F1 at what has the focus.
+    void showHelp(const QString& anchor);
+    void helpForFocus();
+    HelpWindow* helpWindow() const { return help_; }
     // "Novy": every page back to its defaults (without asking).
     void resetPages();
     // The file commands without their dialogs and without asking; false
@@ -158,6 +163,7 @@ class MainWindow : public QMainWindow {
     History* history_ = nullptr;
     int visit_ = 0;
     QAction* runAction_ = nullptr;
+    HelpWindow* help_ = nullptr;
 
     QMetaObject::Connection focusConnection_;
     QTabWidget* tabs_ = nullptr;

@@ -5,10 +5,12 @@
 #include "pages/controls.h"
 #include "pages/engine.h"
 #include "ui/gridview.h"
+#include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/pagelayout.h"
 #include "ui/pageview.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -32,6 +34,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -209,6 +213,20 @@ void enterZmkOv(Window& win, pages::State& s, int rowCount) {
             s.grids["StringGrid2"].setCell(c, r + 1, texts[c]);
         }
     }
+}
+
+// Whether the manual's entry `anchor` stands at the top of the browser's
+// view, or the view is scrolled to its end.
+bool anchorInSight(QTextBrowser& b, const QString& anchor) {
+    for (QTextBlock block = b.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(anchor)) {
+                const qreal top = b.document()->documentLayout()->blockBoundingRect(block).top();
+                QScrollBar* s = b.verticalScrollBar();
+                return s->value() > 0 &&
+                       (std::abs(top - s->value()) < 40 || s->value() == s->maximum());
+            }
+    return false;
 }
 
 const char* const kVmkOvInputs[][2] = {{"Edit9", "2"},    {"Edit13", "10"},   {"Edit23", "2"},
@@ -1411,6 +1429,93 @@ class MainWindowTest : public QObject {
         g->setCurrentIndex(g->model()->index(0, 0));
         QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("Navrh_vyvaru"));
+    }
+
+    // F1 opens the manual at the quantity of the field or grid column that
+    // has the focus (the chute's own where a symbol means the chute), at the
+    // coefficient group, or at the section of the page.
+    void f1OpensTheManualAtTheQuantity_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("anchor");
+        QTest::newRow("σ") << int(PageId::VmkOv) << "Edit138" << -1 << "q-sigma";
+        QTest::newRow("chute width") << int(PageId::VmkSmOv) << "Edit99" << -1 << "q-bsk";
+        QTest::newRow("output L_p") << int(PageId::VmkSmDv) << "Edit181" << -1 << "q-Lp";
+        QTest::newRow("input cell vp") << int(PageId::ZmkOv) << "StringGrid2" << 3 << "q-vp";
+        QTest::newRow("chute end Fr") << int(PageId::ZmkSmDv) << "StringGrid12" << 2 << "q-Frsk";
+        QTest::newRow("coefficient group")
+            << int(PageId::VmkDv) << "RadioGroup2Item1" << -1 << "q-soucinitel";
+        QTest::newRow("design button") << int(PageId::ZmkDv) << "ZMK_DV" << -1 << "ZMK-DV";
+    }
+
+    void f1OpensTheManualAtTheQuantity() {
+        QFETCH(int, page);
+        QFETCH(QString, control);
+        QFETCH(int, col);
+        QFETCH(QString, anchor);
+        Window win;
+        win.showPage(static_cast<PageId>(page));
+        auto* target = win.w.findChild<QWidget*>(control);
+        QVERIFY(target);
+        win.focus(target);
+        if (auto* g = qobject_cast<ui::GridView*>(target))
+            g->setCurrentIndex(g->model()->index(0, col));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        ui::HelpWindow* help = win.w.helpWindow();
+        QVERIFY(help && help->isVisible());
+        QTextBrowser* b = help->browser();
+        QCOMPARE(b->source().fragment(), anchor);
+        QCOMPARE(b->source().adjusted(QUrl::RemoveFragment), ui::manualUrl());
+        // The entry stands at the top of the view (or the view is at its end).
+        QTRY_VERIFY(anchorInSight(*b, anchor));
+    }
+
+    // The manual has a section for every page of the registry and an entry
+    // for every field, coefficient group and grid column of every page; its
+    // links lead to its anchors; its figure loads; every tab says what its
+    // page computes.
+    void theManualCoversEveryPageAndQuantity() {
+        ui::ManualBrowser b;
+        b.setSource(ui::manualUrl());
+        QSet<QString> anchors;
+        QStringList links;
+        for (QTextBlock block = b.document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                for (const QString& a : f.anchorNames())
+                    anchors.insert(a);
+                if (f.isAnchor() && f.anchorHref().startsWith('#'))
+                    links << f.anchorHref().mid(1);
+            }
+        QVERIFY(anchors.size() > 60);
+        for (const QString& l : links)
+            QVERIFY2(anchors.contains(l), qPrintable(l));
+        for (const pages::PageSpec& p : pages::pageSpecs()) {
+            QVERIFY2(anchors.contains(ui::pageAnchor(p.id)), p.idText.c_str());
+            auto covered = [&](const std::string& control, int col = -1) {
+                const QString a = ui::controlAnchor(control, col);
+                return !a.isEmpty() && anchors.contains(a);
+            };
+            for (const pages::FieldSpec& f : p.fields)
+                QVERIFY2(covered(f.name), (p.idText + " " + f.name).c_str());
+            for (const pages::RadioSpec& r : p.radios)
+                QVERIFY2(covered(r.name), r.name.c_str());
+            for (const pages::GridSpec& g : p.grids)
+                for (int c = 0; c < static_cast<int>(g.headers.size()); ++c)
+                    QVERIFY2(covered(g.name, c), (g.name + " " + g.headers[c]).c_str());
+        }
+        const QVariant figure =
+            b.loadResource(QTextDocument::ImageResource, ui::manualUrl().resolved(QUrl("rez.svg")));
+        QVERIFY(figure.canConvert<QImage>() && !figure.value<QImage>().isNull());
+
+        Window win;
+        for (int i = 0; i < win.tabs()->count(); ++i) {
+            const QString tip = win.tabs()->tabToolTip(i);
+            QVERIFY2(tip.contains(QString::fromUtf8("vývar")) && tip.contains("F1"),
+                     qPrintable(tip));
+            QCOMPARE(tip.contains("skluzem"), win.tabs()->tabText(i).contains("S+M"));
+        }
     }
 
     // A million rows: leaving the row-count field and later focus changes
