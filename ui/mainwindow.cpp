@@ -325,7 +325,9 @@ void MainWindow::buildPages() {
                     }
                 });
         connect(page, &PageView::radioClicked, this, [this, id](const std::string& name, int item) {
-            InputChange change{id, "volba " + pages::controlTitle(name)};
+            const pages::RadioSpec* group = pages::findRadio(name);
+            InputChange change{id, (group ? "volba „" + group->caption + "“, " : "volba, ") +
+                                       pages::pageSpec(id).idText};
             const PageInputs before = pageInputs(state_, id);
             pages::radioSelect(state_, name, item);
             addDifferences(before, pageInputs(state_, id), change);
