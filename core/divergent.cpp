@@ -5,8 +5,6 @@
 
 namespace brolk::core {
 
-const char* const kErrSigmaTooLarge = "Součinitel σ musí být menší než 100.";
-
 DivergentJumpResult divergentJump(double Q, double b1, double h1, double ht, double alpha,
                                   double eps, double delta, DivergentLimit limit,
                                   LengthTermOrder order, bool withHk) {
@@ -64,7 +62,7 @@ DivergentDepth divergentBasinDepth(const DivergentBasin& x, const DivergentSearc
     const double E0 = x.E0, Q = x.Q, b1 = x.b1, phi = x.phi, hd = x.hd;
     const double alpha = x.alpha, eps = x.eps, delta = x.delta, sigma = x.sigma;
     if (!(sigma < 100))
-        throw CalcError(kErrSigmaTooLarge);
+        throw CalcError(Fault::SigmaTooLarge);
     DivergentDepth res;
     if (fdiv(hd, x.h2First) >= sigma) {
         res.outcome = DepthOutcome::NotNeeded;

@@ -5,6 +5,7 @@
 #include "files/cp1250.h"
 #include "files/system_error.h"
 #include "pages/controls.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 
 #include <algorithm>
@@ -175,7 +176,7 @@ std::string inQuotes(std::string_view text) {
 std::optional<std::string> savedRowCount(const State& s, const std::string& field, int& n) {
     const std::string& text = s.field(field);
     if (!core::tryReadWhole(text, n))
-        return inQuotes(text) + " není platné celé číslo.";
+        return pages::notAWholeNumber(text);
     if (n > pages::kMaxRowCount)
         return pages::tooManyRows(n);
     return std::nullopt;
@@ -410,7 +411,7 @@ class Reader {
                 double v = 0;
                 // The comma is accepted next to the point, whatever the region.
                 if (!core::tryReadDecimal(cell, ',', v))
-                    return linePrefix(lineNo_) + inQuotes(cell) + " není platné číslo.";
+                    return linePrefix(lineNo_) + pages::notANumber(cell);
                 cell = core::formatShortest(v, separator_);
                 any = true;
             }
@@ -430,7 +431,7 @@ class Reader {
 
 std::optional<std::string> rowCountOf(const std::string& text, int lineNo, int& n) {
     if (!core::tryReadWhole(text, n))
-        return linePrefix(lineNo) + inQuotes(text) + " není platné celé číslo.";
+        return linePrefix(lineNo) + pages::notAWholeNumber(text);
     if (n > pages::kMaxRowCount)
         return linePrefix(lineNo) + pages::tooManyRows(n);
     return std::nullopt;

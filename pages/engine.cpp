@@ -1,5 +1,6 @@
 #include "pages/engine.h"
 
+#include "pages/messages.h"
 #include "pages/registry.h"
 #include "pages/run.h"
 
@@ -9,8 +10,8 @@
 namespace brolk::pages {
 
 FieldError::FieldError(std::string control_, int col_, int row_, const std::string& what)
-    : core::CalcError(controlTitle(control_, col_, row_) + ": " + what),
-      control(std::move(control_)), col(col_), row(row_) {}
+    : PageError(controlTitle(control_, col_, row_) + ": " + what), control(std::move(control_)),
+      col(col_), row(row_) {}
 
 namespace {
 
@@ -22,7 +23,7 @@ auto named(const std::string& control, int col, int row, F read) -> decltype(rea
     } catch (const FieldError&) {
         throw;
     } catch (const core::CalcError& e) {
-        throw FieldError(control, col, row, e.what());
+        throw FieldError(control, col, row, faultText(e));
     }
 }
 
@@ -155,8 +156,10 @@ RunResult runPage(PageId page, const State& state, char separator) {
         run.result().errorControl = e.control;
         run.result().errorCol = e.col;
         run.result().errorRow = e.row;
-    } catch (const core::CalcError& e) {
+    } catch (const PageError& e) {
         run.result().error = e.what();
+    } catch (const core::CalcError& e) {
+        run.result().error = faultText(e);
     }
     return std::move(run.result());
 }

@@ -8,13 +8,21 @@
 #include <array>
 #include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 namespace brolk::pages {
 
+// An error that ends a run with a message of the pages (Czech, as the user
+// reads it).
+class PageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // A text of a control that is not a number. The message names the control
 // ("VMK-OV, Q_max: '' není platné číslo.") so that the user finds it.
-class FieldError : public core::CalcError {
+class FieldError : public PageError {
   public:
     FieldError(std::string control, int col, int row, const std::string& what);
     std::string control;

@@ -2,6 +2,7 @@
 
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 
 namespace brolk::pages {
@@ -14,27 +15,27 @@ bool admitSeries(Run& run, const Roles& f, const SeriesInputs& s, const Admissio
     // not positive carries nothing or a meaningless discharge.
     const char* refusal = nullptr;
     if (s.qStep <= 0)
-        refusal = "Krok průtoků Qp musí být kladný.";
+        refusal = kMsgStepNotPositive;
     else if (s.qMin <= 0 || s.qMax <= 0)
-        refusal = "Průtoky Qmin a Qmax musí být kladné.";
+        refusal = kMsgDischargesNotPositive;
     else if (s.channel.J <= 0)
-        refusal = "Sklon dolního koryta J musí být kladný.";
+        refusal = kMsgChannelSlopeNotPositive;
     else if (s.channel.nBottom <= 0 || s.channel.nSide <= 0)
-        refusal = "Drsnosti dolního koryta nd a ns musí být kladné.";
+        refusal = kMsgChannelRoughnessNotPositive;
     else if (a.chute && a.chute->js <= 0)
-        refusal = "Sklon skluzu Js musí být kladný.";
+        refusal = kMsgChuteSlopeNotPositive;
     else if (a.chute && (a.chute->nd <= 0 || a.chute->ns <= 0))
-        refusal = "Drsnosti skluzu musí být kladné.";
+        refusal = kMsgChuteRoughnessNotPositive;
     else if (a.sigmaBelow100 && !(a.sigma < 100))
         // The ratio 100 marks an abandoned divergent search.
-        refusal = "Součinitel σ musí být menší než 100.";
+        refusal = kMsgSigmaTooLarge;
     if (refusal) {
         run.setField(f.message, refusal);
         return false;
     }
     const double r = seriesRatio(s.qMin, s.qMax, s.qStep);
     if (!seriesAdmitted(r)) {
-        run.setField(f.message, "Příliš velký krok při načítání průtoků při daném rozpětí.");
+        run.setField(f.message, kMsgSeriesStepTooLarge);
         return false;
     }
     return true;
@@ -43,7 +44,7 @@ bool admitSeries(Run& run, const Roles& f, const SeriesInputs& s, const Admissio
 std::vector<Discharge> seriesWithTailwater(Run& run, const Roles& f, const SeriesInputs& s) {
     const auto members = dischargeSeries(s.qMin, s.qMax, s.qStep);
     if (!members)
-        throw CalcError("Průtok se přičtením kroku Qp nezvětšuje; řadu průtoků nelze sestavit.");
+        throw PageError(kMsgSeriesDoesNotGrow);
     std::vector<Discharge> series(members->size());
     run.setRowCount(f.resultGrid, static_cast<int>(series.size()) + 1);
     for (std::size_t k = 0; k < series.size(); ++k) {

@@ -2,6 +2,7 @@
 
 #include "core/divergent.h"
 #include "core/jump.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void runTablePage(Run& run, PageId page, std::span<const In> order, TableRow row
     const Inputs v = run.read(f, {order});
     const PageInputs in = pageInputs(v);
     if (kind.basin == Basin::Divergent && !(in.sigma < 100))
-        throw core::CalcError(core::kErrSigmaTooLarge);
+        throw PageError(kMsgSigmaTooLarge);
     const int n = static_cast<int>(v[In::RowCount]);
     if (n <= 0)
         return;
