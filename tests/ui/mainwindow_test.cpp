@@ -1296,6 +1296,31 @@ class MainWindowTest : public QObject {
         QVERIFY(!undo->isEnabled());
     }
 
+    // While a cell is being typed, Ctrl+Z and Ctrl+Y belong to its editor:
+    // the page's history is not touched until the cell is entered.
+    void undoKeysInACellEditorStayInTheEditor() {
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        pages::State unused;
+        enterZmkOv(win, unused, 3);
+        QAction* undo = win.w.findChild<QAction*>("zpet1");
+        undo->trigger(); // row 3, vp back to empty: a redo is possible
+        const pages::State before = win.w.state();
+        ui::GridView* g = win.grid("StringGrid2");
+        win.focus(g);
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QTest::keyClick(g, Qt::Key_F2);
+        QVERIFY(g->isEditing());
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, "9");
+        QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(win.w.state() == before);
+        QVERIFY(g->isEditing());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(win.w.state() == before);
+    }
+
     // F9 and Ctrl+Enter press the design button of the page shown; a cell
     // being typed and a row count not yet left count, as for a click.
     void f9AndCtrlEnterRunThePage() {
