@@ -21,15 +21,20 @@ class QAction;
 class QApplication;
 class QMenu;
 class QTabWidget;
+class QTranslator;
 
 namespace brolk::ui {
 
+class HelpWindow;
+class History;
 class PageView;
 class Results;
+struct InputChange;
 
-// Qt's own dialogs and buttons in Czech when the regional settings are
-// Czech (the translation of Qt's base module, when it is installed).
-void loadQtTranslation(QApplication& app);
+// Qt's own dialogs and buttons in Czech, as the window is, whatever the
+// regional settings (the translation of Qt's base module, when it is
+// installed). The translator installed, nullptr when there is none.
+QTranslator* loadQtTranslation(QApplication& app);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -60,6 +65,12 @@ class MainWindow : public QMainWindow {
 
     // The design button of a page: runs the page and shows what it wrote.
     void runPage(pages::PageId page);
+    // F9, Ctrl+Enter: the design button of the page shown, as if clicked.
+    void runCurrentPage();
+    // The manual at an anchor ("" its beginning); F1 at what has the focus.
+    void showHelp(const QString& anchor);
+    void helpForFocus();
+    HelpWindow* helpWindow() const { return help_; }
     // "Novy": every page back to its defaults (without asking).
     void resetPages();
     // The file commands without their dialogs and without asking; false
@@ -92,6 +103,7 @@ class MainWindow : public QMainWindow {
 
   private:
     void buildMenu();
+    void buildEditMenus();
     void buildPages();
     void buildAllPages();
 
@@ -116,6 +128,7 @@ class MainWindow : public QMainWindow {
     bool loadProject(const QString& path);
     void openRecent(const QString& path);
     void rememberProject(const QString& path);
+    void forgetProject(const QString& path);
     void updateRecentMenu();
     void updateTitle();
     void markSaved();
@@ -135,6 +148,8 @@ class MainWindow : public QMainWindow {
     void clearCells(const std::string& grid, int fromCol, int toCol, int fromRow, int toRow);
 
     void onFocusChanged(QWidget* old, QWidget* now);
+    // Undo (`undo` = true) or redo of a recorded change of the inputs.
+    void applyChange(const InputChange& change, bool undo);
 
     // The page a widget stands on, nullptr when none.
     PageView* pageOfWidget(const QWidget* w) const;
@@ -161,6 +176,12 @@ class MainWindow : public QMainWindow {
     // Typed rows of the input grids beyond their row count: kept, not shown,
     // not read by a run, for as long as the window lives (grid -> row -> cells).
     std::map<std::string, std::map<int, std::vector<std::string>>> hiddenRows_;
+
+    // Undo and redo per page; typing in one visit of a field is one change.
+    History* history_ = nullptr;
+    int visit_ = 0;
+    QAction* runAction_ = nullptr;
+    HelpWindow* help_ = nullptr;
 
     QMetaObject::Connection focusConnection_;
     QTabWidget* tabs_ = nullptr;
