@@ -171,8 +171,10 @@ LastJump plainBasinDepths(Run& run, const Roles& f, std::vector<Discharge>& seri
         x.h2d = x.h2;
         if (fdiv(x.hd, x.h2) < form.sigma) {
             PlainSearchForm search{Guard::Unguarded, form.chute, {}};
-            if (form.atDepth)
+            if (form.atDepth) {
                 search.atDepth = [&](double dTried) { form.atDepth(x, dTried); };
+                search.atDepthSkippable = true; // the jet (PlainSeries::atDepth)
+            }
             const PlainBasin basin{x.Q,   fdiv(x.Q, form.b), form.b,    x.hd, x.E0,
                                    x.phi, form.beta,         form.sigma};
             const BasinDepth bd = ordinaryBasinDepth(basin, search);

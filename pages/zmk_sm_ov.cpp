@@ -56,9 +56,11 @@ void runZmkSmOv(Run& run) {
         const double hk = criticalDepthProducts(x.Q, b, alpha);
         if (h1 < hk && hk < h2 && h1 > 0 && fdiv(x.hd, h2) < sigma) {
             PlainSearchForm form{
-                Guard::Unguarded, true, [&](double dTried) {
+                Guard::Unguarded, true,
+                [&](double dTried) {
                     Lj = jetLength(x.vp, x.h, x.hd, nu, p, e.Ebar, e.phiM, dTried).Lj;
-                }};
+                },
+                true}; // only the jet of the last evaluated depth counts
             const PlainBasin basin{x.Q, q, b, x.hd, e.E0, e.phiM, beta, sigma};
             const BasinDepth bd = ordinaryBasinDepth(basin, form);
             if (!bd.ok) {
