@@ -12,6 +12,7 @@
 // shows the window and prints when it was first painted (milliseconds since
 // the epoch and since main began), for measuring the start of the program.
 
+#include "pages/registry.h"
 #include "ui/gridview.h"
 #include "ui/mainwindow.h"
 

@@ -42,10 +42,15 @@ std::string helpText() {
          "  --project SOUBOR  otevře soubor projektu (jako „Otevrit“ v okně)\n"
          "  --set JMÉNO=TEXT  před výpočtem vloží TEXT do prvku okna; lze opakovat,\n"
          "                    uplatní se v zadaném pořadí po otevření projektu. JMÉNO je:\n"
-         "                      EditN                    pole (Edit13 je Q_max stránky VMK-OV);\n"
-         "                                               pole s počtem řádků (Edit24, Edit154,\n"
-         "                                               Edit164, Edit171) hned nastaví tabulky\n"
-         "                      RadioGroupN              skupina voleb, TEXT je číslo volby od 0\n"
+         "                      EditN                    pole (Edit13 je Q_max stránky VMK-OV);\n";
+    // The row-count fields of the ZMK pages.
+    std::string counts;
+    for (const PageSpec& p : pageSpecs())
+        if (!p.rowCountField.empty())
+            counts += (counts.empty() ? "" : ", ") + p.rowCountField;
+    const std::string indent(47, ' ');
+    h += indent + "pole s počtem řádků (" + counts + ")\n" + indent + "hned nastaví tabulky\n";
+    h += "                      RadioGroupN              skupina voleb, TEXT je číslo volby od 0\n"
          "                      StringGridN:COL:ROW      buňka tabulky: COL sloupec od 0, ROW\n"
          "                                               řádek (0 je záhlaví, data od 1)\n"
          "  --save SOUBOR     uloží vstupy do souboru projektu (jako „Uložit“)\n"
@@ -111,30 +116,12 @@ std::string jsonGrid(const State& s, const std::string& name) {
     return o + "]}";
 }
 
-// "h<sub>n</sub>" -> "h_n" for the plain listing.
-// "h<sub>n</sub>" -> "h_n" for the plain listing.
+// "h<sub>n</sub>" -> "h_n" for the plain listing; the message field by its name.
 std::string plainLabel(const FieldSpec& f) {
-    std::string s;
-    const std::string& t = f.symbol;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] != '<') {
-            s += t[i];
-            continue;
-        }
-        const std::size_t close = t.find('>', i);
-        if (close == std::string::npos)
-            break;
-        const std::string_view tag(t.data() + i, close - i + 1);
-        if (tag == "<sub>")
-            s += '_';
-        else if (tag == "<sup>")
-            s += '^';
-        i = close;
-    }
-    if (s.empty())
-        s = f.name;
-    return s;
+    const std::string s = plainSymbol(f.symbol);
+    return s.empty() ? f.name : s;
 }
+
 // Display width of a UTF-8 text (code points).
 std::size_t width(std::string_view s) {
     std::size_t n = 0;

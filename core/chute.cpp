@@ -168,8 +168,8 @@ ChuteEnergy chuteEnergy(double h, double vp, double alpha, double p) {
     return e;
 }
 
-Jet jetLength(double vp, double h, double hd, double nu, double p, double Ebar, double phiM,
-              double d, KappaOrder order) {
+Jet jetLength(const JetInputs& x, double d, KappaOrder order) {
+    const double vp = x.vp, h = x.h, hd = x.hd, nu = x.nu, p = x.p, Ebar = x.Ebar, phiM = x.phiM;
     Jet j;
     if (p == 0)
         return j;

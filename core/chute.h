@@ -75,13 +75,23 @@ struct Jet {
     double kappa = 0; // 1.0 below Fr = 35
 };
 
+// What the jet from the můstek depends on besides the basin depth.
+struct JetInputs {
+    double vp = 0;   // velocity at the chute end
+    double h = 0;    // flow depth at the chute end
+    double hd = 0;   // tailwater depth over the channel bed
+    double nu = 0;   // take-off angle, rad
+    double p = 0;    // height of the můstek above the channel bed
+    double Ebar = 0; // energy head above the jet axis
+    double phiM = 0; // velocity coefficient of the chute end
+};
+
 // Horizontal length of the jet from the můstek at basin depth d. p == 0
 // (exact) gives a jet of all zeros (nothing evaluated). Otherwise
 //   Δ = 4.903275·hd·hd − sin ν·v_p·hd + d; A_j = cos ν·(2·φ_m·φ_m·Ē);
 //   L = (sin ν + √(sin ν·sin ν + Δ/(φ_m·φ_m·Ē)))·A_j; Fr = v_p·v_p/(9.80655·h);
 //   κ = polynomial of Fr when Fr >= 35 (Fr², Fr³ as exp(k·ln Fr)), else 1.0;
 //   L_j = κ·L.
-Jet jetLength(double vp, double h, double hd, double nu, double p, double Ebar, double phiM,
-              double d, KappaOrder order = KappaOrder::Ascending);
+Jet jetLength(const JetInputs& jet, double d, KappaOrder order = KappaOrder::Ascending);
 
 } // namespace brolk::core

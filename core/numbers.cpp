@@ -160,18 +160,6 @@ int readWhole(std::string_view text) {
     return v;
 }
 
-double fieldValue(std::string_view text, Reading kind, char separator) {
-    switch (kind) {
-    case Reading::Required:
-        return readDecimal(text, separator);
-    case Reading::Optional:
-        return readOptional(text, separator);
-    case Reading::Whole:
-        return readWhole(text);
-    }
-    return 0.0;
-}
-
 namespace {
 
 // True when |v| lies exactly halfway between two numbers of `decimals`

@@ -40,8 +40,6 @@ double readOptional(std::string_view text, char separator);
 // Whole number: optional spaces, sign, digits, optional spaces, 32-bit range.
 // Throws CalcError "'text' není platné celé číslo.".
 int readWhole(std::string_view text);
-// The three kinds in one call (Whole returns the integer as a double).
-double fieldValue(std::string_view text, Reading kind, char separator);
 
 // The text without the spaces before and after it.
 std::string_view trimSpaces(std::string_view s);

@@ -5,12 +5,14 @@
 #include "files/cp1250.h"
 #include "files/system_error.h"
 #include "pages/controls.h"
+#include "pages/registry.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,250 +27,104 @@ namespace {
 using pages::Grid;
 using pages::State;
 
-// One title or key line of the fixed part. A key line (`role` set) is
+// One title or key line of the fixed part. A key line (`quantity` set) is
 // followed by its value line: on saving, the text of that quantity on the
-// first of `pages`; on opening, the text goes into the field of the same
-// quantity on every one of `pages`, in this order. The fields themselves come
-// from the pages' role tables.
+// first page of `pages` (tab order); on opening, the text goes into the field
+// of the same quantity on every one of them. The fields themselves come from
+// the pages' role tables.
 struct FixedLine {
     int line;
     std::string_view text;
-    const std::string& (*role)(const pages::Roles&);
-    std::array<pages::PageId, 4> pages; // a shorter list repeats its first page
-    int pageCount() const {
-        int n = 1;
-        while (n < 4 && pages[static_cast<std::size_t>(n)] != pages[0])
-            ++n;
-        return n;
-    }
+    std::optional<pages::In> quantity;
+    pages::PageKinds pages;
     // Key lines end with "=", titles do not.
     constexpr bool keyed() const { return !text.empty() && text.back() == '='; }
+    // The pages that share the quantity, in tab order.
+    std::vector<pages::PageId> sharing() const { return pages::pagesOf(pages); }
     // The field the value line is saved from.
-    const std::string& from() const { return role(pages::roles(pages[0])); }
+    const std::string& from() const { return pages::roles(sharing().front())[*quantity]; }
 };
 
-template <std::string pages::Roles::*member> const std::string& roleOf(const pages::Roles& r) {
-    return r.*member;
-}
-template <std::string (pages::Roles::*member)[5], int i>
-const std::string& roleOf(const pages::Roles& r) {
-    return (r.*member)[i];
-}
+using pages::In;
 
-using pages::PageId;
+// The pages that share an input, by kind.
+using pages::Basin;
+using pages::Inflow;
+using pages::Rating;
+constexpr pages::PageKinds kVmk{Rating::Computed, {}, {}};
+constexpr pages::PageKinds kVmkWeir{Rating::Computed, Inflow::Weir, {}};
+constexpr pages::PageKinds kVmkChute{Rating::Computed, Inflow::Chute, {}};
+constexpr pages::PageKinds kVmkDivergent{Rating::Computed, {}, Basin::Divergent};
+constexpr pages::PageKinds kZmk{Rating::Entered, {}, {}};
+constexpr pages::PageKinds kZmkWeir{Rating::Entered, Inflow::Weir, {}};
+constexpr pages::PageKinds kZmkChute{Rating::Entered, Inflow::Chute, {}};
+constexpr pages::PageKinds kZmkDivergent{Rating::Entered, {}, Basin::Divergent};
 
 // Lines 1 to 112: the shared inputs of the pages, each stored once.
 constexpr FixedLine kFixedLines[] = {
-    {1, "Výpočet měrných křivek odpadního koryta a přelivu", nullptr, {}},
-    {2, "Parametry průtoků:", nullptr, {}},
-    {3,
-     "Qmin=",
-     &roleOf<&pages::Roles::qmin>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {5,
-     "Qmax=",
-     &roleOf<&pages::Roles::qmax>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {7,
-     "Qp=",
-     &roleOf<&pages::Roles::qp>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {9, "Parametry dolního koryta:", nullptr, {}},
-    {10,
-     "b=",
-     &roleOf<&pages::Roles::bd>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {12,
-     "J=",
-     &roleOf<&pages::Roles::jd>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {14,
-     "md=",
-     &roleOf<&pages::Roles::md>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {16,
-     "nd=",
-     &roleOf<&pages::Roles::nd>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {18,
-     "ns=",
-     &roleOf<&pages::Roles::ns>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {20, "Součinitelé:", nullptr, {}},
-    {21,
-     "sigma=",
-     &roleOf<&pages::Roles::sigma>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {23,
-     "alfa=",
-     &roleOf<&pages::Roles::alpha>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {25,
-     "beta=",
-     &roleOf<&pages::Roles::beta>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv}},
-    {27,
-     "fi=",
-     &roleOf<&pages::Roles::phi>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {29, "Parametry přelivné konstrukce a kontrakcí:", nullptr, {}},
-    {30,
-     "Bp=",
-     &roleOf<&pages::Roles::Bp>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {32,
-     "bp=",
-     &roleOf<&pages::Roles::bp>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {34,
-     "s1=",
-     &roleOf<&pages::Roles::s1>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {36,
-     "s=",
-     &roleOf<&pages::Roles::s>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {38,
-     "nk1=",
-     &roleOf<&pages::Roles::nk, 0>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {40,
-     "ksi1=",
-     &roleOf<&pages::Roles::zeta, 0>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {42,
-     "nk2=",
-     &roleOf<&pages::Roles::nk, 1>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {44,
-     "ksi2=",
-     &roleOf<&pages::Roles::zeta, 1>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {46,
-     "nk3=",
-     &roleOf<&pages::Roles::nk, 2>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {48,
-     "ksi3=",
-     &roleOf<&pages::Roles::zeta, 2>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {50,
-     "nk4=",
-     &roleOf<&pages::Roles::nk, 3>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {52,
-     "ksi4=",
-     &roleOf<&pages::Roles::zeta, 3>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {54,
-     "nk5=",
-     &roleOf<&pages::Roles::nk, 4>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {56,
-     "ksi5=",
-     &roleOf<&pages::Roles::zeta, 4>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {58, "Parametry horního koryta:", nullptr, {}},
-    {59,
-     "bh=",
-     &roleOf<&pages::Roles::bh>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {61,
-     "mh=",
-     &roleOf<&pages::Roles::mh>,
-     {PageId::VmkOv, PageId::VmkDv, PageId::VmkOv, PageId::VmkOv}},
-    {63, "Parametry skluzu s můstkem:", nullptr, {}},
-    {64,
-     "bh=",
-     &roleOf<&pages::Roles::bh>,
-     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
-    {66,
-     "Js=",
-     &roleOf<&pages::Roles::js>,
-     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
-    {68,
-     "nd=",
-     &roleOf<&pages::Roles::ndS>,
-     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
-    {70,
-     "ns=",
-     &roleOf<&pages::Roles::nsS>,
-     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
-    {72,
-     "ny=",
-     &roleOf<&pages::Roles::nu>,
-     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
-    {74,
-     "p=",
-     &roleOf<&pages::Roles::p>,
-     {PageId::VmkSmOv, PageId::VmkSmDv, PageId::VmkSmOv, PageId::VmkSmOv}},
-    {76, "Specifikace rozšíření divergentního vývaru:", nullptr, {}},
-    {77,
-     "epsilon=",
-     &roleOf<&pages::Roles::eps>,
-     {PageId::VmkDv, PageId::VmkSmDv, PageId::VmkDv, PageId::VmkDv}},
-    {79,
-     "delta=",
-     &roleOf<&pages::Roles::delta>,
-     {PageId::VmkDv, PageId::VmkSmDv, PageId::VmkDv, PageId::VmkDv}},
-    {81, "Zadání měrných křivek odpadního koryta a přelivu", nullptr, {}},
-    {82, "Parametry přelivné konstrukce:", nullptr, {}},
-    {83,
-     "n=",
-     &roleOf<&pages::Roles::rows>,
-     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkOv, PageId::ZmkOv}},
-    {85,
-     "sigma=",
-     &roleOf<&pages::Roles::sigma>,
-     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkOv, PageId::ZmkOv}},
-    {87,
-     "s=",
-     &roleOf<&pages::Roles::s>,
-     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkOv, PageId::ZmkOv}},
-    {89,
-     "alfa=",
-     &roleOf<&pages::Roles::alpha>,
-     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkSmOv, PageId::ZmkSmDv}},
-    {91,
-     "beta=",
-     &roleOf<&pages::Roles::beta>,
-     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkSmOv, PageId::ZmkSmDv}},
-    {93,
-     "fi=",
-     &roleOf<&pages::Roles::phi>,
-     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkOv, PageId::ZmkOv}},
-    {95, "Parametry skluzu s můstkem:", nullptr, {}},
-    {96,
-     "n=",
-     &roleOf<&pages::Roles::rows>,
-     {PageId::ZmkSmOv, PageId::ZmkSmDv, PageId::ZmkSmOv, PageId::ZmkSmOv}},
-    {98,
-     "sigma=",
-     &roleOf<&pages::Roles::sigma>,
-     {PageId::ZmkSmOv, PageId::ZmkSmDv, PageId::ZmkSmOv, PageId::ZmkSmOv}},
-    {100,
-     "p=",
-     &roleOf<&pages::Roles::p>,
-     {PageId::ZmkSmOv, PageId::ZmkSmDv, PageId::ZmkSmOv, PageId::ZmkSmOv}},
-    {102,
-     "ny=",
-     &roleOf<&pages::Roles::nu>,
-     {PageId::ZmkSmOv, PageId::ZmkSmDv, PageId::ZmkSmOv, PageId::ZmkSmOv}},
-    {104, "Parametry vývaru:", nullptr, {}},
-    {105,
-     "b=",
-     &roleOf<&pages::Roles::b>,
-     {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkSmOv, PageId::ZmkSmDv}},
-    {107,
-     "epsilon=",
-     &roleOf<&pages::Roles::eps>,
-     {PageId::ZmkDv, PageId::ZmkSmDv, PageId::ZmkDv, PageId::ZmkDv}},
-    {109,
-     "delta=",
-     &roleOf<&pages::Roles::delta>,
-     {PageId::ZmkDv, PageId::ZmkSmDv, PageId::ZmkDv, PageId::ZmkDv}},
-    {111, "Měrné křivky dolního a horního koryta:", nullptr, {}},
-    {112, "Q    hd     hp    vp", nullptr, {}},
+    {1, "Výpočet měrných křivek odpadního koryta a přelivu", {}, {}},
+    {2, "Parametry průtoků:", {}, {}},
+    {3, "Qmin=", In::Qmin, kVmk},
+    {5, "Qmax=", In::Qmax, kVmk},
+    {7, "Qp=", In::Qstep, kVmk},
+    {9, "Parametry dolního koryta:", {}, {}},
+    {10, "b=", In::ChannelWidth, kVmk},
+    {12, "J=", In::ChannelSlope, kVmk},
+    {14, "md=", In::ChannelSideSlope, kVmk},
+    {16, "nd=", In::ChannelBedRoughness, kVmk},
+    {18, "ns=", In::ChannelSideRoughness, kVmk},
+    {20, "Součinitelé:", {}, {}},
+    {21, "sigma=", In::Sigma, kVmk},
+    {23, "alfa=", In::Alpha, kVmk},
+    {25, "beta=", In::Beta, kVmk},
+    {27, "fi=", In::Phi, kVmkWeir},
+    {29, "Parametry přelivné konstrukce a kontrakcí:", {}, {}},
+    {30, "Bp=", In::StructureWidth, kVmkWeir},
+    {32, "bp=", In::ClearWidth, kVmkWeir},
+    {34, "s1=", In::CrestAboveUpperBed, kVmkWeir},
+    {36, "s=", In::CrestHeight, kVmkWeir},
+    {38, "nk1=", In::Nk1, kVmkWeir},
+    {40, "ksi1=", In::Zeta1, kVmkWeir},
+    {42, "nk2=", In::Nk2, kVmkWeir},
+    {44, "ksi2=", In::Zeta2, kVmkWeir},
+    {46, "nk3=", In::Nk3, kVmkWeir},
+    {48, "ksi3=", In::Zeta3, kVmkWeir},
+    {50, "nk4=", In::Nk4, kVmkWeir},
+    {52, "ksi4=", In::Zeta4, kVmkWeir},
+    {54, "nk5=", In::Nk5, kVmkWeir},
+    {56, "ksi5=", In::Zeta5, kVmkWeir},
+    {58, "Parametry horního koryta:", {}, {}},
+    {59, "bh=", In::UpperWidth, kVmkWeir},
+    {61, "mh=", In::UpperSideSlope, kVmkWeir},
+    {63, "Parametry skluzu s můstkem:", {}, {}},
+    {64, "bh=", In::UpperWidth, kVmkChute},
+    {66, "Js=", In::ChuteSlope, kVmkChute},
+    {68, "nd=", In::ChuteBedRoughness, kVmkChute},
+    {70, "ns=", In::ChuteSideRoughness, kVmkChute},
+    {72, "ny=", In::TakeOffAngle, kVmkChute},
+    {74, "p=", In::LipHeight, kVmkChute},
+    {76, "Specifikace rozšíření divergentního vývaru:", {}, {}},
+    {77, "epsilon=", In::WideningAngle, kVmkDivergent},
+    {79, "delta=", In::SecondAngle, kVmkDivergent},
+    {81, "Zadání měrných křivek odpadního koryta a přelivu", {}, {}},
+    {82, "Parametry přelivné konstrukce:", {}, {}},
+    {83, "n=", In::RowCount, kZmkWeir},
+    {85, "sigma=", In::Sigma, kZmkWeir},
+    {87, "s=", In::CrestHeight, kZmkWeir},
+    {89, "alfa=", In::Alpha, kZmk},
+    {91, "beta=", In::Beta, kZmk},
+    {93, "fi=", In::Phi, kZmkWeir},
+    {95, "Parametry skluzu s můstkem:", {}, {}},
+    {96, "n=", In::RowCount, kZmkChute},
+    {98, "sigma=", In::Sigma, kZmkChute},
+    {100, "p=", In::LipHeight, kZmkChute},
+    {102, "ny=", In::TakeOffAngle, kZmkChute},
+    {104, "Parametry vývaru:", {}, {}},
+    {105, "b=", In::BasinWidth, kZmk},
+    {107, "epsilon=", In::WideningAngle, kZmkDivergent},
+    {109, "delta=", In::SecondAngle, kZmkDivergent},
+    {111, "Měrné křivky dolního a horního koryta:", {}, {}},
+    {112, "Q    hd     hp    vp", {}, {}},
 };
 
 constexpr int kFixedLineCount = 112;
@@ -314,11 +170,6 @@ std::string inQuotes(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-std::string tooManyRows(int n) {
-    return "Počet řádků " + std::to_string(n) + " je příliš velký (nejvýše " +
-           std::to_string(pages::kMaxRowCount) + ").";
-}
-
 // ---------------------------------------------------------------- saving
 
 // The row count of a block at the time of saving; an error text when the
@@ -328,7 +179,7 @@ std::optional<std::string> savedRowCount(const State& s, const char* field, int&
     if (!core::tryReadWhole(text, n))
         return inQuotes(text) + " není platné celé číslo.";
     if (n > pages::kMaxRowCount)
-        return tooManyRows(n);
+        return pages::tooManyRows(n);
     return std::nullopt;
 }
 
@@ -583,7 +434,7 @@ std::optional<std::string> rowCountOf(const std::string& text, int lineNo, int& 
     if (!core::tryReadWhole(text, n))
         return linePrefix(lineNo) + inQuotes(text) + " není platné celé číslo.";
     if (n > pages::kMaxRowCount)
-        return linePrefix(lineNo) + tooManyRows(n);
+        return linePrefix(lineNo) + pages::tooManyRows(n);
     return std::nullopt;
 }
 
@@ -752,8 +603,8 @@ std::optional<std::string> openProject(State& s, const std::string& path, char s
     for (const FixedLine& f : kFixedLines) {
         if (!f.keyed())
             continue;
-        for (int i = 0; i < f.pageCount(); ++i)
-            s.fields[f.role(pages::roles(f.pages[static_cast<std::size_t>(i)]))] = c.values[v];
+        for (pages::PageId page : f.sharing())
+            s.fields[pages::roles(page)[*f.quantity]] = c.values[v];
         ++v;
     }
     applyBlock(s, kBlock1, c.n1, c.rows1);

@@ -21,16 +21,30 @@ DivergentFirst divergentFirst(const DivergentBasin& x, SearchStart start, Length
 
 Landing landing(const ChuteBasin& x, double d) {
     Landing l;
-    l.jet = jetLength(x.vp, x.h, x.hd, x.nu, x.p, x.energy.Ebar, x.energy.phiM, d,
-                      KappaOrder::Descending);
+    l.jet = jetLength({.vp = x.vp,
+                       .h = x.h,
+                       .hd = x.hd,
+                       .nu = x.nu,
+                       .p = x.p,
+                       .Ebar = x.energy.Ebar,
+                       .phiM = x.energy.phiM},
+                      d, KappaOrder::Descending);
     l.b1 = chk(x.b + chk(chk(2 * l.jet.Lj) * ftan(x.eps)));
     return l;
 }
 
 ChuteBasinFirst firstEvaluation(const ChuteBasin& x) {
     const Landing at0 = landing(x, 0);
-    const DivergentBasin basin{x.energy.E0, x.Q,     at0.b1, x.energy.phiM, x.hd,
-                               0,           x.alpha, x.eps,  x.delta,       0};
+    const DivergentBasin basin{.E0 = x.energy.E0,
+                               .Q = x.Q,
+                               .b1 = at0.b1,
+                               .phi = x.energy.phiM,
+                               .hd = x.hd,
+                               .h2First = 0,
+                               .alpha = x.alpha,
+                               .eps = x.eps,
+                               .delta = x.delta,
+                               .sigma = 0};
     ChuteBasinFirst r;
     static_cast<DivergentFirst&>(r) =
         divergentFirst(basin, SearchStart::DischargeWidth, LengthTermOrder::DepthFirst);
@@ -49,8 +63,16 @@ DivergentDepth depthSearch(const ChuteBasin& x, double h2First, double sigma, bo
         Lp = l.jet.Lj;
         return l.b1;
     };
-    const DivergentBasin basin{x.energy.E0, x.Q,     x.b,   x.energy.phiM, x.hd,
-                               h2First,     x.alpha, x.eps, x.delta,       sigma};
+    const DivergentBasin basin{.E0 = x.energy.E0,
+                               .Q = x.Q,
+                               .b1 = x.b,
+                               .phi = x.energy.phiM,
+                               .hd = x.hd,
+                               .h2First = h2First,
+                               .alpha = x.alpha,
+                               .eps = x.eps,
+                               .delta = x.delta,
+                               .sigma = sigma};
     return divergentBasinDepth(basin, form);
 }
 

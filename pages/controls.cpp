@@ -1,10 +1,6 @@
-// The control tables of the eight pages.
-//
-// Positions: a field's x, y is the top left corner of its edit box; its label
-// stands to the left of it and its unit to the right. Titles and the group
-// boxes are placed by their own top left corner. In the input columns of the
-// VMK pages the labels begin at x 32 (left) and x 192 (middle) and the edit
-// boxes end at x 168 and x 352; the result column runs from x 440 to x 576.
+// The control tables of the eight pages: what each control is (its name,
+// label, unit, default and how the page reads it) and which quantity it holds.
+// Where a control stands on its page is the window's business.
 
 #include "pages/controls.h"
 
@@ -20,31 +16,13 @@ namespace {
 
 using core::Reading;
 
-// Left edge of the edit boxes of the three columns of a VMK page.
-constexpr int kLeftX = 104;
-constexpr int kMidX = 288;
-constexpr int kResX = 512;
-// Left edge of the edit boxes of the two blocks of a ZMK page.
-constexpr int kZmkLeftX = 120;
-constexpr int kZmkMidX = 296;
-
-// Message field of a VMK page, under the result grid.
-constexpr int kMessageX = 608;
-constexpr int kMessageY = 544;
-
-// The coefficient fields m and t lie on the lines of the third and fourth
-// item of the discharge-coefficient group.
-constexpr int kItemFieldX = 336;
-constexpr int kItem2Y = 302;
-constexpr int kItem3Y = 322;
-
 const char* const kM3s = "m³/s";
 const char* const kMs = "m/s";
 const char* const kM = "m";
 const char* const kRad = "rad";
 const char* const kNone = "";
 
-FieldSpec input(std::string name, std::string symbol, std::string unit, Column column, int x, int y,
+FieldSpec input(std::string name, std::string symbol, std::string unit,
                 Reading reading = Reading::Required, std::string defaultText = {}) {
     FieldSpec f;
     f.name = std::move(name);
@@ -53,28 +31,19 @@ FieldSpec input(std::string name, std::string symbol, std::string unit, Column c
     f.defaultText = std::move(defaultText);
     f.kind = FieldKind::Input;
     f.reading = reading;
-    f.column = column;
-    f.x = x;
-    f.y = y;
     return f;
 }
 
-FieldSpec optional(std::string name, std::string symbol, std::string unit, Column column, int x,
-                   int y) {
-    return input(std::move(name), std::move(symbol), std::move(unit), column, x, y,
-                 Reading::Optional);
+FieldSpec optional(std::string name, std::string symbol, std::string unit) {
+    return input(std::move(name), std::move(symbol), std::move(unit), Reading::Optional);
 }
 
-FieldSpec output(std::string name, std::string symbol, std::string unit, int x, int y,
-                 std::string note = {}) {
+FieldSpec output(std::string name, std::string symbol, std::string unit, std::string note = {}) {
     FieldSpec f;
     f.name = std::move(name);
     f.symbol = std::move(symbol);
     f.unit = std::move(unit);
     f.kind = FieldKind::Output;
-    f.column = Column::Result;
-    f.x = x;
-    f.y = y;
     f.note = std::move(note);
     return f;
 }
@@ -83,46 +52,22 @@ FieldSpec message(std::string name) {
     FieldSpec f;
     f.name = std::move(name);
     f.kind = FieldKind::Message;
-    f.column = Column::Result;
-    f.x = kMessageX;
-    f.y = kMessageY;
-    f.width = 409;
     return f;
 }
 
 // The chute side slope m_h of the S+M pages: a disabled field showing "0".
-FieldSpec fixedZero(std::string name, int x, int y) {
-    FieldSpec f = input(std::move(name), "m<sub>h</sub>", kNone, Column::Middle, x, y,
-                        Reading::Required, "0");
+FieldSpec fixedZero(std::string name) {
+    FieldSpec f = input(std::move(name), "m<sub>h</sub>", kNone, Reading::Required, "0");
     f.kind = FieldKind::Fixed;
     return f;
 }
 
-TitleSpec title(std::string text, Column column, int x, int y, bool section = false) {
-    TitleSpec t;
-    t.text = std::move(text);
-    t.column = column;
-    t.x = x;
-    t.y = y;
-    t.section = section;
-    return t;
-}
-
-TitleSpec section(std::string text, Column column, int x, int y) {
-    return title(std::move(text), column, x, y, true);
-}
-
-GridSpec grid(std::string name, bool isInput, std::vector<std::string> headers, int rows, int x,
-              int y, int w, int h) {
+GridSpec grid(std::string name, bool isInput, std::vector<std::string> headers, int rows) {
     GridSpec g;
     g.name = std::move(name);
     g.input = isInput;
     g.headers = std::move(headers);
     g.initialRows = rows;
-    g.x = x;
-    g.y = y;
-    g.w = w;
-    g.h = h;
     return g;
 }
 
@@ -131,24 +76,23 @@ constexpr int kVmkRows = 19;
 // Input and result grids of a ZMK page: a header row and 13 data rows.
 constexpr int kZmkRows = 14;
 
-std::vector<std::string> vmkHeaders() {
-    return {" Q/ [m3/s]", "   hd/ [m]", "   h0/ [m]", "   h1/ [m]", "   h2/ [m]", "    d/ [m]"};
-}
-
-GridSpec vmkGrid(std::string name, int w) {
-    return grid(std::move(name), false, vmkHeaders(), kVmkRows, 608, 8, w, 505);
+GridSpec vmkGrid(std::string name) {
+    return grid(
+        std::move(name), false,
+        {" Q/ [m3/s]", "   hd/ [m]", "   h0/ [m]", "   h1/ [m]", "   h2/ [m]", "    d/ [m]"},
+        kVmkRows);
 }
 
 // The weir pages and the chute pages head the vp column of their input
 // tables differently.
-GridSpec zmkWeirInput(std::string name, int x) {
+GridSpec zmkWeirInput(std::string name) {
     return grid(std::move(name), true, {"  Q/[m3/s]", "   hd/ [m]", "   h/ [m]", "  vp/ [m/s]"},
-                kZmkRows, x, 200, 273, 360);
+                kZmkRows);
 }
 
-GridSpec zmkChuteInput(std::string name, int x) {
+GridSpec zmkChuteInput(std::string name) {
     return grid(std::move(name), true, {"  Q/[m3/s]", "   hd/ [m]", "   h/ [m]", "   vp/ [m/s]"},
-                kZmkRows, x, 200, 273, 360);
+                kZmkRows);
 }
 
 const char* const kItemSmetana = "dle Smetany";
@@ -164,25 +108,134 @@ std::string itemThickness(int blanksBeforeUnit) {
 }
 
 RadioSpec radio(std::string name, std::string caption, std::string item3, std::string field2,
-                std::string field3, int w) {
+                std::string field3) {
     RadioSpec r;
     r.name = std::move(name);
     r.caption = std::move(caption);
     r.items = {kItemSmetana, kItemScimemi, itemGiven(), std::move(item3)};
     r.item2Field = std::move(field2);
     r.item3Field = std::move(field3);
-    r.x = 32;
-    r.y = 248;
-    r.w = w;
-    r.h = 96;
     return r;
 }
 
-// The m and t fields on the lines of items 2 and 3.
-void addItemFields(PageSpec& p, const std::string& m, const std::string& t) {
-    p.fields.push_back(input(m, "m=", kNone, Column::Left, kItemFieldX, kItem2Y));
-    p.fields.push_back(input(t, "t=", kM, Column::Left, kItemFieldX, kItem3Y));
+// The weir pages' inputs: series, channel above the weir, coefficients and
+// the weir in the left column; σ, the downstream channel and the
+// contractions in the middle one; the m and t of the coefficient group.
+void addWeirInputs(PageSpec& p, const Roles& n) {
+    auto& f = p.fields;
+    f.push_back(input(n.qmin, "Q<sub>min</sub>", kM3s));
+    f.push_back(input(n.qmax, "Q<sub>max</sub>", kM3s));
+    f.push_back(input(n.qp, "Q<sub>p</sub>", kM3s));
+    f.push_back(input(n.bh, "b<sub>h</sub>", kM));
+    f.push_back(input(n.mh, "m<sub>h</sub>", kNone));
+    f.push_back(input(n.alpha, "α", kNone, Reading::Required, "1.05"));
+    f.push_back(input(n.beta, "β", kNone, Reading::Required, "1"));
+    f.push_back(input(n.phi, "φ", kNone));
+    f.push_back(input(n.structureWidth, "B<sub>p</sub>", kM));
+    f.push_back(input(n.clearWidth, "b<sub>p</sub>", kM));
+    f.push_back(input(n.s1, "s<sub>1</sub>", kM));
+    f.push_back(input(n.s, "s", kM));
+
+    f.push_back(input(n.sigma, "σ", kNone, Reading::Required, "1.05"));
+    f.push_back(input(n.bd, "b<sub>d</sub>", kM));
+    f.push_back(input(n.jd, "J<sub>d</sub>", kNone));
+    f.push_back(input(n.md, "m<sub>d</sub>", kNone));
+    f.push_back(input(n.nd, "n<sub>d</sub>", kNone));
+    f.push_back(input(n.ns, "n<sub>s</sub>", kNone));
+    for (int i = 0; i < 5; ++i) {
+        const std::string k = std::to_string(i + 1);
+        f.push_back(optional(n.nk[i], "n<sub>k" + k + "</sub>", kNone));
+        f.push_back(optional(n.zeta[i], "ζ<sub>" + k + "</sub>", kNone));
+    }
+    f.push_back(input(n.mGiven, "m=", kNone));
+    f.push_back(input(n.thickness, "t=", kM));
 }
+
+// The outputs of the design row that every VMK page shows, from the tailwater
+// depth down, with the fields that only some pages have.
+struct DesignOutputs {
+    bool hn = false;        // the design head of the weir
+    bool divergent = false; // Fr_1, b_1/h_1 and no K
+    const char* typ = "TYP<sub>0</sub>";
+    const char* typ1 = "TYP<sub>1</sub>";
+};
+
+void addDesignOutputs(PageSpec& p, const Roles& r, const DesignOutputs& o) {
+    auto& f = p.fields;
+    if (o.hn)
+        f.push_back(output(r.hn, "h<sub>n</sub>", kM));
+    f.push_back(output(r.hd, "h<sub>d</sub>", kM));
+    f.push_back(output(r.h0, "h<sub>0</sub>", kM));
+    f.push_back(output(r.v0, "v<sub>0</sub>", kMs));
+    f.push_back(output(r.h1, "h<sub>1</sub>", kM));
+    f.push_back(output(r.h2, "h<sub>2</sub>", kM));
+    f.push_back(output(r.typ0, o.typ, kNone));
+    if (o.divergent) {
+        f.push_back(output(r.fr1, "Fr<sub>1</sub>", kNone, "(<=35)"));
+        f.push_back(output(r.bh1, "b<sub>1</sub>/h<sub>1</sub>", kNone, "(<4)"));
+    }
+    f.push_back(output(r.d, "d", kM));
+    f.push_back(output(r.typ1, o.typ1, kNone));
+    f.push_back(output(r.qn, "Q<sub>n</sub>", kM3s));
+    if (!o.divergent)
+        f.push_back(output(r.K, "K", kNone));
+    if (!r.Lp.empty())
+        f.push_back(output(r.Lp, "L<sub>p</sub>", kM));
+    f.push_back(output(r.Lv, "L<sub>v</sub>", kM));
+    f.push_back(message(r.message));
+}
+
+// The chute pages' inputs: series, downstream channel and coefficients in the
+// left column; σ, the chute and the můstek in the middle one.
+void addChuteInputs(PageSpec& p, const Roles& n) {
+    auto& f = p.fields;
+    f.push_back(input(n.qmin, "Q<sub>min</sub>", kM3s));
+    f.push_back(input(n.qmax, "Q<sub>max</sub>", kM3s));
+    f.push_back(input(n.qp, "Q<sub>p</sub>", kM3s));
+    f.push_back(input(n.bd, "b<sub>d</sub>", kM));
+    f.push_back(input(n.jd, "J<sub>d</sub>", kNone));
+    f.push_back(input(n.md, "m<sub>d</sub>", kNone));
+    f.push_back(input(n.nd, "n<sub>d</sub>", kNone));
+    f.push_back(input(n.ns, "n<sub>s</sub>", kNone));
+    f.push_back(input(n.alpha, "α", kNone, Reading::Required, "1.05"));
+    f.push_back(input(n.beta, "β", kNone, Reading::Required, "1"));
+
+    f.push_back(input(n.sigma, "σ", kNone, Reading::Required, "1.05"));
+    f.push_back(input(n.bh, "b<sub>h</sub>", kM));
+    f.push_back(input(n.js, "J<sub>s</sub>", kNone));
+    f.push_back(fixedZero(n.mh));
+    f.push_back(input(n.ndS, "n<sub>d</sub>", kNone));
+    f.push_back(input(n.nsS, "n<sub>s</sub>", kNone));
+    f.push_back(optional(n.nu, "ν", kRad));
+    f.push_back(optional(n.p, "p", kM));
+}
+
+void addAngles(PageSpec& p, const Roles& r) {
+    p.fields.push_back(optional(r.eps, "ε", kRad));
+    p.fields.push_back(optional(r.delta, "δ", kRad));
+}
+
+// The ZMK pages: the row count and σ, the basin, the structure, the tables.
+void addZmkInputs(PageSpec& p, const Roles& r) {
+    auto& f = p.fields;
+    f.push_back(input(r.rows, "Poc. radku", kNone, Reading::Whole, "13"));
+    f.push_back(input(r.sigma, "σ", kNone, Reading::Required, "1.05"));
+    f.push_back(input(r.b, "b", kM));
+    if (!r.eps.empty())
+        addAngles(p, r);
+    if (!r.p.empty()) {
+        f.push_back(optional(r.p, "p", kM));
+    } else {
+        f.push_back(input(r.s, "s", kM));
+        f.push_back(input(r.phi, "φ", kNone));
+    }
+    f.push_back(input(r.beta, "β", kNone, Reading::Required, "1"));
+    f.push_back(input(r.alpha, "α", kNone, Reading::Required, "1.05"));
+    if (!r.nu.empty())
+        f.push_back(optional(r.nu, "ν", kRad));
+}
+
+} // namespace
 
 // The role tables of the eight pages: which control holds which quantity.
 Roles vmkOvRoles() {
@@ -201,8 +254,8 @@ Roles vmkOvRoles() {
     r.alpha = "Edit2";
     r.beta = "Edit6";
     r.phi = "Edit7";
-    r.Bp = "Edit58";
-    r.bp = "Edit25";
+    r.structureWidth = "Edit58";
+    r.clearWidth = "Edit25";
     r.s1 = "Edit4";
     r.s = "Edit3";
     const char* nk[5] = {"Edit61", "Edit63", "Edit65", "Edit67", "Edit69"};
@@ -245,8 +298,8 @@ Roles vmkDvRoles() {
     r.alpha = "Edit41";
     r.beta = "Edit47";
     r.phi = "Edit48";
-    r.Bp = "Edit76";
-    r.bp = "Edit77";
+    r.structureWidth = "Edit76";
+    r.clearWidth = "Edit77";
     r.s1 = "Edit42";
     r.s = "Edit46";
     const char* nk[5] = {"Edit78", "Edit80", "Edit82", "Edit84", "Edit86"};
@@ -400,382 +453,108 @@ Roles zmkSmDvRoles() {
     return r;
 }
 
-Roles rolesOf(PageId id) {
-    Roles r;
-    switch (id) {
-    case PageId::VmkOv:
-        r = vmkOvRoles();
-        break;
-    case PageId::VmkDv:
-        r = vmkDvRoles();
-        break;
-    case PageId::VmkSmOv:
-        r = vmkSmOvRoles();
-        break;
-    case PageId::VmkSmDv:
-        r = vmkSmDvRoles();
-        break;
-    case PageId::ZmkOv:
-        r = zmkOvRoles();
-        break;
-    case PageId::ZmkDv:
-        r = zmkDvRoles();
-        break;
-    case PageId::ZmkSmOv:
-        r = zmkSmOvRoles();
-        break;
-    case PageId::ZmkSmDv:
-        r = zmkSmDvRoles();
-        break;
-    }
-    const PageEntry& e = pageEntry(id);
+// The control tables of the eight pages.
+
+void vmkOvControls(PageSpec& p, const Roles& r) {
+    addWeirInputs(p, r);
+    addDesignOutputs(p, r, {.hn = true});
+    p.radios.push_back(
+        radio(r.method, "Soucinitel prepadu", itemThickness(16), r.mGiven, r.thickness));
+    p.grids.push_back(vmkGrid(r.resultGrid));
+}
+
+void vmkDvControls(PageSpec& p, const Roles& r) {
+    addWeirInputs(p, r);
+    addAngles(p, r);
+    addDesignOutputs(p, r, {.hn = true, .divergent = true});
+    // The fourth item has one blank less before its unit than on VMK-OV.
+    p.radios.push_back(
+        radio(r.method, "Prepadový soucinitel", itemThickness(15), r.mGiven, r.thickness));
+    p.grids.push_back(vmkGrid(r.resultGrid));
+}
+
+void vmkSmOvControls(PageSpec& p, const Roles& r) {
+    addChuteInputs(p, r);
+    addDesignOutputs(p, r, {});
+    p.grids.push_back(vmkGrid(r.resultGrid));
+}
+
+void vmkSmDvControls(PageSpec& p, const Roles& r) {
+    addChuteInputs(p, r);
+    addAngles(p, r);
+    // Both jump kinds are labelled "TYP" on this page.
+    addDesignOutputs(p, r, {.divergent = true, .typ = "TYP", .typ1 = "TYP"});
+    p.grids.push_back(vmkGrid(r.resultGrid));
+}
+
+void zmkOvControls(PageSpec& p, const Roles& r) {
+    addZmkInputs(p, r);
+    p.grids.push_back(zmkWeirInput(r.inputGrid));
+    p.grids.push_back(grid(r.resultGrid, false,
+                           {"   h1/ [m]", "   h2/ [m]", "    typ VS", "    d/ [m]", "   typ VS",
+                            "        K", "   Lv/ [m]"},
+                           kZmkRows));
+}
+
+void zmkDvControls(PageSpec& p, const Roles& r) {
+    addZmkInputs(p, r);
+    p.grids.push_back(zmkWeirInput(r.inputGrid));
+    p.grids.push_back(grid(r.resultGrid, false,
+                           {"   h1/ [m]", "   h2/ [m]", "   Fr <= 35", "   (b/h1)<4", "    typ VS",
+                            "   d/ [m]", "   typ VS", "   Lv/ [m]"},
+                           kZmkRows));
+}
+
+void zmkSmOvControls(PageSpec& p, const Roles& r) {
+    addZmkInputs(p, r);
+    p.grids.push_back(zmkChuteInput(r.inputGrid));
+    p.grids.push_back(grid(r.resultGrid, false,
+                           {"   h1/ [m]", "   h2/ [m]", "    typ VS", "   d/ [m]", "   typ VS",
+                            "        K", "   Lv/ [m]"},
+                           kZmkRows));
+}
+
+void zmkSmDvControls(PageSpec& p, const Roles& r) {
+    addZmkInputs(p, r);
+    p.grids.push_back(zmkChuteInput(r.inputGrid));
+    p.grids.push_back(grid(r.resultGrid, false,
+                           {"   h1/ [m]", "   h2/ [m]", "   Fr <= 35", "  (b1/h1)<4", "    typ VS",
+                            "   d/ [m]", "   typ VS", "   Lp/ [m]", "   Lv/ [m]"},
+                           kZmkRows));
+}
+
+namespace {
+
+// A page's roles with the names its registry line gives.
+Roles rolesOf(const PageEntry& e) {
+    Roles r = e.roles();
     r.message = e.message;
     r.resultGrid = e.resultGrid;
     r.inputGrid = e.inputGrid;
     return r;
 }
 
-// A page's button and the names the registry gives it.
-PageSpec page(PageId id, int buttonX, int buttonY, int buttonW, int buttonH) {
-    const PageEntry& e = pageEntry(id);
+PageSpec buildPage(const PageEntry& e) {
     PageSpec p;
-    p.id = id;
+    p.id = e.id;
     p.idText = e.idText;
     p.tabCaption = e.tabCaption;
     p.sheetName = e.sheet;
     p.buttonName = e.button;
     p.buttonCaption = e.buttonCaption;
-    p.buttonX = buttonX;
-    p.buttonY = buttonY;
-    p.buttonW = buttonW;
-    p.buttonH = buttonH;
     p.messageField = e.message;
     p.reportFile = e.report;
-    return p;
-}
-
-void addWeirInputs(PageSpec& p, const Roles& n) {
-    const Column L = Column::Left;
-    const Column M = Column::Middle;
-    auto& f = p.fields;
-    f.push_back(input(n.qmin, "Q<sub>min</sub>", kM3s, L, kLeftX, 32));
-    f.push_back(input(n.qmax, "Q<sub>max</sub>", kM3s, L, kLeftX, 64));
-    f.push_back(input(n.qp, "Q<sub>p</sub>", kM3s, L, kLeftX, 96));
-    f.push_back(input(n.bh, "b<sub>h</sub>", kM, L, kLeftX, 160));
-    f.push_back(input(n.mh, "m<sub>h</sub>", kNone, L, kLeftX, 192));
-    f.push_back(input(n.alpha, "α", kNone, L, kLeftX, 352, Reading::Required, "1.05"));
-    f.push_back(input(n.beta, "β", kNone, L, kLeftX, 384, Reading::Required, "1"));
-    f.push_back(input(n.phi, "φ", kNone, L, kLeftX, 416));
-    f.push_back(input(n.Bp, "B<sub>p</sub>", kM, L, kLeftX, 448));
-    f.push_back(input(n.bp, "b<sub>p</sub>", kM, L, kLeftX, 480));
-    f.push_back(input(n.s1, "s<sub>1</sub>", kM, L, kLeftX, 512));
-    f.push_back(input(n.s, "s", kM, L, kLeftX, 544));
-
-    f.push_back(input(n.sigma, "σ", kNone, M, 252, 32, Reading::Required, "1.05"));
-    f.push_back(input(n.bd, "b<sub>d</sub>", kM, M, kMidX, 80));
-    f.push_back(input(n.jd, "J<sub>d</sub>", kNone, M, kMidX, 112));
-    f.push_back(input(n.md, "m<sub>d</sub>", kNone, M, kMidX, 144));
-    f.push_back(input(n.nd, "n<sub>d</sub>", kNone, M, kMidX, 176));
-    f.push_back(input(n.ns, "n<sub>s</sub>", kNone, M, kMidX, 208));
-    for (int i = 0; i < 5; ++i) {
-        const int y = 352 + 32 * i;
-        const std::string k = std::to_string(i + 1);
-        f.push_back(optional(n.nk[i], "n<sub>k" + k + "</sub>", kNone, M, 240, y));
-        f.back().width = 40;
-        f.push_back(optional(n.zeta[i], "ζ<sub>" + k + "</sub>", kNone, M, 336, y));
-        f.back().width = 40;
-    }
-}
-
-void addWeirLeftTitles(PageSpec& p) {
-    p.titles.push_back(title("Prutoky", Column::Left, 36, 8));
-    p.titles.push_back(title("Par. hor. koryta:", Column::Left, 36, 136));
-    p.titles.push_back(title("Par. prelivné konstrukce:", Column::Left, 36, 224));
-    p.titles.push_back(section("ZADANI", Column::Middle, 184, 0));
-    p.titles.push_back(title("Par. dol. koryta:", Column::Middle, 252, 56));
-}
-
-PageSpec vmkOv() {
-    PageSpec p = page(PageId::VmkOv, 472, 72, 96, 24);
-    const Roles& r = roles(PageId::VmkOv);
-    addWeirInputs(p, r);
-    addItemFields(p, r.mGiven, r.thickness);
-    auto& f = p.fields;
-    f.push_back(output(r.hn, "h<sub>n</sub>", kM, kResX, 128));
-    f.push_back(output(r.hd, "h<sub>d</sub>", kM, kResX, 160));
-    f.push_back(output(r.h0, "h<sub>0</sub>", kM, kResX, 192));
-    f.push_back(output(r.v0, "v<sub>0</sub>", kMs, kResX, 224));
-    f.push_back(output(r.h1, "h<sub>1</sub>", kM, kResX, 288));
-    f.push_back(output(r.h2, "h<sub>2</sub>", kM, kResX, 320));
-    f.push_back(output(r.typ0, "TYP<sub>0</sub>", kNone, kResX, 352));
-    f.push_back(output(r.d, "d", kM, kResX, 416));
-    f.push_back(output(r.typ1, "TYP<sub>1</sub>", kNone, kResX, 448));
-    f.push_back(output(r.qn, "Q<sub>n</sub>", kM3s, kResX, 480));
-    f.push_back(output(r.K, "K", kNone, kResX, 512));
-    f.push_back(output(r.Lv, "L<sub>v</sub>", kM, kResX, 544));
-    f.push_back(message(r.message));
-    // The depths and the jump kind of the design row stand out on white.
-    for (FieldSpec& x : f)
-        if (x.name == r.hd || x.name == r.h1 || x.name == r.h2 || x.name == r.typ0)
-            x.white = true;
-
-    addWeirLeftTitles(p);
-    p.titles.push_back(section("DIMENZOVANI", Column::Result, 448, 8));
-    p.titles.push_back(section("VYVARU", Column::Result, 480, 32));
-    p.titles.push_back(title("Hodnoty pro d=0:", Column::Result, 440, 264));
-    p.titles.push_back(title("Hodnoty pro d=X:", Column::Result, 440, 392));
-
-    p.radios.push_back(
-        radio(r.method, "Soucinitel prepadu", itemThickness(16), r.mGiven, r.thickness, 368));
-    p.grids.push_back(vmkGrid(r.resultGrid, 408));
-    return p;
-}
-
-PageSpec vmkDv() {
-    PageSpec p = page(PageId::VmkDv, 472, 56, 97, 24);
-    const Roles& r = roles(PageId::VmkDv);
-    addWeirInputs(p, r);
-    addItemFields(p, r.mGiven, r.thickness);
-    auto& f = p.fields;
-    f.push_back(optional(r.eps, "ε", kRad, Column::Middle, 240, 544));
-    f.push_back(optional(r.delta, "δ", kRad, Column::Middle, 336, 544));
-    f.push_back(output(r.hn, "h<sub>n</sub>", kM, kResX, 96));
-    f.push_back(output(r.hd, "h<sub>d</sub>", kM, kResX, 128));
-    f.push_back(output(r.h0, "h<sub>0</sub>", kM, kResX, 160));
-    f.push_back(output(r.v0, "v<sub>0</sub>", kMs, kResX, 192));
-    f.push_back(output(r.h1, "h<sub>1</sub>", kM, kResX, 256));
-    f.push_back(output(r.h2, "h<sub>2</sub>", kM, kResX, 288));
-    f.push_back(output(r.typ0, "TYP<sub>0</sub>", kNone, kResX, 320));
-    f.push_back(output(r.fr1, "Fr<sub>1</sub>", kNone, kResX, 352, "(<=35)"));
-    f.push_back(output(r.bh1, "b<sub>1</sub>/h<sub>1</sub>", kNone, kResX, 384, "(<4)"));
-    f.push_back(output(r.d, "d", kM, kResX, 448));
-    f.push_back(output(r.typ1, "TYP<sub>1</sub>", kNone, kResX, 480));
-    f.push_back(output(r.qn, "Q<sub>n</sub>", kM3s, kResX, 512));
-    f.push_back(output(r.Lv, "L<sub>v</sub>", kM, kResX, 544));
-    f.push_back(message(r.message));
-
-    addWeirLeftTitles(p);
-    p.titles.push_back(title("Par. vyvaru:", Column::Middle, 204, 520));
-    p.titles.push_back(section("DIMENZOVANI", Column::Result, 456, 0));
-    p.titles.push_back(section("VYVARU", Column::Result, 480, 24));
-    p.titles.push_back(title("Hodnoty pro d=0:", Column::Result, 436, 232));
-    p.titles.push_back(title("Hodnoty pro d<>0:", Column::Result, 436, 424));
-
-    // The fourth item has one blank less before its unit than on VMK-OV.
-    p.radios.push_back(
-        radio(r.method, "Prepadový soucinitel", itemThickness(15), r.mGiven, r.thickness, 376));
-    p.grids.push_back(vmkGrid(r.resultGrid, 408));
-    return p;
-}
-
-void addChuteInputs(PageSpec& p, const Roles& n) {
-    const Column L = Column::Left;
-    const Column M = Column::Middle;
-    auto& f = p.fields;
-    f.push_back(input(n.qmin, "Q<sub>min</sub>", kM3s, L, kLeftX, 56));
-    f.push_back(input(n.qmax, "Q<sub>max</sub>", kM3s, L, kLeftX, 96));
-    f.push_back(input(n.qp, "Q<sub>p</sub>", kM3s, L, kLeftX, 128));
-    f.push_back(input(n.bd, "b<sub>d</sub>", kM, L, kLeftX, 192));
-    f.push_back(input(n.jd, "J<sub>d</sub>", kNone, L, kLeftX, 224));
-    f.push_back(input(n.md, "m<sub>d</sub>", kNone, L, kLeftX, 256));
-    f.push_back(input(n.nd, "n<sub>d</sub>", kNone, L, kLeftX, 288));
-    f.push_back(input(n.ns, "n<sub>s</sub>", kNone, L, kLeftX, 320));
-    f.push_back(input(n.alpha, "α", kNone, L, kLeftX, 384, Reading::Required, "1.05"));
-    f.push_back(input(n.beta, "β", kNone, L, kLeftX, 416, Reading::Required, "1"));
-
-    f.push_back(input(n.sigma, "σ", kNone, M, 212, 56, Reading::Required, "1.05"));
-    f.push_back(input(n.bh, "b<sub>h</sub>", kM, M, kMidX, 192));
-    f.push_back(input(n.js, "J<sub>s</sub>", kNone, M, kMidX, 224));
-    f.push_back(fixedZero(n.mh, kMidX, 256));
-    f.push_back(input(n.ndS, "n<sub>d</sub>", kNone, M, kMidX, 288));
-    f.push_back(input(n.nsS, "n<sub>s</sub>", kNone, M, kMidX, 320));
-    f.push_back(optional(n.nu, "ν", kRad, M, kMidX, 384));
-    f.push_back(optional(n.p, "p", kM, M, kMidX, 416));
-}
-
-void addChuteTitles(PageSpec& p) {
-    p.titles.push_back(title("Prutoky", Column::Left, 36, 40));
-    p.titles.push_back(title("Par. dol. koryta:", Column::Left, 44, 168));
-    p.titles.push_back(section("ZADANI", Column::Middle, 168, 8));
-    p.titles.push_back(title("Par. skluzu:", Column::Middle, 220, 168));
-    p.titles.push_back(title("Par. mustku:", Column::Middle, 220, 360));
-    p.titles.push_back(section("DIMENZOVANI", Column::Result, 448, 8));
-    p.titles.push_back(section("VYVARU", Column::Result, 472, 32));
-}
-
-PageSpec vmkSmOv() {
-    PageSpec p = page(PageId::VmkSmOv, 432, 56, 145, 25);
-    const Roles& r = roles(PageId::VmkSmOv);
-    addChuteInputs(p, r);
-    auto& f = p.fields;
-    f.push_back(output(r.hd, "h<sub>d</sub>", kM, kResX, 128));
-    f.push_back(output(r.h0, "h<sub>0</sub>", kM, kResX, 160));
-    f.push_back(output(r.v0, "v<sub>0</sub>", kMs, kResX, 192));
-    f.push_back(output(r.h1, "h<sub>1</sub>", kM, kResX, 256));
-    f.push_back(output(r.h2, "h<sub>2</sub>", kM, kResX, 288));
-    f.push_back(output(r.typ0, "TYP<sub>0</sub>", kNone, kResX, 320));
-    f.push_back(output(r.d, "d", kM, kResX, 384));
-    f.push_back(output(r.typ1, "TYP<sub>1</sub>", kNone, kResX, 416));
-    f.push_back(output(r.qn, "Q<sub>n</sub>", kM3s, kResX, 448));
-    f.push_back(output(r.K, "K", kNone, kResX, 480));
-    f.push_back(output(r.Lv, "L<sub>v</sub>", kM, kResX, 512));
-    f.push_back(message(r.message));
-    for (FieldSpec& x : f)
-        if (x.kind == FieldKind::Output)
-            x.width = 57;
-
-    addChuteTitles(p);
-    p.titles.push_back(title("Hodnoty pro d=0:", Column::Result, 436, 232));
-    p.titles.push_back(title("Hodnoty pro d=X:", Column::Result, 436, 360));
-
-    p.grids.push_back(vmkGrid(r.resultGrid, 408));
-    return p;
-}
-
-PageSpec vmkSmDv() {
-    PageSpec p = page(PageId::VmkSmDv, 432, 56, 147, 25);
-    const Roles& r = roles(PageId::VmkSmDv);
-    addChuteInputs(p, r);
-    auto& f = p.fields;
-    f.push_back(optional(r.eps, "ε", kRad, Column::Middle, 248, 480));
-    f.push_back(optional(r.delta, "δ", kRad, Column::Middle, 248, 512));
-    f.push_back(output(r.hd, "h<sub>d</sub>", kM, kResX, 96));
-    f.push_back(output(r.h0, "h<sub>0</sub>", kM, kResX, 128));
-    f.push_back(output(r.v0, "v<sub>0</sub>", kMs, kResX, 160));
-    f.push_back(output(r.h1, "h<sub>1</sub>", kM, kResX, 224));
-    f.push_back(output(r.h2, "h<sub>2</sub>", kM, kResX, 256));
-    f.push_back(output(r.typ0, "TYP", kNone, kResX, 288));
-    f.push_back(output(r.fr1, "Fr<sub>1</sub>", kNone, kResX, 320, "(<=35)"));
-    f.push_back(output(r.bh1, "b<sub>1</sub>/h<sub>1</sub>", kNone, kResX, 352, "(<4)"));
-    f.push_back(output(r.d, "d", kM, kResX, 416));
-    f.push_back(output(r.typ1, "TYP", kNone, kResX, 448));
-    f.push_back(output(r.qn, "Q<sub>n</sub>", kM3s, kResX, 480));
-    f.push_back(output(r.Lp, "L<sub>p</sub>", kM, kResX, 512));
-    f.push_back(output(r.Lv, "L<sub>v</sub>", kM, kResX, 544));
-    f.push_back(message(r.message));
-    f.back().focusable = true;
-    // The widening angles have wider boxes here, the outputs narrower ones.
-    for (FieldSpec& x : f) {
-        if (x.name == r.eps || x.name == r.delta)
-            x.width = 73;
-        else if (x.kind == FieldKind::Output)
-            x.width = 57;
-    }
-
-    addChuteTitles(p);
-    p.titles.push_back(title("Par. vyvaru:", Column::Middle, 220, 456));
-    p.titles.push_back(title("Hodnoty pro d=0:", Column::Result, 436, 200));
-    p.titles.push_back(title("Hodnoty pro d=X:", Column::Result, 436, 392));
-
-    p.grids.push_back(vmkGrid(r.resultGrid, 409));
-    return p;
-}
-
-// The ZMK pages: the row count, σ and the basin on the left, the structure
-// under "Par. prelivne kce:" in the middle, then button, input and result grid.
-PageSpec zmkPage(PageId id, int buttonX, int buttonW, int buttonH) {
-    PageSpec p = page(id, buttonX, 40, buttonW, buttonH);
-    const Roles& r = roles(id);
+    const Roles& r = roles(e.id);
     p.rowCountField = r.rows;
-    p.fields.push_back(
-        input(r.rows, "Poc. radku", kNone, Column::Left, kZmkLeftX, 40, Reading::Whole, "13"));
-    p.fields.push_back(
-        input(r.sigma, "σ", kNone, Column::Left, kZmkLeftX, 64, Reading::Required, "1.05"));
-    p.titles.push_back(section("ZADANI", Column::Middle, 192, 8));
-    p.titles.push_back(title("Par. prelivne kce:", Column::Middle, 244, 40));
-    return p;
-}
-
-// The divergent basin's angles, under the basin width.
-void addZmkAngles(PageSpec& p, const Roles& r) {
-    p.fields.push_back(optional(r.eps, "ε", kRad, Column::Left, kZmkLeftX, 136));
-    p.fields.push_back(optional(r.delta, "δ", kRad, Column::Left, kZmkLeftX, 160));
-}
-
-PageSpec zmkOv() {
-    PageSpec p = zmkPage(PageId::ZmkOv, 504, 88, 24);
-    const Roles& r = roles(PageId::ZmkOv);
-    auto& f = p.fields;
-    f.push_back(input(r.b, "b", kM, Column::Left, kZmkLeftX, 104));
-    f.push_back(input(r.s, "s", kM, Column::Middle, kZmkMidX, 64));
-    f.push_back(input(r.phi, "φ", kNone, Column::Middle, kZmkMidX, 88));
-    f.push_back(input(r.beta, "β", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1"));
-    f.push_back(
-        input(r.alpha, "α", kNone, Column::Middle, kZmkMidX, 136, Reading::Required, "1.05"));
-    p.titles.push_back(title("Parametry vyvaru:", Column::Left, 28, 88));
-    p.titles.push_back(section("DIMENZOVANI VYVARU", Column::Result, 504, 104));
-    p.grids.push_back(zmkWeirInput(r.inputGrid, 88));
-    p.grids.push_back(grid(r.resultGrid, false,
-                           {"   h1/ [m]", "   h2/ [m]", "    typ VS", "    d/ [m]", "   typ VS",
-                            "        K", "   Lv/ [m]"},
-                           kZmkRows, 504, 200, 464, 361));
-    return p;
-}
-
-PageSpec zmkDv() {
-    PageSpec p = zmkPage(PageId::ZmkDv, 456, 88, 25);
-    const Roles& r = roles(PageId::ZmkDv);
-    auto& f = p.fields;
-    f.push_back(input(r.b, "b", kM, Column::Left, kZmkLeftX, 104));
-    addZmkAngles(p, r);
-    f.push_back(input(r.s, "s", kM, Column::Middle, kZmkMidX, 64));
-    f.push_back(input(r.phi, "φ", kNone, Column::Middle, kZmkMidX, 88));
-    f.push_back(input(r.beta, "β", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1"));
-    f.push_back(
-        input(r.alpha, "α", kNone, Column::Middle, kZmkMidX, 136, Reading::Required, "1.05"));
-    p.titles.push_back(title("Parametry vyvaru:", Column::Left, 28, 88));
-    p.titles.push_back(section("DIMENZOVANI VYVARU", Column::Result, 456, 104));
-    p.grids.push_back(zmkWeirInput(r.inputGrid, 64));
-    p.grids.push_back(grid(r.resultGrid, false,
-                           {"   h1/ [m]", "   h2/ [m]", "   Fr <= 35", "   (b/h1)<4", "    typ VS",
-                            "   d/ [m]", "   typ VS", "   Lv/ [m]"},
-                           kZmkRows, 456, 200, 537, 361));
-    return p;
-}
-
-PageSpec zmkSmOv() {
-    PageSpec p = zmkPage(PageId::ZmkSmOv, 504, 137, 25);
-    const Roles& r = roles(PageId::ZmkSmOv);
-    auto& f = p.fields;
-    f.push_back(input(r.b, "b", kM, Column::Left, kZmkLeftX, 104));
-    f.push_back(optional(r.p, "p", kM, Column::Middle, kZmkMidX, 64));
-    f.push_back(input(r.beta, "β", kNone, Column::Middle, kZmkMidX, 88, Reading::Required, "1"));
-    f.push_back(
-        input(r.alpha, "α", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1.05"));
-    f.push_back(optional(r.nu, "ν", kRad, Column::Middle, kZmkMidX, 136));
-    p.titles.push_back(title("Parametry vyvaru:", Column::Left, 60, 88));
-    p.titles.push_back(section("DIMENZOVANI VYVARU", Column::Result, 504, 104));
-    p.grids.push_back(zmkChuteInput(r.inputGrid, 88));
-    p.grids.push_back(grid(r.resultGrid, false,
-                           {"   h1/ [m]", "   h2/ [m]", "    typ VS", "   d/ [m]", "   typ VS",
-                            "        K", "   Lv/ [m]"},
-                           kZmkRows, 504, 200, 464, 361));
-    return p;
-}
-
-PageSpec zmkSmDv() {
-    PageSpec p = zmkPage(PageId::ZmkSmDv, 456, 153, 25);
-    const Roles& r = roles(PageId::ZmkSmDv);
-    auto& f = p.fields;
-    f.push_back(input(r.b, "b", kM, Column::Left, kZmkLeftX, 104));
-    addZmkAngles(p, r);
-    f.push_back(optional(r.p, "p", kM, Column::Middle, kZmkMidX, 64));
-    f.push_back(input(r.beta, "β", kNone, Column::Middle, kZmkMidX, 88, Reading::Required, "1"));
-    f.push_back(
-        input(r.alpha, "α", kNone, Column::Middle, kZmkMidX, 112, Reading::Required, "1.05"));
-    f.push_back(optional(r.nu, "ν", kRad, Column::Middle, kZmkMidX, 136));
-    p.titles.push_back(title("Parametry vyvaru:", Column::Left, 28, 88));
-    p.titles.push_back(section("DIMENZOVANI VYVARU", Column::Result, 456, 104));
-    p.grids.push_back(zmkChuteInput(r.inputGrid, 64));
-    p.grids.push_back(grid(r.resultGrid, false,
-                           {"   h1/ [m]", "   h2/ [m]", "   Fr <= 35", "  (b1/h1)<4", "    typ VS",
-                            "   d/ [m]", "   typ VS", "   Lp/ [m]", "   Lv/ [m]"},
-                           kZmkRows, 392, 200, 601, 361));
+    e.controls(p, r);
     return p;
 }
 
 std::vector<PageSpec> buildPages() {
-    return {vmkOv(), vmkDv(), vmkSmOv(), vmkSmDv(), zmkOv(), zmkDv(), zmkSmOv(), zmkSmDv()};
+    std::vector<PageSpec> pages;
+    for (const PageEntry& e : kPages)
+        pages.push_back(buildPage(e));
+    return pages;
 }
 
 // Name indexes over all pages, built once with the tables.
@@ -822,6 +601,32 @@ const T* lookup(const std::map<std::string, const T*>& m, const std::string& nam
 
 } // namespace
 
+const std::string& Roles::operator[](In q) const {
+    // Every input quantity and the member that names its control.
+    static constexpr std::string Roles::*kMembers[] = {
+        &Roles::qmin,       &Roles::qmax, &Roles::qp,
+        &Roles::sigma,      &Roles::bd,   &Roles::jd,
+        &Roles::md,         &Roles::nd,   &Roles::ns,
+        &Roles::bh,         &Roles::mh,   &Roles::js,
+        &Roles::ndS,        &Roles::nsS,  &Roles::alpha,
+        &Roles::beta,       &Roles::phi,  &Roles::structureWidth,
+        &Roles::clearWidth, &Roles::s1,   &Roles::s};
+    static_assert(std::size(kMembers) == static_cast<std::size_t>(In::Nk1));
+    static constexpr std::string Roles::*kTail[] = {&Roles::nu,    &Roles::p, &Roles::eps,
+                                                    &Roles::delta, &Roles::b, &Roles::rows};
+    static_assert(static_cast<int>(In::Zeta5) + 1 + std::size(kTail) == kInputCount);
+    const int i = static_cast<int>(q);
+    if (q < In::Nk1)
+        return this->*kMembers[i];
+    if (q <= In::Nk5)
+        return nk[i - static_cast<int>(In::Nk1)];
+    if (q <= In::Zeta5)
+        return zeta[i - static_cast<int>(In::Zeta1)];
+    if (q < In::Count)
+        return this->*kTail[i - static_cast<int>(In::Zeta5) - 1];
+    throw std::logic_error("unknown input quantity");
+}
+
 const std::vector<PageSpec>& pageSpecs() {
     static const std::vector<PageSpec> pages = buildPages();
     return pages;
@@ -830,8 +635,8 @@ const std::vector<PageSpec>& pageSpecs() {
 const Roles& roles(PageId id) {
     static const std::map<PageId, Roles> all = [] {
         std::map<PageId, Roles> m;
-        for (PageId p : kAllPages)
-            m[p] = rolesOf(p);
+        for (const PageEntry& e : kPages)
+            m[e.id] = rolesOf(e);
         return m;
     }();
     return all.at(id);

@@ -5,17 +5,13 @@
 
 #include "core/numbers.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace brolk::pages {
 
 enum class PageId { VmkOv, VmkDv, VmkSmOv, VmkSmDv, ZmkOv, ZmkDv, ZmkSmOv, ZmkSmDv };
-
-// Tab order of the window.
-inline constexpr PageId kAllPages[] = {PageId::VmkOv,   PageId::VmkDv,  PageId::VmkSmOv,
-                                       PageId::VmkSmDv, PageId::ZmkOv,  PageId::ZmkDv,
-                                       PageId::ZmkSmOv, PageId::ZmkSmDv};
 
 enum class FieldKind {
     Input,   // the user types it
@@ -24,11 +20,8 @@ enum class FieldKind {
     Fixed,   // disabled input that always shows its default (chute side slope)
 };
 
-// Where a control stands on its page: the left and middle input columns and
-// the result column (for ZMK pages: the row-count/basin block is Left, the
-// structure block Middle).
-enum class Column { Left, Middle, Result };
-
+// A control as pages, files and brolk-cli know it; where it stands on the
+// page is the window's business.
 struct FieldSpec {
     std::string name;        // window name, "Edit9"
     std::string symbol;      // label as rich text, "Q<sub>min</sub>"; empty for message fields
@@ -36,22 +29,7 @@ struct FieldSpec {
     std::string defaultText; // text after the reset ("", "1.05", "1", "13", "0")
     FieldKind kind = FieldKind::Input;
     core::Reading reading = core::Reading::Required; // for inputs
-    Column column = Column::Left;
-    int x = 0; // position on the page in pixels (left, top), as arranged
-    int y = 0;
-    std::string note;       // text after the unit, "(<=35)", "(<4)"
-    int width = 65;         // width of the edit box in pixels
-    bool white = false;     // an output field that stands out on a white background
-    bool focusable = false; // a message field the user can click into
-};
-
-// A group or section title standing on the page.
-struct TitleSpec {
-    std::string text;
-    Column column = Column::Left;
-    int x = 0;
-    int y = 0;
-    bool section = false; // "ZADANI", "DIMENZOVANI", "VYVARU": large teal titles
+    std::string note;                                // text after the unit, "(<=35)", "(<4)"
 };
 
 struct RadioSpec {
@@ -60,7 +38,6 @@ struct RadioSpec {
     std::vector<std::string> items;
     std::string item2Field; // "Edit72": the given coefficient m
     std::string item3Field; // "Edit73": the crest thickness t
-    int x = 0, y = 0, w = 0, h = 0;
 };
 
 struct GridSpec {
@@ -68,7 +45,6 @@ struct GridSpec {
     bool input = false;
     std::vector<std::string> headers; // row 0, exact texts
     int initialRows = 0;              // row count after the reset, header included
-    int x = 0, y = 0, w = 0, h = 0;
 };
 
 struct PageSpec {
@@ -78,15 +54,68 @@ struct PageSpec {
     std::string sheetName;  // "TabSheet1"
     std::string buttonName; // "Navrh_Qn"
     std::string buttonCaption;
-    int buttonX = 0, buttonY = 0, buttonW = 0, buttonH = 0;
     std::vector<FieldSpec> fields; // every edit field of the page, message field included
-    std::vector<TitleSpec> titles;
     std::vector<RadioSpec> radios; // zero or one
     std::vector<GridSpec> grids;   // ZMK: input grid then result grid; VMK: result grid
     std::string messageField;      // VMK pages: "Edit182" …; empty on ZMK pages
     std::string rowCountField;     // ZMK pages: "Edit24" …; empty on VMK pages
     std::string reportFile;        // VMK pages: "k_VMK_OV.txt" …
 };
+
+// The input quantities of the pages, one name each: a page reads its fields
+// by these, the project file saves them by these.
+enum class In : std::uint8_t {
+    // Discharge series (VMK) and submergence.
+    Qmin,
+    Qmax,
+    Qstep,
+    Sigma,
+    // Downstream channel (VMK): bottom width, bed slope, side slope, roughness
+    // of the bottom and of the sides.
+    ChannelWidth,
+    ChannelSlope,
+    ChannelSideSlope,
+    ChannelBedRoughness,
+    ChannelSideRoughness,
+    // The channel above the weir (weir pages) or the chute (chute pages):
+    // bottom width and side slope; the chute's bed slope and roughness.
+    UpperWidth,
+    UpperSideSlope,
+    ChuteSlope,
+    ChuteBedRoughness,
+    ChuteSideRoughness,
+    // Coefficients.
+    Alpha,
+    Beta,
+    Phi,
+    // Weir: the width B_p of the structure and of the basin below it, the
+    // clear width b_p of the weir, the crest above the upper and the lower
+    // bed, the side contractions n_k and ζ.
+    StructureWidth,
+    ClearWidth,
+    CrestAboveUpperBed,
+    CrestHeight,
+    Nk1,
+    Nk2,
+    Nk3,
+    Nk4,
+    Nk5,
+    Zeta1,
+    Zeta2,
+    Zeta3,
+    Zeta4,
+    Zeta5,
+    // Můstek: take-off angle and height; divergent basin: widening angles;
+    // ZMK pages: basin width and the row count of the table.
+    TakeOffAngle,
+    LipHeight,
+    WideningAngle,
+    SecondAngle,
+    BasinWidth,
+    RowCount,
+    Count
+};
+inline constexpr int kInputCount = static_cast<int>(In::Count);
 
 // The quantities of a page by role: which control holds Q_max, σ, h_n, the
 // message … Declared once per page beside its control table; a page
@@ -102,9 +131,10 @@ struct Roles {
     std::string bh, mh, js, ndS, nsS;
     // Coefficients.
     std::string alpha, beta, phi;
-    // Weir: basin width B_p, weir width b_p, crest heights, contractions,
+    // Weir: the width of the structure and of the basin below it (B_p), the
+    // clear width of the weir (b_p), crest heights, contractions,
     // discharge-coefficient method with its given m and crest thickness t.
-    std::string Bp, bp, s1, s;
+    std::string structureWidth, clearWidth, s1, s;
     std::string nk[5], zeta[5];
     std::string method, mGiven, thickness;
     // Můstek, divergent basin, ZMK basin width and row count.
@@ -114,6 +144,9 @@ struct Roles {
     std::string message;
     // Grids.
     std::string resultGrid, inputGrid;
+
+    // The control of an input quantity; "" where the page has none.
+    const std::string& operator[](In q) const;
 };
 const Roles& roles(PageId id);
 

@@ -5,6 +5,8 @@
 
 #include "pages/controls.h"
 
+#include "pages/registry.h"
+
 #include <map>
 
 namespace brolk::pages {
@@ -86,7 +88,7 @@ std::string withUnit(const std::string& symbol, const Meaning& m) {
 }
 
 bool isChutePage(const PageSpec& p) {
-    return p.idText.find("SM") != std::string::npos;
+    return pageEntry(p.id).inflow == Inflow::Chute;
 }
 
 // The texts of a header without the blanks that align it.
@@ -130,23 +132,18 @@ std::string fieldMeaning(const std::string& fieldName) {
         return {};
     if (f->kind == FieldKind::Message)
         return "Zprávy výpočtu stránky " + p->idText;
-    std::string symbol = plainSymbol(f->symbol);
+    const std::string symbol = plainSymbol(f->symbol);
+    const Roles& r = roles(p->id);
     // The two jump kinds of VMK-S+M-DV are both labelled "TYP": the first
     // belongs to d = 0, the second to the basin.
-    if (symbol == "TYP") {
-        int before = 0;
-        for (const FieldSpec& g : p->fields)
-            if (g.kind == FieldKind::Output && plainSymbol(g.symbol) == "TYP" && g.y < f->y)
-                ++before;
-        const Meaning& m = symbolMeanings().at(before == 0 ? "TYP_0" : "TYP_1");
-        return withUnit(symbol, m);
-    }
+    if (symbol == "TYP")
+        return withUnit(symbol, symbolMeanings().at(fieldName == r.typ1 ? "TYP_1" : "TYP_0"));
     if (isChutePage(*p)) {
-        const bool chuteColumn = f->column == Column::Middle && f->y >= 192 && f->y <= 320;
-        const bool chuteOutput = f->kind == FieldKind::Output;
+        // The chute's own quantities carry the symbols of the channels.
+        const bool chuteField = fieldName == r.bh || fieldName == r.mh || fieldName == r.ndS ||
+                                fieldName == r.nsS || fieldName == r.h0 || fieldName == r.v0;
         auto it = chuteMeanings().find(symbol);
-        if (it != chuteMeanings().end() &&
-            (chuteColumn || (chuteOutput && (symbol == "h_0" || symbol == "v_0"))))
+        if (chuteField && it != chuteMeanings().end())
             return withUnit(symbol, it->second);
     }
     const auto& all = symbolMeanings();

@@ -3,6 +3,7 @@
 #include "pages/registry.h"
 #include "pages/run.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace brolk::pages {
@@ -50,6 +51,28 @@ double Run::decimalCell(const std::string& grid, int col, int row) const {
 
 double Run::decimalCell(const std::string& grid, int col, int row, std::string_view text) const {
     return named(grid, col, row, [&] { return core::readDecimal(text, sep_); });
+}
+
+Inputs Run::read(const Roles& f, std::initializer_list<In> order) const {
+    Inputs v;
+    for (In q : order) {
+        const std::string& name = f[q];
+        const FieldSpec* spec = findField(name);
+        if (spec == nullptr)
+            throw std::logic_error("a page reads a quantity it has no field for: " + name);
+        switch (spec->reading) {
+        case core::Reading::Required:
+            v[q] = required(name);
+            break;
+        case core::Reading::Optional:
+            v[q] = optional(name);
+            break;
+        case core::Reading::Whole:
+            v[q] = whole(name);
+            break;
+        }
+    }
+    return v;
 }
 
 int Run::radio(const std::string& group) const {

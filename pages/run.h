@@ -5,6 +5,8 @@
 #include "core/numbers.h"
 #include "pages/engine.h"
 
+#include <array>
+#include <initializer_list>
 #include <string>
 
 namespace brolk::pages {
@@ -19,6 +21,16 @@ class FieldError : public core::CalcError {
     int row = -1;
 };
 
+// The numbers of a page's input quantities as a run read them.
+class Inputs {
+  public:
+    double operator[](In q) const { return v_[static_cast<std::size_t>(q)]; }
+    double& operator[](In q) { return v_[static_cast<std::size_t>(q)]; }
+
+  private:
+    std::array<double, kInputCount> v_{};
+};
+
 class Run {
   public:
     Run(const State& state, char separator) : state_(state), sep_(separator) {}
@@ -30,7 +42,11 @@ class Run {
     double required(const std::string& field) const;
     double optional(const std::string& field) const;
     int whole(const std::string& field) const;
-    const std::string& text(const std::string& field) const { return state_.field(field); }
+    // Reads the fields of the quantities in this order, each as its control
+    // table says (required, optional, whole number); the first text that is
+    // not a number ends the run naming its field. The order is the page's
+    // own: it decides which field an error names first.
+    Inputs read(const Roles& f, std::initializer_list<In> order) const;
     int radio(const std::string& group) const;
     // Cell text of the state as it was when the run started (input grids).
     std::string_view cell(const std::string& grid, int col, int row) const;
@@ -60,16 +76,5 @@ class Run {
     char sep_;
     RunResult result_;
 };
-
-// The page procedures. Each throws core::CalcError to end the run; runPage
-// turns it into the run's error.
-void runVmkOv(Run& run);
-void runVmkDv(Run& run);
-void runVmkSmOv(Run& run);
-void runVmkSmDv(Run& run);
-void runZmkOv(Run& run);
-void runZmkDv(Run& run);
-void runZmkSmOv(Run& run);
-void runZmkSmDv(Run& run);
 
 } // namespace brolk::pages

@@ -15,11 +15,6 @@ namespace {
 
 const std::string kEmpty;
 
-// Reset order of the pages; each page is reset on its own, so the order
-// matters only for following the creation handler step by step.
-constexpr PageId kResetOrder[] = {PageId::VmkOv,   PageId::ZmkOv, PageId::VmkDv,   PageId::VmkSmOv,
-                                  PageId::VmkSmDv, PageId::ZmkDv, PageId::ZmkSmOv, PageId::ZmkSmDv};
-
 // Selected item of a radio group, -1 when nothing is selected.
 int selectedItem(const State& s, const std::string& group) {
     auto it = s.radios.find(group);
@@ -154,8 +149,8 @@ State initialState() {
 }
 
 void reset(State& s) {
-    for (PageId id : kResetOrder) {
-        const PageSpec& p = pageSpec(id);
+    // Each page is reset on its own: the order does not matter.
+    for (const PageSpec& p : pageSpecs()) {
         // The chute side slopes are fixed at "0" and never touched here.
         for (const FieldSpec& f : p.fields) {
             if (f.kind != FieldKind::Fixed) {
@@ -231,8 +226,7 @@ std::optional<std::string> rowCountExit(State& s, const std::string& field) {
         return controlTitle(field) + ": " + e.what();
     }
     if (n > kMaxRowCount) {
-        return "Počet řádků " + std::to_string(n) + " je příliš velký (nejvýše " +
-               std::to_string(kMaxRowCount) + ").";
+        return tooManyRows(n);
     }
     if (n <= 0) {
         s.fields[field] = "1";
@@ -243,6 +237,11 @@ std::optional<std::string> rowCountExit(State& s, const std::string& field) {
     }
     gridOf(s, resultGrid(*p)).setRowCount(n + 1);
     return std::nullopt;
+}
+
+std::string tooManyRows(int n) {
+    return "Počet řádků " + std::to_string(n) + " je příliš velký (nejvýše " +
+           std::to_string(kMaxRowCount) + ").";
 }
 
 bool isRowCountField(const std::string& name) {

@@ -7,6 +7,7 @@
 #include "core/jump.h"
 #include "core/numbers.h"
 #include "pages/basin_steps.h"
+#include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/vmk_steps.h"
 
@@ -17,29 +18,43 @@ using namespace core;
 void runVmkDv(Run& run) {
     const Roles& f = roles(PageId::VmkDv);
 
-    SeriesInputs ser;
-    WeirInputs w;
-    ser.qMax = w.qMax = run.required(f.qmax);
-    ser.channel.b = run.required(f.bd);
-    ser.channel.m = run.required(f.md);
-    ser.channel.nBottom = run.required(f.nd);
-    ser.channel.nSide = run.required(f.ns);
-    ser.channel.J = run.required(f.jd);
-    w.alpha = run.required(f.alpha);
-    w.bh = run.required(f.bh);
-    w.mh = run.required(f.mh);
-    w.s1 = run.required(f.s1);
-    w.s = run.required(f.s);
-    run.required(f.beta); // read, but no formula of the divergent basin uses β
-    const double phi = run.required(f.phi);
-    ser.qMin = run.required(f.qmin);
-    ser.qStep = run.required(f.qp);
-    const double sigma = run.required(f.sigma);
-    const double eps = run.optional(f.eps);
-    const double delta = run.optional(f.delta);
-    w.bp = run.required(f.bp);
-    w.Bp = run.required(f.Bp);
-    readContractions(run, f, w);
+    // β is read, but no formula of the divergent basin uses it.
+    const Inputs v = run.read(f, {In::Qmax,
+                                  In::ChannelWidth,
+                                  In::ChannelSideSlope,
+                                  In::ChannelBedRoughness,
+                                  In::ChannelSideRoughness,
+                                  In::ChannelSlope,
+                                  In::Alpha,
+                                  In::UpperWidth,
+                                  In::UpperSideSlope,
+                                  In::CrestAboveUpperBed,
+                                  In::CrestHeight,
+                                  In::Beta,
+                                  In::Phi,
+                                  In::Qmin,
+                                  In::Qstep,
+                                  In::Sigma,
+                                  In::WideningAngle,
+                                  In::SecondAngle,
+                                  In::ClearWidth,
+                                  In::StructureWidth,
+                                  In::Nk1,
+                                  In::Nk2,
+                                  In::Nk3,
+                                  In::Nk4,
+                                  In::Nk5,
+                                  In::Zeta1,
+                                  In::Zeta2,
+                                  In::Zeta3,
+                                  In::Zeta4,
+                                  In::Zeta5});
+    const SeriesInputs ser = seriesInputs(v);
+    WeirInputs w = weirInputs(v);
+    const double phi = v[In::Phi];
+    const double sigma = v[In::Sigma];
+    const double eps = v[In::WideningAngle];
+    const double delta = v[In::SecondAngle];
     const double alpha = w.alpha;
     const double s = w.s;
     const double Bp = w.Bp;
@@ -55,7 +70,16 @@ void runVmkDv(Run& run) {
     const std::string& grid = f.resultGrid;
     const std::size_t N = series.size();
     auto basinOf = [&](const Discharge& x) {
-        return DivergentBasin{x.E0, x.Q, Bp, x.phi, x.hd, x.h2, alpha, eps, delta, sigma};
+        return DivergentBasin{.E0 = x.E0,
+                              .Q = x.Q,
+                              .b1 = Bp,
+                              .phi = x.phi,
+                              .hd = x.hd,
+                              .h2First = x.h2,
+                              .alpha = alpha,
+                              .eps = eps,
+                              .delta = delta,
+                              .sigma = sigma};
     };
 
     // First evaluation, floor at d = 0, for every discharge with a positive head.

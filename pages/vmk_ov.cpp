@@ -5,6 +5,7 @@
 
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/vmk_steps.h"
 
@@ -15,27 +16,39 @@ using namespace core;
 void runVmkOv(Run& run) {
     const Roles& f = roles(PageId::VmkOv);
 
-    SeriesInputs ser;
-    WeirInputs w;
-    ser.qMax = w.qMax = run.required(f.qmax);
-    ser.channel.b = run.required(f.bd);
-    ser.channel.m = run.required(f.md);
-    ser.channel.nBottom = run.required(f.nd);
-    ser.channel.nSide = run.required(f.ns);
-    ser.channel.J = run.required(f.jd);
-    w.alpha = run.required(f.alpha);
-    w.bh = run.required(f.bh);
-    w.mh = run.required(f.mh);
-    w.s1 = run.required(f.s1);
-    w.s = run.required(f.s);
-    const double beta = run.required(f.beta);
-    const double phi = run.required(f.phi);
-    ser.qMin = run.required(f.qmin);
-    ser.qStep = run.required(f.qp);
-    w.bp = run.required(f.bp);
-    w.Bp = run.required(f.Bp);
-    const double sigma = run.required(f.sigma);
-    readContractions(run, f, w);
+    const Inputs v = run.read(f, {In::Qmax,
+                                  In::ChannelWidth,
+                                  In::ChannelSideSlope,
+                                  In::ChannelBedRoughness,
+                                  In::ChannelSideRoughness,
+                                  In::ChannelSlope,
+                                  In::Alpha,
+                                  In::UpperWidth,
+                                  In::UpperSideSlope,
+                                  In::CrestAboveUpperBed,
+                                  In::CrestHeight,
+                                  In::Beta,
+                                  In::Phi,
+                                  In::Qmin,
+                                  In::Qstep,
+                                  In::ClearWidth,
+                                  In::StructureWidth,
+                                  In::Sigma,
+                                  In::Nk1,
+                                  In::Nk2,
+                                  In::Nk3,
+                                  In::Nk4,
+                                  In::Nk5,
+                                  In::Zeta1,
+                                  In::Zeta2,
+                                  In::Zeta3,
+                                  In::Zeta4,
+                                  In::Zeta5});
+    const SeriesInputs ser = seriesInputs(v);
+    WeirInputs w = weirInputs(v);
+    const double beta = v[In::Beta];
+    const double phi = v[In::Phi];
+    const double sigma = v[In::Sigma];
     const double alpha = w.alpha;
     const double s = w.s;
     const double Bp = w.Bp;

@@ -6,6 +6,7 @@
 
 #include "core/numbers.h"
 #include "pages/basin_steps.h"
+#include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/vmk_steps.h"
 
@@ -16,29 +17,37 @@ using namespace core;
 void runVmkSmDv(Run& run) {
     const Roles& f = roles(PageId::VmkSmDv);
 
-    SeriesInputs ser;
-    ChuteInputs chute;
-    run.required(f.qmin); // the field is read twice
-    ser.qMin = run.required(f.qmin);
-    ser.qMax = run.required(f.qmax);
-    ser.qStep = run.required(f.qp);
-    const double alpha = run.required(f.alpha);
-    run.required(f.beta); // read, but no formula of the divergent basin uses β
-    const double nu = run.optional(f.nu);
-    const double p = run.optional(f.p);
-    ser.channel.b = run.required(f.bd);
-    ser.channel.J = run.required(f.jd);
-    ser.channel.m = run.required(f.md);
-    ser.channel.nBottom = run.required(f.nd);
-    ser.channel.nSide = run.required(f.ns);
-    chute.bh = run.required(f.bh);
-    chute.js = run.required(f.js);
-    chute.mh = run.required(f.mh);
-    chute.nd = run.required(f.ndS);
-    chute.ns = run.required(f.nsS);
-    const double sigma = run.required(f.sigma);
-    const double eps = run.optional(f.eps);
-    const double delta = run.optional(f.delta);
+    // Q_min is read twice; β is read, but no formula of the divergent basin
+    // uses it.
+    const Inputs v = run.read(f, {In::Qmin,
+                                  In::Qmin,
+                                  In::Qmax,
+                                  In::Qstep,
+                                  In::Alpha,
+                                  In::Beta,
+                                  In::TakeOffAngle,
+                                  In::LipHeight,
+                                  In::ChannelWidth,
+                                  In::ChannelSlope,
+                                  In::ChannelSideSlope,
+                                  In::ChannelBedRoughness,
+                                  In::ChannelSideRoughness,
+                                  In::UpperWidth,
+                                  In::ChuteSlope,
+                                  In::UpperSideSlope,
+                                  In::ChuteBedRoughness,
+                                  In::ChuteSideRoughness,
+                                  In::Sigma,
+                                  In::WideningAngle,
+                                  In::SecondAngle});
+    const SeriesInputs ser = seriesInputs(v);
+    const ChuteInputs chute = chuteInputs(v);
+    const double alpha = v[In::Alpha];
+    const double nu = v[In::TakeOffAngle];
+    const double p = v[In::LipHeight];
+    const double sigma = v[In::Sigma];
+    const double eps = v[In::WideningAngle];
+    const double delta = v[In::SecondAngle];
 
     Admission adm;
     adm.chute = &chute;

@@ -7,6 +7,7 @@
 #include "core/chute.h"
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/vmk_steps.h"
 
@@ -17,26 +18,18 @@ using namespace core;
 void runVmkSmOv(Run& run) {
     const Roles& f = roles(PageId::VmkSmOv);
 
-    SeriesInputs ser;
-    ChuteInputs chute;
-    ser.qMin = run.required(f.qmin);
-    ser.qMax = run.required(f.qmax);
-    ser.qStep = run.required(f.qp);
-    const double alpha = run.required(f.alpha);
-    const double beta = run.required(f.beta);
-    const double nu = run.optional(f.nu);
-    const double p = run.optional(f.p);
-    ser.channel.b = run.required(f.bd);
-    ser.channel.J = run.required(f.jd);
-    ser.channel.m = run.required(f.md);
-    ser.channel.nBottom = run.required(f.nd);
-    ser.channel.nSide = run.required(f.ns);
-    chute.bh = run.required(f.bh);
-    chute.js = run.required(f.js);
-    chute.mh = run.required(f.mh);
-    chute.nd = run.required(f.ndS);
-    chute.ns = run.required(f.nsS);
-    const double sigma = run.required(f.sigma);
+    const Inputs v = run.read(
+        f, {In::Qmin, In::Qmax, In::Qstep, In::Alpha, In::Beta, In::TakeOffAngle, In::LipHeight,
+            In::ChannelWidth, In::ChannelSlope, In::ChannelSideSlope, In::ChannelBedRoughness,
+            In::ChannelSideRoughness, In::UpperWidth, In::ChuteSlope, In::UpperSideSlope,
+            In::ChuteBedRoughness, In::ChuteSideRoughness, In::Sigma});
+    const SeriesInputs ser = seriesInputs(v);
+    const ChuteInputs chute = chuteInputs(v);
+    const double alpha = v[In::Alpha];
+    const double beta = v[In::Beta];
+    const double nu = v[In::TakeOffAngle];
+    const double p = v[In::LipHeight];
+    const double sigma = v[In::Sigma];
     const double bh = chute.bh;
 
     Admission adm;
@@ -51,7 +44,9 @@ void runVmkSmOv(Run& run) {
     // The most recent jet length of the run.
     double LjLast = 0;
     auto jet = [&](const Discharge& x, double d) {
-        const Jet j = jetLength(x.v0, x.hc, x.hd, nu, p, x.Ebar, x.phi, d, KappaOrder::Ascending);
+        const Jet j = jetLength(
+            {.vp = x.v0, .h = x.hc, .hd = x.hd, .nu = nu, .p = p, .Ebar = x.Ebar, .phiM = x.phi}, d,
+            KappaOrder::Ascending);
         LjLast = j.Lj;
         return j;
     };

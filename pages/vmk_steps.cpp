@@ -63,11 +63,44 @@ std::vector<Discharge> seriesWithTailwater(Run& run, const Roles& f, const Serie
     return series;
 }
 
-void readContractions(const Run& run, const Roles& f, WeirInputs& w) {
-    for (std::size_t i = 0; i < 5; ++i)
-        w.nk[i] = run.optional(f.nk[i]);
-    for (std::size_t i = 0; i < 5; ++i)
-        w.zeta[i] = run.optional(f.zeta[i]);
+SeriesInputs seriesInputs(const Inputs& v) {
+    SeriesInputs s;
+    s.qMin = v[In::Qmin];
+    s.qMax = v[In::Qmax];
+    s.qStep = v[In::Qstep];
+    s.channel.b = v[In::ChannelWidth];
+    s.channel.m = v[In::ChannelSideSlope];
+    s.channel.nBottom = v[In::ChannelBedRoughness];
+    s.channel.nSide = v[In::ChannelSideRoughness];
+    s.channel.J = v[In::ChannelSlope];
+    return s;
+}
+
+WeirInputs weirInputs(const Inputs& v) {
+    WeirInputs w;
+    w.qMax = v[In::Qmax];
+    w.alpha = v[In::Alpha];
+    w.bh = v[In::UpperWidth];
+    w.mh = v[In::UpperSideSlope];
+    w.s1 = v[In::CrestAboveUpperBed];
+    w.s = v[In::CrestHeight];
+    w.bp = v[In::ClearWidth];
+    w.Bp = v[In::StructureWidth];
+    for (std::size_t i = 0; i < 5; ++i) {
+        w.nk[i] = v[static_cast<In>(static_cast<int>(In::Nk1) + static_cast<int>(i))];
+        w.zeta[i] = v[static_cast<In>(static_cast<int>(In::Zeta1) + static_cast<int>(i))];
+    }
+    return w;
+}
+
+ChuteInputs chuteInputs(const Inputs& v) {
+    ChuteInputs c;
+    c.bh = v[In::UpperWidth];
+    c.js = v[In::ChuteSlope];
+    c.mh = v[In::UpperSideSlope];
+    c.nd = v[In::ChuteBedRoughness];
+    c.ns = v[In::ChuteSideRoughness];
+    return c;
 }
 
 void applyNoContraction(Run& run, const Roles& f, WeirInputs& w) {
@@ -170,13 +203,20 @@ LastJump plainBasinDepths(Run& run, const Roles& f, std::vector<Discharge>& seri
         x.h1d = x.h1;
         x.h2d = x.h2;
         if (fdiv(x.hd, x.h2) < form.sigma) {
-            PlainSearchForm search{Guard::Unguarded, form.chute, {}};
+            PlainSearchForm search{
+                .guard = Guard::Unguarded, .chuteForm = form.chute, .atDepth = {}};
             if (form.atDepth) {
                 search.atDepth = [&](double dTried) { form.atDepth(x, dTried); };
                 search.atDepthSkippable = true; // the jet (PlainSeries::atDepth)
             }
-            const PlainBasin basin{x.Q,   fdiv(x.Q, form.b), form.b,    x.hd, x.E0,
-                                   x.phi, form.beta,         form.sigma};
+            const PlainBasin basin{.Q = x.Q,
+                                   .q = fdiv(x.Q, form.b),
+                                   .b = form.b,
+                                   .hd = x.hd,
+                                   .E0 = x.E0,
+                                   .phi = x.phi,
+                                   .beta = form.beta,
+                                   .sigma = form.sigma};
             const BasinDepth bd = ordinaryBasinDepth(basin, search);
             if (bd.evaluated) {
                 last.h1 = bd.h1;
@@ -256,31 +296,31 @@ void plotSeries(Run& run, const std::vector<Discharge>& series, int design, doub
     plot.rows.clear();
     for (std::size_t k = 0; k < series.size(); ++k) {
         const Discharge& x = series[k];
-        PlotRow p;
-        p.row = static_cast<int>(k) + 1;
-        p.Q = x.Q;
+        PlotRow chart;
+        chart.row = static_cast<int>(k) + 1;
+        chart.Q = x.Q;
         if (x.tailwaterOk)
-            p.hd = x.hd;
+            chart.hd = x.hd;
         if (x.hp0 > 0)
-            p.h0 = x.hp0;
+            chart.h0 = x.hp0;
         if (x.h1 > 0)
-            p.h1 = x.h1;
+            chart.h1 = x.h1;
         if (x.h2 > 0) {
-            p.h2 = x.h2;
-            p.required = sigma * x.h2;
+            chart.h2 = x.h2;
+            chart.required = sigma * x.h2;
         }
         if (x.hasDepth) {
-            p.d = x.d;
+            chart.d = x.d;
             if (x.h1d > 0)
-                p.h1d = x.h1d;
+                chart.h1d = x.h1d;
             if (x.h2d > 0)
-                p.h2d = x.h2d;
+                chart.h2d = x.h2d;
             if (x.Ls > 0)
-                p.Lv = x.Ls + x.Lp;
+                chart.Lv = x.Ls + x.Lp;
         }
         if (x.Lp > 0)
-            p.Lp = x.Lp;
-        plot.rows.push_back(p);
+            chart.Lp = x.Lp;
+        plot.rows.push_back(chart);
     }
 }
 

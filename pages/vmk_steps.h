@@ -17,6 +17,14 @@
 namespace brolk::pages {
 
 // One discharge of the series as the run fills it; every number 0 until set.
+//
+// Three fields mean one thing below a weir and another below a chute, as
+// column 2 of the grid and the "hp0" of the report do:
+//   field  below a weir (VMK-OV, VMK-DV)          below a chute (VMK-S+M-OV, VMK-S+M-DV)
+//   hp0    h_0, energy head over the crest         E, specific energy at the chute end
+//   v0     v_0, approach velocity above the weir   v_p, velocity at the chute end
+//   phi    φ of the page                           φ_m of the chute end
+// E0 is the energy head above the floor of a basin of depth 0 on both.
 struct Discharge {
     double Q = 0;
     double hd = 0;
@@ -36,7 +44,7 @@ struct Discharge {
     bool chuteOk = false;
     double hc = 0;    // flow depth at the chute end
     double Ebar = 0;  // energy head above the jet axis
-    double phi = 0;   // velocity coefficient of the chute end
+    double phi = 0;   // velocity coefficient (see above)
     double E0 = 0;    // energy head above the floor of a basin of depth 0
     double delta = 0; // drop term of the jet at d = 0
     // The energy of the flow at the chute end, E in hp0.
@@ -66,11 +74,13 @@ struct SeriesInputs {
     double qMin = 0, qMax = 0, qStep = 0;
     core::Channel channel;
 };
+SeriesInputs seriesInputs(const Inputs& v);
 
 // The chute of the pages below a chute with můstek.
 struct ChuteInputs {
     double bh = 0, js = 0, mh = 0, nd = 0, ns = 0;
 };
+ChuteInputs chuteInputs(const Inputs& v);
 
 // Inputs that make the series, the tailwater or the chute search impossible
 // (and σ that the divergent search cannot take), then the admission r < 30.
@@ -93,8 +103,7 @@ struct WeirInputs {
     std::array<double, 5> nk{};
     std::array<double, 5> zeta{};
 };
-// Reads n_k1 … n_k5, then ζ_1 … ζ_5 (empty = 0).
-void readContractions(const Run& run, const Roles& f, WeirInputs& w);
+WeirInputs weirInputs(const Inputs& v);
 
 // b_h = b_p = B_p and m_h = 0: no side contractions; their ten fields are emptied.
 void applyNoContraction(Run& run, const Roles& f, WeirInputs& w);

@@ -6,6 +6,7 @@
 #include "core/jump.h"
 #include "core/numbers.h"
 #include "pages/basin_steps.h"
+#include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/zmk_steps.h"
 
@@ -17,20 +18,20 @@ void runZmkDv(Run& run) {
     const Roles& f = roles(PageId::ZmkDv);
     const std::string& out = f.resultGrid;
 
-    const double b = run.required(f.b);
-    const double s = run.required(f.s);
-    const double phi = run.required(f.phi);
-    run.required(f.beta); // read, but no formula of the divergent basin uses β
-    const double alpha = run.required(f.alpha);
-    const int n = run.whole(f.rows);
-    const double eps = run.optional(f.eps);
-    const double delta = run.optional(f.delta);
-    const double sigma = run.required(f.sigma);
-    // The ratio 100 marks an abandoned search; σ must stay below it.
-    if (!(sigma < 100))
-        throw CalcError(kErrSigmaTooLarge);
+    // β is read, but no formula of the divergent basin uses it.
+    const auto [v, n] =
+        readTableInputs(run, PageId::ZmkDv,
+                        {In::BasinWidth, In::CrestHeight, In::Phi, In::Beta, In::Alpha,
+                         In::RowCount, In::WideningAngle, In::SecondAngle, In::Sigma});
     if (n <= 0)
         return;
+    const double b = v[In::BasinWidth];
+    const double s = v[In::CrestHeight];
+    const double phi = v[In::Phi];
+    const double alpha = v[In::Alpha];
+    const double eps = v[In::WideningAngle];
+    const double delta = v[In::SecondAngle];
+    const double sigma = v[In::Sigma];
     run.result().plot.structure = {{"s", s}, {"b", b}, {"eps", eps}};
 
     forEachRow(run, f, n, [&](Run& run, const ZmkRow& x) {
@@ -38,9 +39,18 @@ void runZmkDv(Run& run) {
         // Energy head over the crest, then over the floor of a basin of depth 0.
         const double H = chk(x.h + fdiv(chk(chk(alpha * x.vp) * x.vp), 19.6131));
         const double E0 = chk(s + H);
-        PlotRow& p = plotRow(run, x, sigma);
-        p.h0 = H;
-        DivergentBasin basin{E0, x.Q, b, phi, x.hd, 0, alpha, eps, delta, sigma};
+        PlotRow& chart = plotRow(run, x, sigma);
+        chart.h0 = H;
+        DivergentBasin basin{.E0 = E0,
+                             .Q = x.Q,
+                             .b1 = b,
+                             .phi = phi,
+                             .hd = x.hd,
+                             .h2First = 0,
+                             .alpha = alpha,
+                             .eps = eps,
+                             .delta = delta,
+                             .sigma = sigma};
         const DivergentFirst first =
             divergentFirst(basin, SearchStart::UnitDischarge, LengthTermOrder::AngleFirst);
         const Contracted& c = first.c;
@@ -58,7 +68,7 @@ void runZmkDv(Run& run) {
             run.setCell(out, 2, r, "chyba");
             return;
         }
-        p.h1 = c.h1;
+        chart.h1 = c.h1;
         if (j.outcome == DivergentOutcome::H2BelowCritical) {
             // The row still gets its basin depth from this h2.
             run.setCell(out, 1, r, "h2<hk");
@@ -67,8 +77,8 @@ void runZmkDv(Run& run) {
             run.setCell(out, 2, r, run.f2(j.Fr1));
             run.setCell(out, 3, r, run.f2(fdiv(b, c.h1)));
             run.setCell(out, 4, r, jumpKind(x.hd, j.h2));
-            p.h2 = j.h2;
-            p.required = sigma * j.h2;
+            chart.h2 = j.h2;
+            chart.required = sigma * j.h2;
         }
 
         basin.h2First = j.h2;
@@ -78,10 +88,10 @@ void runZmkDv(Run& run) {
         run.setCell(out, 5, r, run.f2(dd.d));
         run.setCell(out, 6, r, jumpKind(chk(x.hd + dd.d), dd.h2));
         run.setCell(out, 7, r, run.f1(dd.Ls));
-        p.d = dd.d;
-        p.h1d = dd.h1;
-        p.h2d = dd.h2;
-        p.Lv = dd.Ls;
+        chart.d = dd.d;
+        chart.h1d = dd.h1;
+        chart.h2d = dd.h2;
+        chart.Lv = dd.Ls;
     });
 }
 

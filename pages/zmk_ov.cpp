@@ -4,6 +4,7 @@
 
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/zmk_steps.h"
 
@@ -15,15 +16,17 @@ void runZmkOv(Run& run) {
     const Roles& f = roles(PageId::ZmkOv);
     const std::string& out = f.resultGrid;
 
-    const double sigma = run.required(f.sigma);
-    const double b = run.required(f.b);
-    const double s = run.required(f.s);
-    const double phi = run.required(f.phi);
-    const double beta = run.required(f.beta);
-    const int n = run.whole(f.rows);
-    const double alpha = run.required(f.alpha);
+    const auto [v, n] = readTableInputs(
+        run, PageId::ZmkOv,
+        {In::Sigma, In::BasinWidth, In::CrestHeight, In::Phi, In::Beta, In::RowCount, In::Alpha});
     if (n <= 0)
         return;
+    const double sigma = v[In::Sigma];
+    const double b = v[In::BasinWidth];
+    const double s = v[In::CrestHeight];
+    const double phi = v[In::Phi];
+    const double beta = v[In::Beta];
+    const double alpha = v[In::Alpha];
     run.result().plot.structure = {{"s", s}, {"b", b}};
 
     forEachRow(run, f, n, [&](Run& run, const ZmkRow& x) {
@@ -35,8 +38,8 @@ void runZmkOv(Run& run) {
 
         const Contracted c =
             contractedDepth(q, E0, phi, contractedStartQ(q, E0, phi), Guard::Guarded);
-        PlotRow& p = plotRow(run, x, sigma);
-        p.h0 = h0;
+        PlotRow& chart = plotRow(run, x, sigma);
+        chart.h0 = h0;
         if (!c.ok()) {
             run.setCell(out, 0, r, "chyba");
             return;
@@ -46,9 +49,9 @@ void runZmkOv(Run& run) {
         run.setCell(out, 0, r, run.f2(h1));
         run.setCell(out, 1, r, run.f2(h2));
         run.setCell(out, 2, r, jumpKind(x.hd, h2));
-        p.h1 = h1;
-        p.h2 = h2;
-        p.required = sigma * h2;
+        chart.h1 = h1;
+        chart.h2 = h2;
+        chart.required = sigma * h2;
         if (h1 <= 0 || h2 <= 0)
             return;
 
@@ -56,9 +59,16 @@ void runZmkOv(Run& run) {
         // runs until the ratio exceeds σ.
         double d = 0;
         if (fdiv(x.hd, h2) < sigma) {
-            const PlainBasin basin{x.Q, q, b, x.hd, E0, phi, beta, sigma};
-            const BasinDepth bd =
-                ordinaryBasinDepth(basin, PlainSearchForm{Guard::Guarded, false, {}});
+            const PlainBasin basin{.Q = x.Q,
+                                   .q = q,
+                                   .b = b,
+                                   .hd = x.hd,
+                                   .E0 = E0,
+                                   .phi = phi,
+                                   .beta = beta,
+                                   .sigma = sigma};
+            const BasinDepth bd = ordinaryBasinDepth(
+                basin, {.guard = Guard::Guarded, .chuteForm = false, .atDepth = {}});
             if (!bd.ok) {
                 run.setCell(out, 4, r, "chyba");
                 return;
@@ -69,9 +79,9 @@ void runZmkOv(Run& run) {
         }
         run.setCell(out, 3, r, run.f2(d));
         run.setCell(out, 4, r, jumpKind(chk(x.hd + d), h2));
-        p.d = d;
-        p.h1d = h1;
-        p.h2d = h2;
+        chart.d = d;
+        chart.h1d = h1;
+        chart.h2d = h2;
 
         // Basin length from the jump in the lowered basin.
         const double K = basinLengthCoefficient(fdiv(h2, h1));
@@ -83,7 +93,7 @@ void runZmkOv(Run& run) {
         }
         run.setCell(out, 5, r, run.f1(K));
         run.setCell(out, 6, r, run.f1(Lv));
-        p.Lv = Lv;
+        chart.Lv = Lv;
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/numbers.h"
 #include "pages/basin_steps.h"
+#include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/zmk_steps.h"
 
@@ -16,20 +17,20 @@ void runZmkSmDv(Run& run) {
     const Roles& f = roles(PageId::ZmkSmDv);
     const std::string& out = f.resultGrid;
 
-    const int n = run.whole(f.rows);
-    const double sigma = run.required(f.sigma);
-    run.required(f.beta); // read, but no formula of the divergent basin uses β
-    const double alpha = run.required(f.alpha);
-    const double b = run.required(f.b);
-    const double nu = run.optional(f.nu);
-    const double p = run.optional(f.p);
-    const double eps = run.optional(f.eps);
-    const double delta = run.optional(f.delta);
-    // The ratio 100 marks an abandoned search; σ must stay below it.
-    if (!(sigma < 100))
-        throw CalcError(kErrSigmaTooLarge);
+    // β is read, but no formula of the divergent basin uses it.
+    const auto [v, n] =
+        readTableInputs(run, PageId::ZmkSmDv,
+                        {In::RowCount, In::Sigma, In::Beta, In::Alpha, In::BasinWidth,
+                         In::TakeOffAngle, In::LipHeight, In::WideningAngle, In::SecondAngle});
     if (n <= 0)
         return;
+    const double sigma = v[In::Sigma];
+    const double alpha = v[In::Alpha];
+    const double b = v[In::BasinWidth];
+    const double nu = v[In::TakeOffAngle];
+    const double p = v[In::LipHeight];
+    const double eps = v[In::WideningAngle];
+    const double delta = v[In::SecondAngle];
     run.result().plot.structure = {{"p", p}, {"nu", nu}, {"b", b}, {"eps", eps}};
 
     forEachRow(run, f, n, [&](Run& run, const ZmkRow& x) {
@@ -47,8 +48,8 @@ void runZmkSmDv(Run& run) {
         c.eps = eps;
         c.delta = delta;
         const ChuteBasinFirst first = firstEvaluation(c);
-        PlotRow& pr = plotRow(run, x, sigma);
-        pr.h0 = c.energy.E;
+        PlotRow& chart = plotRow(run, x, sigma);
+        chart.h0 = c.energy.E;
 
         // The outcome of the first evaluation decides the row, by its own flags.
         if (!first.c.ok() || first.j.outcome == DivergentOutcome::H1TooSmall) {
@@ -56,7 +57,7 @@ void runZmkSmDv(Run& run) {
             return;
         }
         const double h1 = first.c.h1;
-        pr.h1 = h1;
+        chart.h1 = h1;
         if (first.j.outcome == DivergentOutcome::NoJump) {
             run.setCell(out, 1, r, "chyba");
             run.setCell(out, 0, r, run.f2(h1));
@@ -73,8 +74,8 @@ void runZmkSmDv(Run& run) {
         run.setCell(out, 3, r, run.f2(fdiv(first.at0.b1, h1)));
         run.setCell(out, 4, r, jumpKind(x.hd, h2));
         run.setCell(out, 0, r, run.f2(h1));
-        pr.h2 = h2;
-        pr.required = sigma * h2;
+        chart.h2 = h2;
+        chart.required = sigma * h2;
 
         double Lp = 0;
         const DivergentDepth dd = depthSearch(c, h2, sigma, true, Lp);
@@ -85,13 +86,13 @@ void runZmkSmDv(Run& run) {
         run.setCell(out, 6, r, jumpKind(chk(x.hd + dd.d), dd.h2));
         run.setCell(out, 7, r, Lp > 0 ? run.f1(Lp) : "chyba");
         run.setCell(out, 8, r, Lv > 0 ? run.f1(Lv) : "chyba");
-        pr.d = dd.d;
-        pr.h1d = dd.h1;
-        pr.h2d = dd.h2;
+        chart.d = dd.d;
+        chart.h1d = dd.h1;
+        chart.h2d = dd.h2;
         if (Lp > 0)
-            pr.Lp = Lp;
+            chart.Lp = Lp;
         if (Lv > 0)
-            pr.Lv = Lv;
+            chart.Lv = Lv;
     });
 }
 

@@ -6,6 +6,7 @@
 #include "core/chute.h"
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/zmk_steps.h"
 
@@ -17,26 +18,30 @@ void runZmkSmOv(Run& run) {
     const Roles& f = roles(PageId::ZmkSmOv);
     const std::string& out = f.resultGrid;
 
-    const int n = run.whole(f.rows);
-    const double sigma = run.required(f.sigma);
-    const double beta = run.required(f.beta);
-    const double alpha = run.required(f.alpha);
-    const double b = run.required(f.b);
-    const double nu = run.optional(f.nu);
-    const double p = run.optional(f.p);
+    const auto [v, n] = readTableInputs(run, PageId::ZmkSmOv,
+                                        {In::RowCount, In::Sigma, In::Beta, In::Alpha,
+                                         In::BasinWidth, In::TakeOffAngle, In::LipHeight});
     if (n <= 0)
         return;
+    const double sigma = v[In::Sigma];
+    const double beta = v[In::Beta];
+    const double alpha = v[In::Alpha];
+    const double b = v[In::BasinWidth];
+    const double nu = v[In::TakeOffAngle];
+    const double p = v[In::LipHeight];
     run.result().plot.structure = {{"p", p}, {"nu", nu}, {"b", b}};
 
     forEachRow(run, f, n, [&](Run& run, const ZmkRow& x) {
         const int r = x.row;
         const ChuteEnergy e = chuteEnergy(x.h, x.vp, alpha, p);
-        double Lj = jetLength(x.vp, x.h, x.hd, nu, p, e.Ebar, e.phiM, 0).Lj;
+        const JetInputs jet{
+            .vp = x.vp, .h = x.h, .hd = x.hd, .nu = nu, .p = p, .Ebar = e.Ebar, .phiM = e.phiM};
+        double Lj = jetLength(jet, 0).Lj;
         const double q = fdiv(x.Q, b);
         const Contracted c = contractedDepth(
             q, e.E0, e.phiM, contractedStartQb(x.Q, b, e.E0, e.phiM), Guard::Guarded);
-        PlotRow& pr = plotRow(run, x, sigma);
-        pr.h0 = e.E;
+        PlotRow& chart = plotRow(run, x, sigma);
+        chart.h0 = e.E;
         if (!c.ok()) {
             run.setCell(out, 0, r, "chyba");
             return;
@@ -46,22 +51,29 @@ void runZmkSmOv(Run& run) {
         run.setCell(out, 0, r, run.f2(h1));
         run.setCell(out, 1, r, run.f2(h2));
         run.setCell(out, 2, r, jumpKind(x.hd, h2));
-        pr.h1 = h1;
-        pr.h2 = h2;
-        pr.required = sigma * h2;
+        chart.h1 = h1;
+        chart.h2 = h2;
+        chart.required = sigma * h2;
 
         // The basin is deepened only for a jump across the critical depth
         // whose tailwater falls short of σ·h2.
         double d = 0;
         const double hk = criticalDepthProducts(x.Q, b, alpha);
         if (h1 < hk && hk < h2 && h1 > 0 && fdiv(x.hd, h2) < sigma) {
-            PlainSearchForm form{
-                Guard::Unguarded, true,
-                [&](double dTried) {
-                    Lj = jetLength(x.vp, x.h, x.hd, nu, p, e.Ebar, e.phiM, dTried).Lj;
-                },
-                true}; // only the jet of the last evaluated depth counts
-            const PlainBasin basin{x.Q, q, b, x.hd, e.E0, e.phiM, beta, sigma};
+            // Only the jet of the last evaluated depth counts.
+            const PlainSearchForm form{
+                .guard = Guard::Unguarded,
+                .chuteForm = true,
+                .atDepth = [&](double dTried) { Lj = jetLength(jet, dTried).Lj; },
+                .atDepthSkippable = true};
+            const PlainBasin basin{.Q = x.Q,
+                                   .q = q,
+                                   .b = b,
+                                   .hd = x.hd,
+                                   .E0 = e.E0,
+                                   .phi = e.phiM,
+                                   .beta = beta,
+                                   .sigma = sigma};
             const BasinDepth bd = ordinaryBasinDepth(basin, form);
             if (!bd.ok) {
                 run.setCell(out, 3, r, "chyba");
@@ -75,11 +87,11 @@ void runZmkSmOv(Run& run) {
             return;
         run.setCell(out, 3, r, run.f2(d));
         run.setCell(out, 4, r, jumpKind(chk(x.hd + d), h2));
-        pr.d = d;
-        pr.h1d = h1;
-        pr.h2d = h2;
+        chart.d = d;
+        chart.h1d = h1;
+        chart.h2d = h2;
         if (Lj > 0)
-            pr.Lp = Lj;
+            chart.Lp = Lj;
         const double K = basinLengthCoefficient(fdiv(h2, h1));
         const double Lv = chk(chk(chk(h2 - h1) * K) + Lj);
         if (!(Lv > 0)) {
@@ -88,7 +100,7 @@ void runZmkSmOv(Run& run) {
         }
         run.setCell(out, 5, r, run.f1(K));
         run.setCell(out, 6, r, run.f1(Lv));
-        pr.Lv = Lv;
+        chart.Lv = Lv;
     });
 }
 

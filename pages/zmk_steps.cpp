@@ -1,5 +1,8 @@
 #include "pages/zmk_steps.h"
 
+#include "core/divergent.h"
+#include "pages/registry.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -55,6 +58,15 @@ void merge(Run& run, Chunk& c) {
 }
 
 } // namespace
+
+TableInputs readTableInputs(const Run& run, PageId page, std::initializer_list<In> order) {
+    TableInputs t;
+    t.v = run.read(roles(page), order);
+    t.rows = static_cast<int>(t.v[In::RowCount]);
+    if (pageEntry(page).basin == Basin::Divergent && !(t.v[In::Sigma] < 100))
+        throw core::CalcError(core::kErrSigmaTooLarge);
+    return t;
+}
 
 void forEachRow(Run& run, const Roles& f, int n,
                 const std::function<void(Run&, const ZmkRow&)>& body) {

@@ -8,6 +8,15 @@
 
 namespace brolk::pages {
 
+// The fields of a ZMK page, read in the page's own order (the row count
+// among them); on a divergent page σ must then lie below 100, the ratio that
+// marks an abandoned depth search. `rows` is the row count.
+struct TableInputs {
+    Inputs v;
+    int rows = 0;
+};
+TableInputs readTableInputs(const Run& run, PageId page, std::initializer_list<In> order);
+
 // One row of the input table, read as numbers.
 struct ZmkRow {
     int row = 0; // data row, 1 …

@@ -70,7 +70,6 @@ class MainWindow : public QMainWindow {
     Results* results() const { return results_; }
     // The project: its file (empty until opened or saved) and whether the
     // inputs differ from it.
-    QString projectPath() const { return projectPath_; }
     bool isModified() const;
     // Whether the page's results no longer match its inputs.
     bool isStale(pages::PageId page) const;

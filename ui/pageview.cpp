@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "pages/engine.h"
 #include "ui/gridview.h"
+#include "ui/pagelayout.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -27,17 +28,16 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <stdexcept>
 
 namespace brolk::ui {
 
-using pages::Column;
 using pages::FieldKind;
 using pages::FieldSpec;
 using pages::GridSpec;
 using pages::PageId;
 using pages::PageSpec;
 using pages::RadioSpec;
-using pages::TitleSpec;
 
 namespace {
 
@@ -174,11 +174,12 @@ class ItemLine : public QWidget {
 struct PageView::Line {
     int y = 0;
     std::vector<const FieldSpec*> fields;
-    const TitleSpec* title = nullptr;
+    const TitlePlace* title = nullptr;
     bool button = false;
 };
 
-PageView::PageView(const PageSpec& descr, QWidget* parent) : QWidget(parent), descr_(descr) {
+PageView::PageView(const PageSpec& descr, QWidget* parent)
+    : QWidget(parent), descr_(descr), layout_(pageLayout(descr.id)) {
     setObjectName(qs(descr.sheetName + "Page"));
 }
 
@@ -192,6 +193,13 @@ void PageView::ensureBuilt() {
         display(*s);
     }
     emit built();
+}
+
+const FieldPlace& PageView::placeOf(const FieldSpec& f) const {
+    const FieldPlace* at = layout_.place(f.name);
+    if (!at)
+        throw std::logic_error("a field without a place on its page: " + f.name);
+    return *at;
 }
 
 QLineEdit* PageView::edit(const std::string& name) const {
@@ -237,8 +245,8 @@ QLineEdit* PageView::buildEdit(const FieldSpec& f) {
         e->setEnabled(false);
         break;
     case FieldKind::Message:
-        e->setReadOnly(!f.focusable);
-        if (!f.focusable)
+        e->setReadOnly(!placeOf(f).focusable);
+        if (!placeOf(f).focusable)
             e->setFocusPolicy(Qt::NoFocus);
         break;
     }
@@ -282,7 +290,7 @@ void PageView::restyle(QLineEdit* e) {
     }
     case FieldKind::Output:
     case FieldKind::Fixed: {
-        const char* bg = f.white ? "white" : "#ebe9e4";
+        const char* bg = placeOf(f).white ? "white" : "#ebe9e4";
         const char* fg = stale_ ? "#9a9a9a" : "black";
         if (f.kind == FieldKind::Fixed)
             fg = "#505050";
@@ -441,13 +449,14 @@ std::vector<PageView::Line> PageView::linesOf(Column column, int fromY, int toY)
         return lines.back();
     };
     for (const FieldSpec& f : desc.fields) {
-        if (f.column != column || f.y < fromY || f.y >= toY)
+        const FieldPlace& at = placeOf(f);
+        if (at.column != column || at.y < fromY || at.y >= toY)
             continue;
         if (f.kind == FieldKind::Message || itemFields.count(f.name))
             continue;
-        lineAt(f.y).fields.push_back(&f);
+        lineAt(at.y).fields.push_back(&f);
     }
-    for (const TitleSpec& t : desc.titles) {
+    for (const TitlePlace& t : layout_.titles) {
         if (t.column != column || t.y < fromY || t.y >= toY)
             continue;
         // The input sections head the whole input area, not one column.
@@ -455,13 +464,14 @@ std::vector<PageView::Line> PageView::linesOf(Column column, int fromY, int toY)
             continue;
         lines.push_back(Line{t.y, {}, &t, false});
     }
-    if (column == Column::Result && desc.buttonY >= fromY && desc.buttonY < toY)
-        lines.push_back(Line{desc.buttonY, {}, nullptr, true});
+    if (column == Column::Result && layout_.buttonY >= fromY && layout_.buttonY < toY)
+        lines.push_back(Line{layout_.buttonY, {}, nullptr, true});
     std::stable_sort(lines.begin(), lines.end(),
                      [](const Line& a, const Line& b) { return a.y < b.y; });
     for (Line& l : lines)
-        std::sort(l.fields.begin(), l.fields.end(),
-                  [](const FieldSpec* a, const FieldSpec* b) { return a->x < b->x; });
+        std::sort(l.fields.begin(), l.fields.end(), [this](const FieldSpec* a, const FieldSpec* b) {
+            return placeOf(*a).x < placeOf(*b).x;
+        });
     return lines;
 }
 
@@ -478,12 +488,12 @@ void PageView::addLine(QGridLayout* g, const Line& line, int row, int baseCol, i
     if (line.button) {
         auto* b = new QPushButton(qs(desc.buttonCaption));
         b->setObjectName(qs(desc.buttonName));
-        b->setMinimumWidth(desc.buttonW);
+        b->setMinimumWidth(layout_.buttonW);
         b->setEnabled(pages::pageCalculates(desc.id));
         const PageId id = desc.id;
         connect(b, &QPushButton::clicked, this, [this, id] { emit designClicked(id); });
         button_ = b;
-        b->setMinimumWidth(std::max(desc.buttonW, b->sizeHint().width()));
+        b->setMinimumWidth(std::max(layout_.buttonW, b->sizeHint().width()));
         g->addWidget(b, row, baseCol, 1, span,
                      (zmk ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop);
         return;
@@ -506,7 +516,7 @@ void PageView::addLine(QGridLayout* g, const Line& line, int row, int baseCol, i
             g->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
         }
         QLineEdit* e = buildEdit(*f);
-        e->setFixedWidth(f->width);
+        e->setFixedWidth(placeOf(*f).width);
         g->addWidget(e, row, col + 1, Qt::AlignLeft | Qt::AlignVCenter);
         QString unit = qs(f->unit);
         if (!f->note.empty())
@@ -603,7 +613,8 @@ QWidget* PageView::buildSharedBand(int fromY, int toY) {
             int width = 65;
             for (const Entry& e : entries)
                 if (e.column == c && static_cast<int>(e.line.fields.size()) > s2)
-                    width = std::max(width, e.line.fields[static_cast<std::size_t>(s2)]->width);
+                    width = std::max(width,
+                                     placeOf(*e.line.fields[static_cast<std::size_t>(s2)]).width);
             g->setColumnMinimumWidth(base + 3 * s2 + 1, width);
             // A unit between two slots ("rad" on one page, none on another)
             // must not move the second slot either.
@@ -646,7 +657,7 @@ void PageView::build() {
     auto* iv = new QVBoxLayout(input);
     iv->setContentsMargins(0, 0, 0, 0);
     iv->setSpacing(6);
-    for (const TitleSpec& t : desc.titles)
+    for (const TitlePlace& t : layout_.titles)
         if (t.section && t.column != Column::Result)
             iv->addWidget(sectionLabel(t.text));
     auto addBand = [&](int fromY, int toY) {
@@ -665,9 +676,9 @@ void PageView::build() {
         addBand(INT_MIN, INT_MAX);
     } else {
         const RadioSpec& r = desc.radios.front();
-        addBand(INT_MIN, r.y);
+        addBand(INT_MIN, layout_.radioY);
         iv->addWidget(buildRadio(r), 0, Qt::AlignLeft);
-        addBand(r.y, INT_MAX);
+        addBand(layout_.radioY, INT_MAX);
     }
     iv->addStretch(1);
 

@@ -7,6 +7,7 @@
 
 #include "pages/controls.h"
 #include "pages/state.h"
+#include "ui/pagelayout.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -44,7 +45,6 @@ class PageView : public QWidget {
     QLineEdit* edit(const std::string& name) const;
     GridView* grid(const std::string& name) const;
     QButtonGroup* radio(const std::string& name) const;
-    QPushButton* designButton() const { return button_; }
     const std::map<std::string, QLineEdit*>& edits() const { return edits_; }
     const std::map<std::string, GridView*>& grids() const { return grids_; }
     const std::map<std::string, QButtonGroup*>& radios() const { return radios_; }
@@ -89,9 +89,9 @@ class PageView : public QWidget {
     struct Line; // what stands on one line of a column
 
     void build();
-    std::vector<Line> linesOf(pages::Column column, int fromY, int toY) const;
+    std::vector<Line> linesOf(Column column, int fromY, int toY) const;
     void addLine(QGridLayout* g, const Line& line, int row, int baseCol, int span);
-    QWidget* buildColumn(pages::Column column, int fromY, int toY);
+    QWidget* buildColumn(Column column, int fromY, int toY);
     bool rowsShared(int fromY, int toY) const;
     QWidget* buildSharedBand(int fromY, int toY);
     int symbolPixels() const;
@@ -100,7 +100,10 @@ class PageView : public QWidget {
     GridView* buildGrid(const pages::GridSpec& grid);
     QLineEdit* buildEdit(const pages::FieldSpec& field);
 
+    const FieldPlace& placeOf(const pages::FieldSpec& f) const;
+
     const pages::PageSpec& descr_;
+    const PageLayout& layout_;
     bool built_ = false;
     bool showing_ = false; // widgets are being written from the state
     bool stale_ = false;

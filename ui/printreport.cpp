@@ -4,8 +4,10 @@
 
 #include "files/atomic_write.h"
 #include "files/csv.h"
+#include "pages/registry.h"
 #include "ui/basinsketch.h"
 #include "ui/chartview.h"
+#include "ui/pagelayout.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -24,7 +25,6 @@
 
 namespace brolk::ui {
 
-using pages::Column;
 using pages::FieldKind;
 using pages::FieldSpec;
 using pages::PageId;
@@ -34,37 +34,6 @@ namespace {
 
 QString esc(const QString& s) {
     return s.toHtmlEscaped();
-}
-
-// "Q<sub>min</sub>" -> "Qmin", the key of the label tables.
-QString plainSymbol(const std::string& symbol) {
-    QString s = qs(symbol);
-    s.remove(QRegularExpression("<[^>]*>"));
-    return s;
-}
-
-bool isChutePage(PageId id) {
-    return id == PageId::VmkSmOv || id == PageId::VmkSmDv || id == PageId::ZmkSmOv ||
-           id == PageId::ZmkSmDv;
-}
-
-bool isVmkPage(PageId id) {
-    return id == PageId::VmkOv || id == PageId::VmkDv || id == PageId::VmkSmOv ||
-           id == PageId::VmkSmDv;
-}
-
-bool isDivergentPage(PageId id) {
-    return id == PageId::VmkDv || id == PageId::VmkSmDv || id == PageId::ZmkDv ||
-           id == PageId::ZmkSmDv;
-}
-
-QString pageDescription(PageId id) {
-    QString s = isVmkPage(id) ? QStringLiteral("Výpočet měrných křivek odpadního koryta a přelivu")
-                              : QStringLiteral("Zadání měrných křivek odpadního koryta a přelivu");
-    s += isChutePage(id) ? QStringLiteral(" – skluz s můstkem") : QStringLiteral(" – přeliv");
-    s += isDivergentPage(id) ? QStringLiteral(", divergentní vývar")
-                             : QStringLiteral(", obyčejný vývar");
-    return s;
 }
 
 // Group titles of the page as an engineer writes them.
@@ -121,10 +90,9 @@ const char* const kTableStyle =
 
 } // namespace
 
-QString fieldLabel(const PageSpec& page, const FieldSpec& f) {
+QString fieldLabel(const FieldSpec& f) {
     // The meanings of the control tables read "Q_max – největší průtok řady
     // [m³/s]": the words between the dash and the unit are the label.
-    (void)page;
     QString m = QString::fromStdString(pages::fieldMeaning(f.name));
     const QString dash = QStringLiteral(" – ");
     const auto at = m.indexOf(dash);
@@ -135,7 +103,7 @@ QString fieldLabel(const PageSpec& page, const FieldSpec& f) {
         if (open >= 0)
             m.truncate(open);
     }
-    return m.isEmpty() ? plainSymbol(f.symbol) : m;
+    return m.isEmpty() ? qs(pages::plainSymbol(f.symbol)) : m;
 }
 
 namespace {
@@ -147,14 +115,17 @@ QString inputsHtml(const PageSpec& page, const pages::State& st) {
         itemFields.insert(r.item3Field);
     }
     // Each input goes under the last group title above it in its column.
+    const PageLayout& layout = pageLayout(page.id);
     std::map<std::string, std::vector<const FieldSpec*>> byGroup;
     std::vector<std::string> order;
     for (const FieldSpec& f : page.fields) {
         if ((f.kind != FieldKind::Input && f.kind != FieldKind::Fixed) || itemFields.count(f.name))
             continue;
-        const pages::TitleSpec* best = nullptr;
-        for (const pages::TitleSpec& t : page.titles)
-            if (!t.section && t.column == f.column && t.y <= f.y && (!best || t.y > best->y))
+        const FieldPlace* at = layout.place(f.name);
+        const TitlePlace* best = nullptr;
+        for (const TitlePlace& t : layout.titles)
+            if (at && !t.section && t.column == at->column && t.y <= at->y &&
+                (!best || t.y > best->y))
                 best = &t;
         const std::string g = best ? best->text : std::string();
         if (!byGroup.count(g))
@@ -169,7 +140,7 @@ QString inputsHtml(const PageSpec& page, const pages::State& st) {
         const QString value = qs(st.field(f.name));
         return QStringLiteral("<tr><td width=\"52%\">%1</td><td width=\"12%\">%2</td>"
                               "<td width=\"22%\" align=\"right\">%3</td><td>&nbsp;%4</td></tr>")
-            .arg(esc(fieldLabel(page, f)), symbolHtml(f),
+            .arg(esc(fieldLabel(f)), symbolHtml(f),
                  value.isEmpty() ? QStringLiteral("—") : esc(value), esc(qs(f.unit)));
     };
     for (const std::string& g : order) {
@@ -201,7 +172,7 @@ QString outputsHtml(const PageSpec& page, const pages::State& st) {
         rows +=
             QStringLiteral("<tr><td width=\"52%\">%1</td><td width=\"12%\">%2</td>"
                            "<td width=\"22%\" align=\"right\"><b>%3</b></td><td>&nbsp;%4</td></tr>")
-                .arg(esc(fieldLabel(page, f)), symbolHtml(f),
+                .arg(esc(fieldLabel(f)), symbolHtml(f),
                      value.isEmpty() ? QStringLiteral("—") : esc(value), esc(unit));
     }
     if (any) {
@@ -281,7 +252,7 @@ std::unique_ptr<QTextDocument> reportDocument(const ReportInput& in, QPagedPaint
     h += QStringLiteral("<h2>Brolk – návrh vývaru, protokol výpočtu</h2>");
     h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
     h += QStringLiteral("<tr><td>Stránka:&nbsp;</td><td><b>%1</b> (%2)</td></tr>")
-             .arg(esc(qs(page.tabCaption)), esc(pageDescription(in.page)));
+             .arg(esc(qs(page.tabCaption)), esc(qs(pages::pageDescription(in.page))));
     h += QStringLiteral("<tr><td>Datum:&nbsp;</td><td>%1</td></tr>")
              .arg(in.when.toString(QStringLiteral("d. M. yyyy H:mm")));
     h += QStringLiteral("<tr><td>Projekt:&nbsp;</td><td>%1</td></tr>")
@@ -304,9 +275,10 @@ std::unique_ptr<QTextDocument> reportDocument(const ReportInput& in, QPagedPaint
                      .arg(chartSize.height());
         }
         // A VMK page: the design row once the run wrote its outputs.
-        const int row = in.sketchRow >= 0    ? in.sketchRow
-                        : isVmkPage(in.page) ? in.plot.design
-                                             : defaultSketchRow(in.plot);
+        const int row = in.sketchRow >= 0 ? in.sketchRow
+                        : pages::pageEntry(in.page).rating == pages::Rating::Computed
+                            ? in.plot.design
+                            : defaultSketchRow(in.plot);
         const auto sketch = sketchData(in.plot, row);
         if (sketch) {
             h += QStringLiteral("<h3>Řez vývarem</h3>");

@@ -4,6 +4,7 @@
 
 #include "core/numbers.h"
 #include "pages/controls.h"
+#include "pages/registry.h"
 #include "pages/engine.h"
 #include "tests/charts/window_example.h"
 #include "tests/worked_examples.h"

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "pages/controls.h"
+#include "pages/registry.h"
 #include "pages/engine.h"
 
 #include "tests/temp_dir.h"

@@ -33,14 +33,16 @@ TEST(ChuteEnergy, UndefinedInputsRaiseCalcError) {
 
 TEST(JetLength, WorkedExample) {
     const ChuteEnergy e = chuteEnergy(0.5, 8, 1.05, 3);
-    const Jet j0 = jetLength(8, 0.5, 1.5, 0.3, 3, e.Ebar, e.phiM, 0);
+    const Jet j0 = jetLength(
+        {.vp = 8, .h = 0.5, .hd = 1.5, .nu = 0.3, .p = 3, .Ebar = e.Ebar, .phiM = e.phiM}, 0);
     EXPECT_NEAR(j0.delta, 7.4861, 0.00005);
     EXPECT_NEAR(j0.L, 11.464, 0.0005);
     EXPECT_NEAR(j0.Fr, 13.05, 0.005);
     EXPECT_EQ(j0.kappa, 1.0);
     EXPECT_EQ(j0.Lj, j0.L);
     // A floor 0.68 m lower: the jet falls further.
-    const Jet jd = jetLength(8, 0.5, 1.5, 0.3, 3, e.Ebar, e.phiM, 0.68);
+    const Jet jd = jetLength(
+        {.vp = 8, .h = 0.5, .hd = 1.5, .nu = 0.3, .p = 3, .Ebar = e.Ebar, .phiM = e.phiM}, 0.68);
     EXPECT_NEAR(jd.delta, 8.1661, 0.00005);
     EXPECT_NEAR(jd.Lj, 11.876, 0.0005);
     EXPECT_NEAR(jd.delta - j0.delta, 0.68, 1e-12);
@@ -48,8 +50,10 @@ TEST(JetLength, WorkedExample) {
 
 TEST(JetLength, MustekHeightEntersOnlyAsOnOffSwitch) {
     const ChuteEnergy e = chuteEnergy(0.5, 8, 1.05, 3);
-    const Jet a = jetLength(8, 0.5, 1.5, 0.3, 3, e.Ebar, e.phiM, 0);
-    const Jet b = jetLength(8, 0.5, 1.5, 0.3, 7.5, e.Ebar, e.phiM, 0);
+    const Jet a = jetLength(
+        {.vp = 8, .h = 0.5, .hd = 1.5, .nu = 0.3, .p = 3, .Ebar = e.Ebar, .phiM = e.phiM}, 0);
+    const Jet b = jetLength(
+        {.vp = 8, .h = 0.5, .hd = 1.5, .nu = 0.3, .p = 7.5, .Ebar = e.Ebar, .phiM = e.phiM}, 0);
     EXPECT_EQ(a.Lj, b.Lj);
     EXPECT_EQ(a.delta, b.delta);
 }
@@ -57,13 +61,18 @@ TEST(JetLength, MustekHeightEntersOnlyAsOnOffSwitch) {
 TEST(JetLength, NoMustekNoJet) {
     const ChuteEnergy e = chuteEnergy(0.5, 8, 1.05, 0);
     for (double nu : {0.0, 0.3, -0.2, 1.0}) {
-        const Jet j = jetLength(8, 0.5, 1.5, nu, 0, e.Ebar, e.phiM, 0.5);
+        const Jet j = jetLength(
+            {.vp = 8, .h = 0.5, .hd = 1.5, .nu = nu, .p = 0, .Ebar = e.Ebar, .phiM = e.phiM}, 0.5);
         EXPECT_EQ(j.Lj, 0.0);
         EXPECT_EQ(j.Fr, 0.0);
     }
     // Nothing is evaluated: even values that would fault give no error.
-    EXPECT_EQ(jetLength(8, 0, 1.5, 0.3, 0, 0, 0, 0).Lj, 0.0);
-    EXPECT_EQ(jetLength(8, 0.5, 1.5, 0.3, -0.0, 1, 1, 0).Lj, 0.0);
+    EXPECT_EQ(
+        jetLength({.vp = 8, .h = 0, .hd = 1.5, .nu = 0.3, .p = 0, .Ebar = 0, .phiM = 0}, 0).Lj,
+        0.0);
+    EXPECT_EQ(
+        jetLength({.vp = 8, .h = 0.5, .hd = 1.5, .nu = 0.3, .p = -0.0, .Ebar = 1, .phiM = 1}, 0).Lj,
+        0.0);
 }
 
 TEST(JetLength, HorizontalTakeOffIsVelocityTimesTailwater) {
@@ -75,7 +84,8 @@ TEST(JetLength, HorizontalTakeOffIsVelocityTimesTailwater) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vp);
         const ChuteEnergy e = chuteEnergy(c.h, c.vp, 1.05, 2);
-        const Jet j = jetLength(c.vp, c.h, c.hd, 0, 2, e.Ebar, e.phiM, 0);
+        const Jet j = jetLength(
+            {.vp = c.vp, .h = c.h, .hd = c.hd, .nu = 0, .p = 2, .Ebar = e.Ebar, .phiM = e.phiM}, 0);
         EXPECT_NEAR(j.L, c.vp * c.hd, 1e-9);
         EXPECT_NEAR(j.Lj, c.vp * c.hd * j.kappa, 1e-9);
     }
@@ -83,25 +93,30 @@ TEST(JetLength, HorizontalTakeOffIsVelocityTimesTailwater) {
 
 TEST(JetLength, FastFlowShortensTheJet) {
     const ChuteEnergy e = chuteEnergy(0.5, 14, 1.05, 3);
-    const Jet j = jetLength(14, 0.5, 1.5, 0.3, 3, e.Ebar, e.phiM, 0);
+    const Jet j = jetLength(
+        {.vp = 14, .h = 0.5, .hd = 1.5, .nu = 0.3, .p = 3, .Ebar = e.Ebar, .phiM = e.phiM}, 0);
     EXPECT_NEAR(j.Fr, 39.97, 0.005);
     EXPECT_NEAR(j.kappa, 0.9501, 0.00005);
     EXPECT_DOUBLE_EQ(j.Lj, j.kappa * j.L);
-    const Jet k = jetLength(14, 0.5, 1.5, 0.3, 3, e.Ebar, e.phiM, 0, KappaOrder::Descending);
+    const Jet k = jetLength(
+        {.vp = 14, .h = 0.5, .hd = 1.5, .nu = 0.3, .p = 3, .Ebar = e.Ebar, .phiM = e.phiM}, 0,
+        KappaOrder::Descending);
     EXPECT_NEAR(k.kappa, j.kappa, 1e-14);
 }
 
 TEST(JetLength, FroudeNumberThirtyFiveTakesThePolynomial) {
     const double h = 49.0 / (9.80655 * 35);
     const ChuteEnergy e = chuteEnergy(h, 7, 1.05, 2);
-    const Jet at = jetLength(7, h, 1.0, 0.2, 2, e.Ebar, e.phiM, 0);
+    const Jet at = jetLength(
+        {.vp = 7, .h = h, .hd = 1.0, .nu = 0.2, .p = 2, .Ebar = e.Ebar, .phiM = e.phiM}, 0);
     ASSERT_EQ(at.Fr, 35.0);
     EXPECT_NE(at.kappa, 1.0);
     EXPECT_NEAR(at.kappa, 1.0002, 0.00005);
     // A hair slower flow stays below 35: κ = 1.
     const double vp = std::nextafter(7.0, 0.0);
     const ChuteEnergy e2 = chuteEnergy(h, vp, 1.05, 2);
-    const Jet below = jetLength(vp, h, 1.0, 0.2, 2, e2.Ebar, e2.phiM, 0);
+    const Jet below = jetLength(
+        {.vp = vp, .h = h, .hd = 1.0, .nu = 0.2, .p = 2, .Ebar = e2.Ebar, .phiM = e2.phiM}, 0);
     ASSERT_LT(below.Fr, 35.0);
     EXPECT_EQ(below.kappa, 1.0);
 }
@@ -110,9 +125,15 @@ TEST(JetLength, NoLandingPointRaisesCalcError) {
     // With the energy of the chute end the root is never negative for a
     // floor at or below the bed; a floor raised above the landing point is.
     const ChuteEnergy e = chuteEnergy(0.5, 8, 1.05, 3);
-    EXPECT_THROW(jetLength(8, 0.5, 1.5, 0.3, 3, e.Ebar, e.phiM, -20), CalcError);
+    EXPECT_THROW(
+        jetLength({.vp = 8, .h = 0.5, .hd = 1.5, .nu = 0.3, .p = 3, .Ebar = e.Ebar, .phiM = e.phiM},
+                  -20),
+        CalcError);
     // No flow depth at the chute end: the Froude number is undefined.
-    EXPECT_THROW(jetLength(8, 0, 1.5, 0.3, 3, e.Ebar, e.phiM, 0), CalcError);
+    EXPECT_THROW(
+        jetLength({.vp = 8, .h = 0, .hd = 1.5, .nu = 0.3, .p = 3, .Ebar = e.Ebar, .phiM = e.phiM},
+                  0),
+        CalcError);
 }
 
 // --- chute end flow -------------------------------------------------------

@@ -54,22 +54,25 @@ TEST(Jump, CriticalDepthKindAndLengthCoefficient) {
 TEST(BasinDepth, SearchStopsAtFirstRatioAboveSigma) {
     // ZMK worked example: Q = 10, b = 5, E0 = 2 + 1.05/19.6131 + 1, hd = 1.2.
     const double E0 = 2 + (1.05 * 1.0 * 1.0 / 19.6131 + 1.0);
-    const BasinDepth bd = ordinaryBasinDepth({10, 2, 5, 1.2, E0, 0.95, 1, 1.05},
-                                             PlainSearchForm{Guard::Guarded, false, {}});
+    const BasinDepth bd = ordinaryBasinDepth(
+        {10, 2, 5, 1.2, E0, 0.95, 1, 1.05},
+        PlainSearchForm{.guard = Guard::Guarded, .chuteForm = false, .atDepth = {}});
     ASSERT_TRUE(bd.ok);
     EXPECT_EQ(fmt2(bd.d, '.'), "0.53");
     EXPECT_GT((1.2 + bd.d) / bd.h2, 1.05);
     // A ratio above σ at the first evaluation gives 0 (0.01 added and taken off).
-    const BasinDepth none = ordinaryBasinDepth({10, 2, 5, 5.0, E0, 0.95, 1, 1.05},
-                                               PlainSearchForm{Guard::Guarded, false, {}});
+    const BasinDepth none = ordinaryBasinDepth(
+        {10, 2, 5, 5.0, E0, 0.95, 1, 1.05},
+        PlainSearchForm{.guard = Guard::Guarded, .chuteForm = false, .atDepth = {}});
     ASSERT_TRUE(none.ok);
     EXPECT_EQ(none.d, 0.0);
 }
 
 TEST(BasinDepth, DepthsAreRepeatedAdditionsAndTheSearchIsBounded) {
     const double E0 = 3.0;
-    const BasinDepth bd = ordinaryBasinDepth({10, 2, 5, 0.5, E0, 0.95, 1, 1.05},
-                                             PlainSearchForm{Guard::Unguarded, false, {}});
+    const BasinDepth bd = ordinaryBasinDepth(
+        {10, 2, 5, 0.5, E0, 0.95, 1, 1.05},
+        PlainSearchForm{.guard = Guard::Unguarded, .chuteForm = false, .atDepth = {}});
     ASSERT_TRUE(bd.ok);
     double d = 0;
     while (d < bd.d - 1e-9)
@@ -77,8 +80,9 @@ TEST(BasinDepth, DepthsAreRepeatedAdditionsAndTheSearchIsBounded) {
     EXPECT_EQ(d, bd.d);
     // σ that no depth reaches: the search gives up above 100 m, quickly.
     const auto t0 = std::chrono::steady_clock::now();
-    const BasinDepth never = ordinaryBasinDepth({10, 2, 5, 0.5, E0, 0.95, 1, 1e9},
-                                                PlainSearchForm{Guard::Guarded, false, {}});
+    const BasinDepth never = ordinaryBasinDepth(
+        {10, 2, 5, 0.5, E0, 0.95, 1, 1e9},
+        PlainSearchForm{.guard = Guard::Guarded, .chuteForm = false, .atDepth = {}});
     EXPECT_FALSE(never.ok);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
 }

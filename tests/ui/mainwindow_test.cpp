@@ -6,6 +6,7 @@
 #include "pages/engine.h"
 #include "ui/gridview.h"
 #include "ui/mainwindow.h"
+#include "ui/pagelayout.h"
 #include "ui/pageview.h"
 
 #include <QAction>
@@ -226,6 +227,28 @@ class MainWindowTest : public QObject {
         QVERIFY(QDir::setCurrent(dir_.path()));
         // The recent projects go to a settings file of the test.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    }
+
+    // Every control of a page's table has its place on the page, within the
+    // page, and the layout places nothing the table lacks.
+    void layoutPlacesEveryField() {
+        for (const pages::PageSpec& p : pages::pageSpecs()) {
+            const ui::PageLayout& l = ui::pageLayout(p.id);
+            QCOMPARE(l.fields.size(), p.fields.size());
+            for (const pages::FieldSpec& f : p.fields) {
+                const ui::FieldPlace* at = l.place(f.name);
+                QVERIFY2(at, f.name.c_str());
+                QVERIFY(at->x > 0 && at->x < 1064 && at->y > 0 && at->y < 616);
+                if (f.kind == pages::FieldKind::Output)
+                    QVERIFY(at->column == ui::Column::Result);
+            }
+            bool hasSection = false;
+            for (const ui::TitlePlace& t : l.titles)
+                hasSection = hasSection || (t.section && t.text == "ZADANI");
+            QVERIFY2(hasSection, p.idText.c_str());
+            QVERIFY(l.buttonW > 0);
+            QCOMPARE(l.radioY > 0, !p.radios.empty());
+        }
     }
 
     void eightTabsInOrder() {
