@@ -2,6 +2,7 @@
 
 #include "core/jump.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brolk::core::basin {
@@ -58,11 +59,152 @@ RootAbove rootAbove(double c, double phi, double E, double h1) {
     return r;
 }
 
-double rootBelow(double c, double phi, double E) {
-    double y = 0;
-    for (int i = 0; i < 4; ++i)
-        y = iterate(c, phi, E, y) * (1 - 1e-14);
+double rootBelow(double c, double phi, double E, double from) {
+    double y = from;
+    for (int i = 0; i < 2; ++i)
+        y = std::max(y, iterate(c, phi, E, y) * (1 - 1e-14));
     return y;
+}
+
+namespace {
+
+// Bounds moved outward by 2^-50 of themselves: more than the rounding of
+// the one operation (or the few multiplications and divisions of positive
+// numbers) that produced them.
+double down(double x) {
+    return x - (std::fabs(x) * 0x1p-50 + 0x1p-1000);
+}
+double up(double x) {
+    return x + (std::fabs(x) * 0x1p-50 + 0x1p-1000);
+}
+
+struct Range {
+    double lo = 0, hi = 0;
+};
+
+Range operator+(Range a, Range b) {
+    return {down(a.lo + b.lo), up(a.hi + b.hi)};
+}
+Range operator*(Range a, Range b) {
+    const double p[4] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
+    double lo = p[0], hi = p[0];
+    for (double v : p) {
+        if (std::isnan(v))
+            return {v, v}; // fails every test
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    return {down(lo), up(hi)};
+}
+
+// y/(k + y) for y >= 0, k >= 0 (0 for 0/0, where the weight multiplies
+// nothing).
+double share(double y, double k) {
+    return k + y > 0 ? y / (k + y) : 0;
+}
+
+} // namespace
+
+bool divergentRunHolds(const DivergentTerms& x, const DivergentPoint& a, const DivergentPoint& c,
+                       double widthStep) {
+    constexpr double rho = 1e-10; // C2
+    // C1: the box.
+    const double hiRoot = a.root.hi;
+    if (!a.root.ok || !(a.E - hiRoot > 0) || !(a.ht > 0))
+        return false;
+    const double L = hiRoot / (2 * (a.E - hiRoot)) * (1 + 1e-14);
+    if (!(L <= 0.5))
+        return false;
+    const double gap = (0.001 * (1 + 1e-12) * L + 1e-13 * hiRoot) / (1 - L);
+    const double noise = 1e-13 * hiRoot;
+    // h* at the deepest depth, from h*_a >= h1_a (A1) and A4:
+    // d ln h*/d ln E >= −1/(2 − 3ℓ), d ln h*/d ln q1 <= 1 + ℓ/(2 − 3ℓ),
+    // ℓ = h*/E <= hiRoot/E_a, with ln(1 + y) <= y and ln(1 + y) >= y/(1 + y).
+    const double ell = up(hiRoot / a.E);
+    const double eE = up(1 / down(2 - 3 * ell)), eQ = up(1 + up(ell / down(2 - 3 * ell)));
+    const double fall = down(-eE * up((c.E - a.E) / a.E) + eQ * down((c.q1 - a.q1) / c.q1));
+    const double loRoot =
+        rootBelow(c.q1, x.phi, c.E, down(a.h1 * (1 - 1e-13) * down(std::exp(fall))));
+    const double uLo = down(loRoot - gap), uHi = up(hiRoot + noise);
+    if (!(uLo >= 1e-30))
+        return false;
+    const double tLo = a.ht, tHi = c.ht, wLo = a.b1, wHi = c.b1;
+    const double qLo = down(c.q1), qHi = up(a.q1);
+    const double te = x.tanEps, s = x.tanDelta + x.tanEps; // both >= 0
+
+    // C3: the terms of the partial derivatives over the box, each at its
+    // two ends.
+    const double FLo = down(x.alpha * qLo * qLo / (9.80655 * uHi * uHi * uHi));
+    const double FHi = up(x.alpha * qHi * qHi / (9.80655 * uLo * uLo * uLo));
+    if (!(FLo >= 1.01))
+        return false;
+    const Range f{down(FHi / up(FHi - 1)), up(FLo / down(FLo - 1))};
+    const double YLo = down(s * qLo / (uHi * tHi)), YHi = up(s * qHi / (uLo * tLo));
+    const Range tau{down(share(YLo, 2 * te)), te > 0 ? up(share(YHi, 2 * te)) : 1.0};
+    const double RLo = down(std::sqrt(down(FLo - 1))), RHi = up(std::sqrt(up(FHi - 1)));
+    const double WLo = down(0.32 * down(2 * te * uLo + down(s * qLo / tHi)));
+    const double WHi = up(0.32 * up(2 * te * uHi + up(s * qHi / tLo)));
+    const double ZLo = down(RLo * WLo / wHi), ZHi = up(RHi * WHi / wLo);
+    const Range zeta{down(share(ZLo, 1)), up(share(ZHi, 1))};
+    const double cLo = down(std::cbrt(down(wLo / uHi))), cHi = up(std::cbrt(up(wHi / uLo)));
+    const double shapeLo = down(1.2 - up(0.2 * cHi)), shapeHi = up(1.2 - down(0.2 * cLo));
+    if (!(shapeLo >= 0.01 && up(wHi / 216) < uLo))
+        return false;
+    const Range kappa{down(0.2 * cLo / shapeHi), up(0.2 * cHi / shapeLo)};
+    const double VuLo = down(6.4 * x.lengthFactor * RLo / (up(1 + ZHi) * shapeHi));
+    const double VuHi = up(6.4 * x.lengthFactor * RHi / (down(1 + ZLo) * shapeLo));
+    const Range theta{down(1 / up(1 + VuHi)), up(1 / down(1 + VuLo))};
+    for (double v : {FHi, YHi, ZHi, cHi, VuHi})
+        if (!std::isfinite(v))
+            return false;
+    if (x.withHk) {
+        const double Ls = up(6.4 * uHi * RHi / down(1 + ZLo));
+        const double b2 = up(wHi + up(2 * Ls * te));
+        if (!(down(x.alpha * x.Q * x.Q / (9.80655 * b2 * b2)) > 1e-300))
+            return false;
+    }
+    // ∂ln H/∂ln h1, ∂ln H/∂ln ht, ∂ln H/∂ln b1 (C3).
+    auto X = [](double z, double F, double t, double k) {
+        return (1 - z) * (1 - 1.5 * F) + z * t - k / 3;
+    };
+    const double XLo = down(X(zeta.lo, f.hi, tau.lo, kappa.hi) - 1e-14 * f.hi);
+    const double XHi = up(X(zeta.hi, f.lo, tau.hi, kappa.lo) + 1e-14 * f.hi);
+    const Range Gu{down(XLo + down(theta.lo * (1 - XLo))), up(XHi + up(theta.hi * (1 - XHi)))};
+    const Range Gt{down((1 - theta.hi) * zeta.lo * tau.lo), up((1 - theta.lo) * zeta.hi * tau.hi)};
+    const double YwLo =
+        down(-(1 - zeta.lo) * f.hi + zeta.lo * (tau.lo + 1) + kappa.lo / 3 - 1e-14 * f.hi);
+    const double YwHi =
+        up(-(1 - zeta.hi) * f.lo + zeta.hi * (tau.hi + 1) + kappa.hi / 3 + 1e-14 * f.hi);
+    const Range Gw = Range{down(1 - theta.hi), up(1 - theta.lo)} * Range{YwLo, YwHi};
+    // ∂ln h*/∂E and ∂ln h*/∂ln q1 (A4), and the wobble of ln h1 about ln h*.
+    const Range slopeE{down(-1 / down(2 * a.E - 3 * hiRoot)), up(-1 / up(2 * c.E - 3 * loRoot))};
+    const Range slopeQ{down(1 + loRoot / up(2 * c.E - 3 * loRoot)),
+                       up(1 + hiRoot / down(2 * a.E - 3 * hiRoot))};
+    const double J = up(gap / down(loRoot - gap) + noise / loRoot);
+    const Range wobble{-J, J};
+    // q1 = Q/b1 rounded: ln q1 changes as −ln b1 to within 10^-15, so the
+    // two enter through one coefficient.
+    const Range Gb = Gw + Range{-1, -1} * Gu * slopeQ;
+    const Range qRounding = Gu * slopeQ * Range{-1e-15, 1e-15};
+
+    // C3: r grows from each depth of the run to the next.
+    const double slack = 1e-15 * (c.E + c.ht + 256);
+    const Range dE{0.01 - slack, 0.01 + slack};
+    const double stepLo = down((0.01 - slack) / tHi);
+    const Range dT{down(stepLo / up(1 + stepLo)), up((0.01 + slack) / tLo)};
+    const Range dW{0, std::min(up(up(wHi - wLo) / wLo), up(widthStep))};
+    const Range change = Gu * (slopeE * dE + wobble) + Gt * dT + Gb * dW + qRounding;
+    if (!(dT.lo - change.hi > 2 * rho + 1e-15))
+        return false;
+    // C4: r grows along the run, so it is largest at c; r_c <= σ. The
+    // changes from a to c, each ln(1 + y) between y/(1 + y) and y.
+    auto lnRatio = [](double from, double to) {
+        const double yLo = down(down(to - from) / from), yHi = up(up(to - from) / from);
+        return Range{down(yLo / up(1 + yLo)), yHi};
+    };
+    const Range total = Gu * (slopeE * Range{down(c.E - a.E), up(c.E - a.E)} + wobble) +
+                        Gt * lnRatio(tLo, tHi) + Gb * lnRatio(wLo, wHi) + qRounding;
+    return up(up(c.ht / a.h2) * std::exp(up(2 * rho + 1e-15 - total.lo))) <= x.sigma;
 }
 
 } // namespace brolk::core::basin

@@ -40,9 +40,10 @@
 //      one before it (or g'(0)·h_0 at the first pass), with
 //      g'(0) = g(0)/(2E) > 10^-12 (checked at the deepest depth, where it is
 //      smallest) and E below 10^6: far above 30 units of h.
-//  A6. A lower bound of h* needs no iteration: g is increasing, so from
-//      y_0 = 0 every y_{i+1} = g(y_i), computed and lowered by 10^-14, stays
-//      below h* (rootBelow()).
+//  A6. A lower bound of h* needs no settled iteration: g is increasing, so
+//      from any y_0 below h* (0, or a bound from a root known at another E
+//      and c by A4) every y_{i+1} = g(y_i), computed and lowered by 10^-14,
+//      stays below h* (rootBelow()).
 //
 // B. The plain basin (ordinaryBasinDepth). h2 = C(h1) with
 //    C(h) = (h/2)·(√(1 + 8·β·c²/(9.80655·h³)) − 1), ratio = (hd + d)/h2, and
@@ -73,8 +74,77 @@
 //      fails, the search walks every depth from the one after the last it
 //      evaluated, as the walk does.
 //
+// C. The divergent basin (divergentBasinDepth). At a depth the walk computes
+// E, ht = hd + d, the entry width b1 (below a můstek from the jet), h1 by the
+// iteration with c = q1 = Q/b1, then h2 = H(h1, ht, b1) by the divergent
+// jump and r = ht/h2. It ends at the first depth with r > σ, and also at
+// the first one whose r does not exceed the r before it (or a failure, an
+// iteration that breaks down, h1 <= b1/216, past kMaxBasinDepth). Every
+// depth matters here, so a run of depths a + 1 … c is skipped only when each
+// of them is shown to evaluate without failure or error, to give r <= σ and
+// to give an r above that of the depth before it (divergentRunHolds()).
+//  C1. With tan ε >= 0 and below a můstek κ >= 0, A_j >= 0, φ_m²·Ē > 0
+//      (JetAtDepth::growsWithDepth), every operation from d to b1 is
+//      monotone, so the computed b1 does not fall from one depth to the next,
+//      q1 = Q/b1 does not grow, and a jet that evaluates without an error at a
+//      and c does so between them. With A4, over a … c: E ∈ [E_a, E_c],
+//      ht ∈ [ht_a, ht_c], b1 ∈ [b1_a, b1_c], q1 ∈ [q1_c, q1_a], and
+//      h* ∈ [lower, hiRoot] with hiRoot from rootAbove at a and lower from
+//      rootBelow at E_c, q1_c started at h1_a moved by A4's bounds
+//      d ln h*/d ln E >= −1/(2 − 3ℓ), d ln h*/d ln q1 <= 1 + ℓ/(2 − 3ℓ),
+//      ℓ = h*/E <= hiRoot/E_a. L <= 1/2 at every depth when it holds for
+//      hiRoot at E_a, and the computed h1 = h* − γ, −14 units of h* <= γ <=
+//      the bound of A2 for that L.
+//  C2. ln h2 = Φ + e with Φ = ln H(h1, ht, b1) exact (the cube root exact,
+//      q1 exactly Q/b1) and |e| <= ρ = 10^-10 when Fr1 >= 1.01, the divisor
+//      1.2 − 0.2·(b1/h1)^(1/3) >= 0.01 and tan δ + tan ε >= 0 (so that
+//      1 + √(Fr1 − 1)·(widening)/b1 >= 1): the cancellations in Fr1 − 1 and
+//      in the divisor amplify the rounding of some thirty operations by at
+//      most 10^4 (below 10^-11); the double 1/3 and q1 = Q/b1 rounded add
+//      less than 10^-14. ln r = ln ht − ln h2 to a unit.
+//  C3. In the coordinates ln h1, ln ht, ln b1,
+//        ∂ln H/∂ln h1 = θ + (1 − θ)·X, X = (1 − ζ)·(1 − 1.5·f) + ζ·τ − κ/3,
+//        ∂ln H/∂ln ht = (1 − θ)·ζ·τ,
+//        ∂ln H/∂ln b1 = (1 − θ)·(−(1 − ζ)·f + ζ·(τ + 1) + κ/3),
+//      with f = Fr1/(Fr1 − 1), Y = (tan δ + tan ε)·q1/(h1·ht),
+//      τ = Y/(2·tan ε + Y), Z = √(Fr1 − 1)·0.32·(2·tan ε·h1 + (tan δ +
+//      tan ε)·q1/ht)/b1, ζ = Z/(1 + Z), c = (b1/h1)^(1/3),
+//      κ = 0.2·c/(1.2 − 0.2·c) and θ = h1/H, H = h1·(1 + 6.4·0.114·k_ε·
+//      √(Fr1 − 1)/((1 + Z)·(1.2 − 0.2·c))). Fr1, Y, Z, c are monotone in each
+//      of h1, ht, b1, q1, so their ranges over the box are their values at
+//      its corners; f, τ, ζ, κ, θ are monotone in them; X and the three
+//      derivatives are monotone in f, τ, ζ, κ, θ (f >= 1, X < 1), so their
+//      ranges follow from the ends (every bound rounded outward by 2^-50 of
+//      itself). With d ln h*/dE = −1/(2E − 3h*) and
+//      d ln h*/d ln q1 = 1 + h*/(2E − 3h*) over the box, and ln q1 changing
+//      as −ln b1 to within 10^-15, the mean value theorem gives, between two
+//      depths k − 1, k of the run,
+//        Δ ln H ∈ ∂_1·(d ln h*/dE·ΔE ± J) + ∂_2·Δ ln ht
+//                 + (∂_3 − ∂_1·d ln h*/d ln q1)·Δ ln b1 ± |∂_1·d ln h*/d ln q1|·10^-15,
+//      J bounding the change of ln(1 − γ/h*), ΔE within 10^-15·(E_c + ht_c +
+//      256) of 0.01 (the sums of 0.01 and the additions to E0 and hd round
+//      by less), Δ ln ht >= y/(1 + y) with y = (0.01 − that)/ht_c, and
+//      0 <= Δ ln b1 <= min(ln(b1_c/b1_a), widthStep). Below a můstek widthStep
+//      follows from JetAtDepth::stepRise: L_j is concave in d, so its rise
+//      over one step is at most its slope at d_a times the step, plus the
+//      rounding of two computed values. r grows at every depth of the run
+//      when Δ ln ht − sup Δ ln H > 2ρ + 2 units.
+//  C4. r then grows along the run, so its largest r is at c, and
+//      ln H(c) >= ln h2_a − ρ + inf of the same expression with the changes
+//      from a to c; r <= σ at every depth of the run when
+//      ht_c/h2_a·exp(2ρ − that inf) (rounded up) <= σ.
+//  C5. The same box rules out every failure and error at those depths: the
+//      iteration as in A5, h1 > b1/216 with room, Fr1 > 1 (the root of
+//      Fr1 − 1), no divisor near 0, and, where the critical depth is
+//      computed, α·Q·Q/(9.80655·b2²) > 10^-300 with b2 <= b1 + 2·L_s·tan ε,
+//      so its power raises nothing either.
+// When the test fails for the run a + 1 … c the search tries a shorter run,
+// down to the next depth alone, which it then evaluates as the walk does.
+//
 // Outside the range these facts are shown for (inputs of normal size, no
-// overflow or underflow on the way; plainProvenRange()) the search walks.
+// overflow or underflow on the way; plainProvenRange() in core/jump.cpp and
+// divergentProvenRange() in core/divergent.cpp) the search walks, the
+// divergent one with the values that do not change with d taken once.
 
 #include <cstdint>
 #include <vector>
@@ -100,7 +170,31 @@ struct RootAbove {
 };
 RootAbove rootAbove(double c, double phi, double E, double h1);
 
-// A lower bound of the smaller root (A6).
-double rootBelow(double c, double phi, double E);
+// A lower bound of the smaller root (A6): two steps of the iteration from a
+// lower bound `from` of it (0 will do).
+double rootBelow(double c, double phi, double E, double from);
+
+// The divergent search as the test of C sees it.
+struct DivergentTerms {
+    double Q = 0, alpha = 0, phi = 0;
+    double tanEps = 0, tanDelta = 0;
+    double lengthFactor = 0; // 0.114·k_ε
+    double sigma = 0;
+    bool withHk = false;
+};
+// A depth as the search computes it: E, ht, b1, q1 = Q/b1; at an evaluated
+// depth also h1, h2 and the bound of h* above h1.
+struct DivergentPoint {
+    double E = 0, ht = 0, b1 = 0, q1 = 0;
+    double h1 = 0, h2 = 0;
+    RootAbove root;
+};
+// Whether every depth after a up to c evaluates without failure or error,
+// gives r <= σ and an r above that of the depth before it (C1–C5). The
+// caller vouches for C1 (b1 does not fall, the jet raises nothing between).
+// widthStep bounds ln(b1_k/b1_{k−1}) for two depths of the run (0 for a
+// fixed width).
+bool divergentRunHolds(const DivergentTerms& x, const DivergentPoint& a, const DivergentPoint& c,
+                       double widthStep);
 
 } // namespace brolk::core::basin

@@ -36,10 +36,7 @@ struct ChuteBasin {
 };
 
 // The jet at basin depth d and the entry width where it lands.
-struct Landing {
-    core::Jet jet;
-    double b1 = 0;
-};
+using core::Landing;
 Landing landing(const ChuteBasin& x, double d);
 
 // The first evaluation, floor at d = 0: the landing, the contracted depth by

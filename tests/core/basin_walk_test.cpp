@@ -4,6 +4,7 @@
 // raises an error at some depth, the search that passes 100 m.
 
 #include "core/basin_search.h"
+#include "core/divergent.h"
 #include "core/jump.h"
 #include "core/numbers.h"
 
@@ -200,6 +201,258 @@ TEST(PlainBasinWalk, FewEvaluations) {
         EXPECT_EQ(fast.ok, literal.ok);
         EXPECT_LE(e1 - e0, 10u) << sigma;
         EXPECT_GE(e2 - e1, 54u) << sigma;
+    }
+}
+
+// The whole outcome of a divergent search.
+std::string divergentOutcome(const DivergentBasin& x, const DivergentSearchForm& form,
+                             SearchWalk walk) {
+    std::ostringstream o;
+    try {
+        const DivergentDepth r = divergentBasinDepth(x, form, walk);
+        o << static_cast<int>(r.outcome) << " " << bits(r.d) << " " << bits(r.h1) << " "
+          << bits(r.Ls) << " " << bits(r.h2) << " " << bits(r.b2) << " " << bits(r.b1) << " "
+          << bits(r.Lj) << " " << r.evaluated;
+    } catch (const CalcError& e) {
+        o << "error " << e.what();
+    }
+    return o.str();
+}
+
+// One depth of the divergent walk as it evaluates it.
+struct WalkStep {
+    double E = 0, ht = 0, b1 = 0, q1 = 0, h1 = 0, h2 = 0, r = 0;
+};
+
+// The first depths of the divergent walk (until one does not come out).
+std::vector<WalkStep> divergentSteps(const DivergentBasin& x, const DivergentSearchForm& form,
+                                     int steps) {
+    std::vector<WalkStep> out;
+    double d = 0;
+    try {
+        for (int i = 0; i < steps; ++i, d = d + 0.01) {
+            WalkStep w;
+            w.E = x.E0 + d;
+            w.ht = x.hd + d;
+            w.b1 = form.landingJet ? landingAt(*form.landingJet, x.b1, x.eps, d).b1 : x.b1;
+            w.q1 = fdiv(x.Q, w.b1);
+            const double start = form.start == SearchStart::UnitDischarge
+                                     ? contractedStartQ(w.q1, w.E, x.phi)
+                                     : contractedStartQPhiB(x.Q, w.E, x.phi, w.b1);
+            const Contracted c = contractedDepth(w.q1, w.E, x.phi, start, Guard::Unguarded);
+            if (!c.ok())
+                break;
+            const DivergentJumpResult j =
+                divergentJump(x.Q, w.b1, c.h1, w.ht, x.alpha, x.eps, x.delta,
+                              DivergentLimit::DepthSearch, form.lengthOrder, form.withHk);
+            if (!j.valid())
+                break;
+            w.h1 = c.h1;
+            w.h2 = j.h2;
+            w.r = fdiv(w.ht, j.h2);
+            out.push_back(w);
+        }
+    } catch (const CalcError&) {
+    }
+    return out;
+}
+
+// The divergent searches of the four pages: below a weir with the critical
+// depth, below a chute (the jet sets the entry width) with it (ZMK-SM-DV)
+// and without it (VMK-SM-DV).
+struct DivergentKind {
+    const char* name;
+    bool chute;
+    bool withHk;
+};
+const DivergentKind kDivergentKinds[] = {
+    {"weir", false, true}, {"chute with hk", true, true}, {"chute", true, false}};
+
+// A random divergent basin of the kind; `jet` must outlive the form.
+void randomDivergent(std::mt19937_64& rng, const DivergentKind& k, DivergentBasin& x,
+                     DivergentSearchForm& form, JetInputs& jet) {
+    std::uniform_real_distribution<double> u(0, 1);
+    x = {};
+    x.Q = std::exp(std::log(2.0) + std::log(100.0) * u(rng));
+    x.b1 = 1 + 12 * u(rng);
+    x.phi = 0.8 + 0.2 * u(rng);
+    x.alpha = 1 + 0.1 * u(rng);
+    // An energy head from near the critical one upwards.
+    const double hc = std::cbrt(x.Q * x.Q / (x.b1 * x.b1 * 9.80655));
+    x.E0 = hc * (1.6 + (u(rng) < 0.3 ? 15 : 4) * u(rng));
+    x.hd = u(rng) < 0.2 ? 4 * x.E0 * (0.5 + u(rng)) : 0.1 + 4 * u(rng);
+    x.eps = u(rng) < 0.15 ? 0 : 0.25 * u(rng);
+    x.delta = u(rng) < 0.15 ? 0 : 0.25 * u(rng);
+    x.h2First = 1e9; // the search always runs
+    form = {};
+    form.withHk = k.withHk;
+    if (k.chute) {
+        const double h = 0.1 + 1.5 * u(rng), vp = 2 + 15 * u(rng);
+        const double p = u(rng) < 0.1 ? 0 : 0.5 + 5 * u(rng);
+        const ChuteEnergy e = chuteEnergy(h, vp, x.alpha, p);
+        jet = {.vp = vp,
+               .h = h,
+               .hd = x.hd,
+               .nu = -0.1 + 0.5 * u(rng),
+               .p = p,
+               .Ebar = e.Ebar,
+               .phiM = e.phiM};
+        x.E0 = e.E0;
+        x.phi = e.phiM;
+        form.start = SearchStart::DischargeWidth;
+        form.lengthOrder = LengthTermOrder::DepthFirst;
+        form.landingJet = &jet;
+    }
+}
+
+TEST(DivergentBasinWalk, SigmaAtTheWalksOwnRatios) {
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> u(0, 1);
+    int compared = 0, walked = 0, stalls = 0;
+    const int basins = 450 / kScale;
+    for (int i = 0; i < basins; ++i) {
+        const DivergentKind& k = kDivergentKinds[i % 3];
+        DivergentBasin x;
+        DivergentSearchForm form;
+        JetInputs jet;
+        randomDivergent(rng, k, x, form, jet);
+        std::vector<double> r;
+        for (const WalkStep& w : divergentSteps(x, form, 500))
+            r.push_back(w.r);
+        auto same = [&](const std::string& what) {
+            ++compared;
+            EXPECT_EQ(divergentOutcome(x, form, SearchWalk::Accelerated),
+                      divergentOutcome(x, form, SearchWalk::Literal))
+                << k.name << " " << what << " Q=" << x.Q << " b1=" << x.b1 << " E0=" << x.E0
+                << " hd=" << x.hd << " eps=" << x.eps << " delta=" << x.delta
+                << " sigma=" << bits(x.sigma);
+        };
+        if (r.empty()) { // nothing to walk: the search abandons at once
+            x.sigma = 1.05;
+            same("at once");
+            continue;
+        }
+        ++walked;
+        // σ equal to a ratio of the walk, one unit below and above (σ < 100).
+        const std::size_t at = static_cast<std::size_t>(u(rng) * static_cast<double>(r.size()));
+        for (double s : {std::nextafter(r[at], 0.0), r[at], std::nextafter(r[at], 1e300)}) {
+            x.sigma = std::min(s, std::nextafter(100.0, 0.0));
+            same("at a ratio");
+        }
+        // Where the ratio does not grow, σ above both values: the walk
+        // abandons there.
+        for (std::size_t j = 1; j < r.size(); ++j) {
+            if (r[j] <= r[j - 1] && r[j - 1] < 99) {
+                ++stalls;
+                x.sigma = r[j - 1] + (99 - r[j - 1]) * u(rng);
+                same("stall");
+                break;
+            }
+        }
+        // σ near 100.
+        x.sigma = 99.9;
+        same("sigma 99.9");
+    }
+    EXPECT_GT(walked, basins * 2 / 3);
+    EXPECT_GT(stalls, basins / 20);
+}
+
+TEST(DivergentBasinWalk, RunTestPassesNoRunTheWalkBreaks) {
+    // The run test straight, with σ at the largest ratio of the run and one
+    // unit below it: whenever it lets a run pass, every depth of the run
+    // must come out, with a ratio above the one before and at most σ.
+    std::mt19937_64 rng(24);
+    std::uniform_real_distribution<double> u(0, 1);
+    int passed = 0;
+    const int basins = 300 / kScale;
+    for (int i = 0; i < basins; ++i) {
+        const DivergentKind& k = kDivergentKinds[i % 3];
+        DivergentBasin x;
+        DivergentSearchForm form;
+        JetInputs jet;
+        randomDivergent(rng, k, x, form, jet);
+        const std::vector<WalkStep> w = divergentSteps(x, form, 700);
+        if (w.size() < 3)
+            continue;
+        basin::DivergentTerms t;
+        t.Q = x.Q;
+        t.alpha = x.alpha;
+        t.phi = x.phi;
+        t.tanEps = ftan(x.eps);
+        t.tanDelta = ftan(x.delta);
+        t.lengthFactor = 0.114 * (t.tanEps <= 0.12 ? 1.0 : 0.9);
+        t.withHk = form.withHk;
+        const JetAtDepth landing(jet, KappaOrder::Descending);
+        if (!landing.growsWithDepth())
+            continue;
+        const std::vector<double>& D = basin::stepDepths();
+        for (int trial = 0; trial < 6; ++trial) {
+            const std::size_t a = static_cast<std::size_t>(
+                u(rng) * static_cast<double>(std::min<std::size_t>(w.size() - 2, 390)));
+            basin::DivergentPoint pa{w[a].E,
+                                     w[a].ht,
+                                     w[a].b1,
+                                     w[a].q1,
+                                     w[a].h1,
+                                     w[a].h2,
+                                     basin::rootAbove(w[a].q1, x.phi, w[a].E, w[a].h1)};
+            for (std::size_t c = a + 1; c < a + 300; c += 1 + (c - a) / 3) {
+                // The walk past its end: the run test must not pass there
+                // either (the depth there is made as the walk makes it).
+                const bool walks = c < w.size();
+                const double d = D[c];
+                basin::DivergentPoint pc;
+                pc.E = x.E0 + d;
+                pc.ht = x.hd + d;
+                pc.b1 = form.landingJet ? landingAt(jet, x.b1, x.eps, d).b1 : x.b1;
+                pc.q1 = x.Q / pc.b1;
+                const double widthStep =
+                    form.landingJet
+                        ? (2 * t.tanEps * landing.stepRise(D[a], d) + 5 * 0x1p-52 * pc.b1) /
+                              w[a].b1 * (1 + 1e-14)
+                        : 0;
+                double rMax = 0;
+                bool grows = walks;
+                for (std::size_t j = a + 1; walks && j <= c; ++j) {
+                    grows = grows && w[j].r > w[j - 1].r;
+                    rMax = std::max(rMax, w[j].r);
+                }
+                for (double s : {rMax, std::nextafter(rMax, 0.0), 1.05, 20.0}) {
+                    t.sigma = s;
+                    if (!basin::divergentRunHolds(t, pa, pc, widthStep))
+                        continue;
+                    ++passed;
+                    EXPECT_TRUE(walks && grows && rMax <= s)
+                        << k.name << " a=" << a << " c=" << c << " sigma=" << bits(s)
+                        << " walks=" << walks << " grows=" << grows << " rMax=" << bits(rMax);
+                }
+            }
+        }
+    }
+    EXPECT_GT(passed, basins);
+}
+
+TEST(DivergentBasinWalk, FewEvaluations) {
+    // The ZMK-DV worked row (depth 0.41 m) and a search that walks to 100 m.
+    DivergentBasin x{.E0 = 2 + (1.0 + 1.05 * 1.0 * 1.0 / 19.6131),
+                     .Q = 10,
+                     .b1 = 5,
+                     .phi = 0.95,
+                     .hd = 1.2,
+                     .h2First = 1e9,
+                     .alpha = 1.05,
+                     .eps = 0.1,
+                     .delta = 0.05,
+                     .sigma = 1.05};
+    for (double sigma : {1.05, 99.0}) {
+        x.sigma = sigma;
+        const std::uint64_t e0 = basin::evaluations();
+        const std::string fast = divergentOutcome(x, {}, SearchWalk::Accelerated);
+        const std::uint64_t e1 = basin::evaluations();
+        EXPECT_EQ(fast, divergentOutcome(x, {}, SearchWalk::Literal)) << sigma;
+        const std::uint64_t e2 = basin::evaluations();
+        EXPECT_LE(e1 - e0, 20u) << sigma;
+        EXPECT_GE(e2 - e1, 42u) << sigma;
     }
 }
 

@@ -139,8 +139,8 @@ void randomRows(State& s, PageId page, int rows, std::mt19937_64& rng) {
     }
 }
 
-const PageId kZmkPages[] = {PageId::ZmkOv, PageId::ZmkSmOv};
-const PageId kVmkPages[] = {PageId::VmkOv, PageId::VmkSmOv};
+const PageId kZmkPages[] = {PageId::ZmkOv, PageId::ZmkDv, PageId::ZmkSmOv, PageId::ZmkSmDv};
+const PageId kVmkPages[] = {PageId::VmkOv, PageId::VmkDv, PageId::VmkSmOv, PageId::VmkSmDv};
 
 TEST(BasinWalk, ZmkTablesAreTheSameWithBothWalks) {
     std::mt19937_64 rng(2026);
@@ -153,7 +153,6 @@ TEST(BasinWalk, ZmkTablesAreTheSameWithBothWalks) {
             randomRows(s, page, 100, rng);
             expectSame(page, s, n, "table " + std::to_string(t));
         }
-        EXPECT_LT(n.accelerated * 5, n.literal) << pageEntry(page).idText;
         // The accelerated searches make a small part of the evaluations.
         EXPECT_LT(n.accelerated * 5, n.literal) << pageEntry(page).idText;
     }
