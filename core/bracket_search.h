@@ -20,11 +20,16 @@
 //     capacity is exactly 0 (A·(√0·C)): constant, which is all point 3 needs.
 //  2. One evaluation is within a relative error of about 60 units of the last
 //     place (2^-53): twenty-odd roundings of positive terms, one square root
-//     of a rounded argument and exp(k·ln R) with |ln R| < 25, where the log
+//     of a rounded argument and exp(k·ln R) with |ln R| < 40, where the log
 //     and exp of the C library are within two units. provenSection() keeps
 //     every quantity in the normal range for every depth a stage can reach
-//     (below 2·10^4 m), so no evaluation raises an error there and no term
-//     underflows. kCapacityTolerance = 10^-12 is above 4,000 units.
+//     (10^-4 to 2·10^4 m): with widths and side slopes from 10^-10 to 10^10,
+//     roughness from 10^-30 to 10^30 and bed slopes from 10^-30 to 10^10,
+//     A lies within 10^-18 … 4·10^18, R within 5·10^-15 … 2·10^4, the
+//     roughness within its two values, C = R^(1/6)/n within 10^-33 … 10^31,
+//     the velocity within 10^-55 … 10^38 and the capacity within 10^-73 …
+//     10^57, so no evaluation raises an error there and no term underflows.
+//     kCapacityTolerance = 10^-12 is above 4,000 units.
 //  3. The depths of a stage grow with the trial (a rounded sum of a larger
 //     double and the same positive step is not smaller), and so do lo and hi.
 //     Hence when c(hi_t) < Q·(1 − 2.5·tol), Q(hi_t) < Q/(1 + tol) and for every
@@ -64,11 +69,11 @@ inline constexpr double kCapacityTolerance = 1e-12;
 // roughness of bottom and sides, slope) and the discharge is a positive
 // normal number (so that Q·(1 ± 2.5·tol) is rounded relative to Q).
 inline bool provenSection(double b, double m, double nd, double ns, double J, double Q) {
-    const bool widthOk = b == 0 || (b >= 1e-3 && b <= 1e5);
-    const bool slopeSideOk = m == 0 || (m >= 1e-3 && m <= 1e3);
-    const bool bottomRoughOk = (nd >= 1e-4 && nd <= 1) || (b == 0 && nd >= 0 && nd <= 1);
-    const bool sideRoughOk = ns >= 1e-4 && ns <= 1;
-    const bool bedOk = J == 0 || (J >= 1e-8 && J <= 10); // J = 0: every capacity is 0
+    const bool widthOk = b == 0 || (b >= 1e-10 && b <= 1e10);
+    const bool slopeSideOk = m == 0 || (m >= 1e-10 && m <= 1e10);
+    const bool bottomRoughOk = (nd >= 1e-30 && nd <= 1e30) || (b == 0 && nd >= 0 && nd <= 1e30);
+    const bool sideRoughOk = ns >= 1e-30 && ns <= 1e30;
+    const bool bedOk = J == 0 || (J >= 1e-30 && J <= 1e10); // J = 0: every capacity is 0
     return widthOk && slopeSideOk && (b > 0 || m > 0) && bottomRoughOk && sideRoughOk && bedOk &&
            Q >= std::numeric_limits<double>::min() && Q <= std::numeric_limits<double>::max();
 }
