@@ -39,7 +39,9 @@
 //      rounding of h, while that difference is at least g'(0)·0.001 of the
 //      one before it (or g'(0)·h_0 at the first pass), with
 //      g'(0) = g(0)/(2E) > 10^-12 (checked at the deepest depth, where it is
-//      smallest) and E below 10^6: far above 30 units of h.
+//      smallest) and E below 10^10: far above 30 units of h. (With h* below
+//      5·10^9 the rounding of an iterate, 14 units of h*, stays below 10^-5,
+//      far below the tolerance.)
 //  A6. A lower bound of h* needs no settled iteration: g is increasing, so
 //      from any y_0 below h* (0, or a bound from a root known at another E
 //      and c by A4) every y_{i+1} = g(y_i), computed and lowered by 10^-14,

@@ -148,9 +148,11 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
     if (walk != SearchWalk::Literal && !bracket::provenSection(bh, mh, nd, ns, Js, Q) &&
         bracket::carriesLessEverywhere(bh, mh, nd, ns, Js, Q)) {
         // The chute cannot carry Q at any depth the walk tries (see the
-        // tailwater search); a fault at the first trial is left to the walk.
+        // tailwater search); a fault at the first or the deepest trial is
+        // left to the walk.
         try {
             (void)chuteSection(0.0001, bh, Js, mh, nd, ns);
+            (void)chuteSection(bracket::kDeepestTrial, bh, Js, mh, nd, ns);
             return std::nullopt;
         } catch (const CalcError&) {
         }

@@ -283,7 +283,7 @@ class DivergentStep {
 bool divergentProvenRange(const DivergentBasin& x, const DivergentStep& step) {
     auto in = [](double v, double lo, double hi) { return v >= lo && v <= hi; };
     return in(x.Q, 1e-20, 1e20) && in(x.b1, 1e-20, 1e20) && in(x.phi, 1e-20, 1e20) &&
-           in(x.alpha, 1e-20, 1e20) && in(x.E0, 1e-20, 1e6) && in(x.hd, 0, 1e6) &&
+           in(x.alpha, 1e-20, 1e20) && in(x.E0, 1e-20, 1e10) && in(x.hd, 0, 1e10) &&
            in(x.sigma, 1e-20, 100) && in(step.tanEps(), 0, 1e10) &&
            step.tanDelta() + step.tanEps() >= 0 && step.jet().growsWithDepth();
 }

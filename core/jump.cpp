@@ -159,8 +159,8 @@ BasinDepth literalOrdinaryBasinDepth(const PlainBasin& x, const PlainSearchForm&
 bool plainProvenRange(const PlainBasin& x, const PlainSearchForm& form) {
     auto in = [](double v, double lo, double hi) { return v >= lo && v <= hi; };
     if (!(in(x.Q, 1e-20, 1e20) && in(x.b, 1e-20, 1e20) && in(x.q, 1e-40, 1e40) &&
-          in(x.phi, 1e-20, 1e20) && in(x.beta, 1e-20, 1e20) && in(x.E0, 1e-20, 1e6) &&
-          in(x.hd, 0, 1e6) && in(x.sigma, 1e-20, 1e20)))
+          in(x.phi, 1e-20, 1e20) && in(x.beta, 1e-20, 1e20) && in(x.E0, 1e-20, 1e10) &&
+          in(x.hd, 0, 1e10) && in(x.sigma, 1e-20, 1e300)))
         return false;
     if (form.guard == Guard::Guarded) {
         const double E = x.E0 + basin::stepDepths()[static_cast<std::size_t>(basin::lastStep())];

@@ -259,9 +259,11 @@ TEST(SearchWalk, ExtremeRoughnessWidthsAndSlopesInTheProvenRange) {
     // ends of the proven range: the same doubles with a few hundred
     // evaluations at most.
     const Section sections[] = {
-        {5, 1.5, 0.03, 1e20, 0.002},    {5, 1.5, 1e20, 0.035, 0.002},  {5, 1.5, 0.03, 2036, 0.002},
-        {1e9, 0, 0.03, 0.03, 1e-25},    {1e-9, 5e9, 1e-25, 1e25, 1e9}, {0, 1e-9, 0, 1e-28, 1e-28},
-        {3e-10, 0, 1e29, 1e-29, 2e-30},
+        {5, 1.5, 0.03, 1e20, 0.002},       {5, 1.5, 1e20, 0.035, 0.002},
+        {5, 1.5, 0.03, 2036, 0.002},       {1e9, 0, 0.03, 0.03, 1e-25},
+        {1e-9, 5e9, 1e-25, 1e25, 1e9},     {0, 1e-9, 0, 1e-28, 1e-28},
+        {3e-10, 0, 1e29, 1e-29, 2e-30},    {0.47, 1e-20, 0.03, 2.02, 0.002},
+        {1e-300, 1.5, 0.03, 0.035, 0.002},
     };
     std::mt19937_64 rng(2036);
     std::uniform_real_distribution<double> u(0, 1);
@@ -287,6 +289,8 @@ TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
         {{1e-308, 0, 0.03, 0.035, 0.002}, 5},  // a slot of no width
         {{5, 1.5, 0.03, 0.035, 4.9e-324}, 5},  // a bed without measurable slope
         {{5, 1.5, 1e40, 1e40, 0.002}, 50},     // roughness beyond any channel
+        {{5, 1.5, 1e300, 0.035, 0.002}, 5},    // on the bottom alone
+        {{5, 1.5, 0.03, 1e300, 0.002}, 5},     // on the sides alone
         {{5, 1.5, 0.03, 0.035, 1e-300}, 1e-3}, // small discharge, still too much
     };
     for (const Case& k : cases) {
@@ -298,6 +302,10 @@ TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
                          .has_value());
         EXPECT_LE(capacityEvaluations() - before, 4u) << k.c.b << " " << k.c.J;
     }
+    // Sides so rough that b·n_d + S·n_s overflows some metres down: the
+    // walk raises that error, and so does the search.
+    for (const Search& s : kSearches)
+        expectSame(s, {5, 1.5, 0.03, 1e307, 0.002}, 5);
     // A section that does carry the discharge somewhere is still walked.
     const Channel rough{5, 1.5, 1e31, 1e31, 0.002};
     const auto walked = tailwaterDepth(rough, 1e-31, SearchWalk::Accelerated);
