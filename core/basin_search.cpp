@@ -50,7 +50,7 @@ RootAbove rootAbove(double c, double phi, double E, double h1) {
     if (!(E - x > 0))
         return r;
     const double L = x / (2 * (E - x)) * (1 + 1e-14);
-    if (!(L <= 0.5) || !(iterate(c, phi, E, x) * (1 + 1e-14) < x))
+    if (!(L <= 0.9) || !(iterate(c, phi, E, x) * (1 + 1e-14) < x))
         return r;
     const double gap = (0.001 * (1 + 1e-12) * L + 1e-13 * x) / (1 - L);
     r.ok = true;
@@ -64,6 +64,37 @@ double rootBelow(double c, double phi, double E, double from) {
     for (int i = 0; i < 2; ++i)
         y = std::max(y, iterate(c, phi, E, y) * (1 - 1e-14));
     return y;
+}
+
+int plainFirstPossibleEnd(const PlainTerms& x, int k, double E, double h1) {
+    const RootAbove root = rootAbove(x.c, x.phi, E, h1);
+    if (!root.ok)
+        return k + 1;
+    // The second depth at the bound, with s >= 1.5 (B1).
+    const double h = root.hi;
+    const double term = x.num / (x.gbb * (h * h * h));
+    if (!(term >= 1.3))
+        return k + 1;
+    const double H = (std::sqrt(term + 1) - 1) * (h / 2) * (1 - 1e-13);
+    const std::vector<double>& D = stepDepths();
+    const auto at = [&](int j) { return D[static_cast<std::size_t>(j)]; };
+    const double reach = x.sigma * H * (1 - 1e-13);
+    int done = k;                    // the depths k + 1 … done cannot end the search
+    int run = 1;                     // the run of depths tried next
+    const int last = lastStep() - 1; // the last depth is always evaluated
+    while (done < last) {
+        const int j = std::min(done + run, last);
+        const double Ei = x.E0 + at(done + 1);
+        if (x.hd + at(j) <= reach * std::sqrt(std::sqrt(Ei / E))) {
+            done = j;
+            run *= 2;
+        } else if (run == 1) {
+            break;
+        } else {
+            run /= 2;
+        }
+    }
+    return done + 1;
 }
 
 namespace {
@@ -113,7 +144,7 @@ bool divergentRunHolds(const DivergentTerms& x, const DivergentPoint& a, const D
     if (!a.root.ok || !(a.E - hiRoot > 0) || !(a.ht > 0))
         return false;
     const double L = hiRoot / (2 * (a.E - hiRoot)) * (1 + 1e-14);
-    if (!(L <= 0.5))
+    if (!(L <= 0.9))
         return false;
     const double gap = (0.001 * (1 + 1e-12) * L + 1e-13 * hiRoot) / (1 - L);
     const double noise = 1e-13 * hiRoot;

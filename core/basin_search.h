@@ -18,29 +18,30 @@
 // place). Let h* be the smaller root of h = g(h), that is of
 // h²·(E − h) = c²/(19.6131·φ²). g is increasing and convex on [0, E), so
 //  A1. every iterate lies below h* (up to rounding: one step rounds about 4
-//      units of the last place, and with g' <= 1/2 below h* the iterates stay
-//      within 14 units of h*);
+//      units of the last place, and with g' <= L <= 0.9 below h* the iterates
+//      stay within 70 units of h*);
 //  A2. if the iteration ends with h_n, h1 = g(h_n), |h1 − h_n| < 0.001, then
 //      h* − h1 = g(h*) − g(h_n) <= L·(h* − h_n), so
-//      h* − h1 <= (0.001·L + 7 units·h*)/(1 − L), L = g'(h*) = h*/(2·(E − h*));
+//      h* − h1 <= (0.001·L + 4 units·h*)/(1 − L), L = g'(h*) = h*/(2·(E − h*));
 //  A3. a double x with g(x) < x (computed with a margin of 10^-14) lies
 //      between the two roots, so h* < x and L <= x/(2·(E − x)). The search
-//      takes x = h1 + 0.001 and needs L <= 1/2 (the flow well away from the
-//      critical one); rootAbove() gives h1 + that bound of h* − h1.
+//      takes x = h1 + 0.001 and needs L <= 0.9 (the flow away from the
+//      critical one, where L = 1); rootAbove() gives h1 + that bound of
+//      h* − h1.
 //  A4. h* falls as E grows and as c falls: from h²·(E − h) = const,
 //      dh*/dE = −h/(2E − 3h) < 0 and dh*/dc = 2h·(E − h)/(c·(2E − 3h)) > 0,
 //      and L falls with h* and with E. So whatever holds of L at one depth
 //      holds at every deeper one (c not growing).
-//  A5. With L <= 1/2 the iteration cannot fail at a deeper depth: the
-//      iterates stay below E/2, so no root of a negative number and no
-//      division by zero; the differences shrink at least by half each pass,
-//      so it settles within some 60 passes (kMaxPasses is 100,000); in the
+//  A5. With L <= 0.9 the iteration cannot fail at a deeper depth: the
+//      iterates stay below h* < 2E/3, so no root of a negative number and no
+//      division by zero; the differences shrink at least by a tenth each
+//      pass, so it settles within some 500 passes (kMaxPasses is 100,000); in the
 //      guarded form two equal last iterates need a last difference below the
 //      rounding of h, while that difference is at least g'(0)·0.001 of the
 //      one before it (or g'(0)·h_0 at the first pass), with
 //      g'(0) = g(0)/(2E) > 10^-12 (checked at the deepest depth, where it is
-//      smallest) and E below 10^10: far above 30 units of h. (With h* below
-//      5·10^9 the rounding of an iterate, 14 units of h*, stays below 10^-5,
+//      smallest) and E below 10^10: far above 140 units of h. (With h* below
+//      7·10^9 the rounding of an iterate, 70 units of h*, stays below 10^-4,
 //      far below the tolerance.)
 //  A6. A lower bound of h* needs no settled iteration: g is increasing, so
 //      from any y_0 below h* (0, or a bound from a root known at another E
@@ -57,10 +58,10 @@
 //  B2. d ln h*/d ln E = −E/(2E − 3h*) <= −1/2, so with B1
 //      d ln C(h*)/d ln E >= 1/4: the exact second depth at E_j is at least
 //      (E_j/E_a)^(1/4) times the one at E_a <= E_j.
-//  B3. After a depth a evaluated with L <= 1/2 and s >= 1.5 at the bound of
+//  B3. After a depth a evaluated with L <= 0.9 and s >= 1.5 at the bound of
 //      A2, let H = C(h1_a + bound)·(1 − 10^-13) (computed). For every deeper
 //      depth j (A4, A5: it evaluates without failure, L and s only improve),
-//      h1_j <= h*_j·(1 + 14 units), so by B1 and B2 its computed h2 is at
+//      h1_j <= h*_j·(1 + 70 units), so by B1 and B2 its computed h2 is at
 //      least H·(E_j/E_a)^(1/4). When ht_j = hd + d_j (as computed, hd >= 0)
 //      is at most σ·H·(E_j/E_a)^(1/4)·(1 − 10^-13), its ratio is at most σ:
 //      depth j does not end the search.
@@ -94,8 +95,8 @@
 //      h* ∈ [lower, hiRoot] with hiRoot from rootAbove at a and lower from
 //      rootBelow at E_c, q1_c started at h1_a moved by A4's bounds
 //      d ln h*/d ln E >= −1/(2 − 3ℓ), d ln h*/d ln q1 <= 1 + ℓ/(2 − 3ℓ),
-//      ℓ = h*/E <= hiRoot/E_a. L <= 1/2 at every depth when it holds for
-//      hiRoot at E_a, and the computed h1 = h* − γ, −14 units of h* <= γ <=
+//      ℓ = h*/E <= hiRoot/E_a. L <= 0.9 at every depth when it holds for
+//      hiRoot at E_a, and the computed h1 = h* − γ, −70 units of h* <= γ <=
 //      the bound of A2 for that L.
 //  C2. ln h2 = Φ + e with Φ = ln H(h1, ht, b1) exact (the cube root exact,
 //      q1 exactly Q/b1) and |e| <= ρ = 10^-10 when Fr1 >= 1.01, the divisor
@@ -166,7 +167,7 @@ std::uint64_t evaluations();
 // The root h* of h = c/(φ·√(19.6131·(E − h))) seen from the iterate h1 the
 // iteration stopped with (A2, A3): h* <= hi and L = h*/(2·(E − h*)) <= L.
 struct RootAbove {
-    bool ok = false; // false: the bound does not hold here (L > 1/2 or no x with g(x) < x)
+    bool ok = false; // false: the bound does not hold here (L > 0.9 or no x with g(x) < x)
     double hi = 0;
     double L = 0;
 };
@@ -175,6 +176,16 @@ RootAbove rootAbove(double c, double phi, double E, double h1);
 // A lower bound of the smaller root (A6): two steps of the iteration from a
 // lower bound `from` of it (0 will do).
 double rootBelow(double c, double phi, double E, double from);
+
+// The plain search as B sees it: c of the iteration, φ, the numerator
+// 8·β·Q² and the factor 9.80655·b² of the second depth's term (as the search
+// forms them), E0, hd and σ.
+struct PlainTerms {
+    double c = 0, phi = 0, num = 0, gbb = 0, E0 = 0, hd = 0, sigma = 0;
+};
+// The first depth after k (evaluated with energy head E and contracted depth
+// h1) that may end the plain search, at most the last depth (B3, B4).
+int plainFirstPossibleEnd(const PlainTerms& x, int k, double E, double h1);
 
 // The divergent search as the test of C sees it.
 struct DivergentTerms {

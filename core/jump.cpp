@@ -223,35 +223,15 @@ class PlainStep {
     // The first depth after k (evaluated as v) that may end the search, at
     // most the last one (core/basin_search.h, B3 and B4).
     int firstPossibleEnd(int k, const Value& v) const {
-        const double c = form_.chuteForm ? x_.Q / x_.b : x_.q;
-        const basin::RootAbove root = basin::rootAbove(c, x_.phi, v.E, v.h1);
-        if (!root.ok)
-            return k + 1;
-        // The second depth at the bound, with s >= 1.5 (B1).
-        const double h = root.hi;
-        const double term = num_ / (gbb_ * (h * h * h));
-        if (!(term >= 1.3))
-            return k + 1;
-        const double H = (std::sqrt(term + 1) - 1) * (h / 2) * (1 - 1e-13);
-        const std::vector<double>& D = basin::stepDepths();
-        const auto at = [&](int j) { return D[static_cast<std::size_t>(j)]; };
-        const double reach = x_.sigma * H * (1 - 1e-13);
-        int done = k;                           // the depths k + 1 … done cannot end the search
-        int run = 1;                            // the run of depths tried next
-        const int last = basin::lastStep() - 1; // the last depth is always evaluated
-        while (done < last) {
-            const int j = std::min(done + run, last);
-            const double Ei = x_.E0 + at(done + 1);
-            if (x_.hd + at(j) <= reach * std::sqrt(std::sqrt(Ei / v.E))) {
-                done = j;
-                run *= 2;
-            } else if (run == 1) {
-                break;
-            } else {
-                run /= 2;
-            }
-        }
-        return done + 1;
+        basin::PlainTerms t;
+        t.c = form_.chuteForm ? x_.Q / x_.b : x_.q;
+        t.phi = x_.phi;
+        t.num = num_;
+        t.gbb = gbb_;
+        t.E0 = x_.E0;
+        t.hd = x_.hd;
+        t.sigma = x_.sigma;
+        return basin::plainFirstPossibleEnd(t, k, v.E, v.h1);
     }
 
   private:

@@ -108,6 +108,10 @@ PlainBasin randomPlain(std::mt19937_64& rng) {
     // Energy from a metre to deep drops; tailwater shallow or deep (above
     // about 4·E0 the ratio falls with the depth).
     x.E0 = 0.5 + (u(rng) < 0.3 ? 60 : 8) * u(rng);
+    // Now and then just above the least energy head at which the iteration
+    // settles (L near 1).
+    if (u(rng) < 0.2)
+        x.E0 = 1.5 * std::cbrt(x.q * x.q / (9.80655 * x.phi * x.phi)) * (1.001 + 0.2 * u(rng));
     x.hd = u(rng) < 0.3 ? 4 * x.E0 * (0.7 + 0.6 * u(rng)) : 0.05 + 5 * u(rng);
     x.sigma = 1.05;
     return x;
@@ -148,6 +152,53 @@ TEST(PlainBasinWalk, SigmaAtTheWalksOwnRatios) {
     }
     EXPECT_GT(dips, basins / 20);
     EXPECT_GE(compared, basins * 3);
+}
+
+TEST(PlainBasinWalk, SkipPassesNoDepthThatEndsTheWalk) {
+    // The skip straight, with σ at a ratio of a later depth and one unit
+    // below it: every depth it passes over must come out with a ratio at
+    // most σ.
+    std::mt19937_64 rng(25);
+    std::uniform_real_distribution<double> u(0, 1);
+    int skipped = 0;
+    const int basins = 600 / kScale;
+    for (int i = 0; i < basins; ++i) {
+        const Kind& k = kKinds[i % 3];
+        const PlainBasin x = randomPlain(rng);
+        const std::vector<double> r = walkRatios(x, k, 600);
+        if (r.size() < 3)
+            continue;
+        basin::PlainTerms t;
+        t.c = k.chute ? x.Q / x.b : x.q;
+        t.phi = x.phi;
+        t.num = k.chute ? 8 * x.beta * x.Q * x.Q : 8 * x.beta * (x.Q * x.Q);
+        t.gbb = k.chute ? 9.80655 * x.b * x.b : 9.80655 * (x.b * x.b);
+        t.E0 = x.E0;
+        t.hd = x.hd;
+        const std::vector<double>& D = basin::stepDepths();
+        for (int trial = 0; trial < 8; ++trial) {
+            const std::size_t a =
+                static_cast<std::size_t>(u(rng) * static_cast<double>(r.size() - 2));
+            const double E = x.E0 + D[a];
+            const double start = contractedStartQb(x.Q, x.b, E, x.phi);
+            const double h1 = k.chute ? contractedDepthQb(x.Q, x.b, E, x.phi, start, k.guard).h1
+                                      : contractedDepth(x.q, E, x.phi, start, k.guard).h1;
+            const std::size_t j =
+                a + 1 + static_cast<std::size_t>(u(rng) * static_cast<double>(r.size() - a - 1));
+            for (double s :
+                 {r[j], std::nextafter(r[j], 0.0), r[a + 1], std::nextafter(r[a + 1], 0.0)}) {
+                t.sigma = s;
+                const std::size_t end = static_cast<std::size_t>(
+                    basin::plainFirstPossibleEnd(t, static_cast<int>(a), E, h1));
+                for (std::size_t m = a + 1; m < end; ++m) {
+                    ++skipped;
+                    ASSERT_LT(m, r.size()) << k.name << " the walk ends at " << r.size();
+                    ASSERT_LE(r[m], s) << k.name << " a=" << a << " m=" << m << " end=" << end;
+                }
+            }
+        }
+    }
+    EXPECT_GT(skipped, basins * 100);
 }
 
 TEST(PlainBasinWalk, JetRaisingAnErrorAtSomeDepth) {
@@ -280,6 +331,10 @@ void randomDivergent(std::mt19937_64& rng, const DivergentKind& k, DivergentBasi
     // An energy head from near the critical one upwards.
     const double hc = std::cbrt(x.Q * x.Q / (x.b1 * x.b1 * 9.80655));
     x.E0 = hc * (1.6 + (u(rng) < 0.3 ? 15 : 4) * u(rng));
+    // Now and then just above the least energy head at which the iteration
+    // settles (L near 1).
+    if (u(rng) < 0.2)
+        x.E0 = 1.5 * hc / std::cbrt(x.phi * x.phi) * (1.001 + 0.2 * u(rng));
     x.hd = u(rng) < 0.2 ? 4 * x.E0 * (0.5 + u(rng)) : 0.1 + 4 * u(rng);
     x.eps = u(rng) < 0.15 ? 0 : 0.25 * u(rng);
     x.delta = u(rng) < 0.15 ? 0 : 0.25 * u(rng);
