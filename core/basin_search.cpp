@@ -44,18 +44,39 @@ std::uint64_t evaluations() {
     return gEvaluations;
 }
 
+double firstDifference(double c, double phi, double E) {
+    const double start = iterate(c, phi, E, 0);
+    return iterate(c, phi, E, start) - start;
+}
+
+double lastDifference(double d1Lo, double d1Hi, double L, double h) {
+    const double noise = 1e-13 * h;
+    const double first = d1Hi * (1 + 1e-12) + noise;
+    double last = std::min(0.001, first);
+    if (d1Lo * (1 - 1e-12) - noise >= 0.001 * (1 + 1e-12))
+        last = std::min(last, L * first + noise); // two passes at least
+    return last;
+}
+
 RootAbove rootAbove(double c, double phi, double E, double h1) {
     RootAbove r;
-    const double x = h1 + 0.001;
-    if (!(E - x > 0))
-        return r;
-    const double L = x / (2 * (E - x)) * (1 + 1e-14);
-    if (!(L <= 0.9) || !(iterate(c, phi, E, x) * (1 + 1e-14) < x))
-        return r;
-    const double gap = (0.001 * (1 + 1e-12) * L + 1e-13 * x) / (1 - L);
-    r.ok = true;
-    r.hi = (h1 + gap) * (1 + 1e-14);
-    r.L = L;
+    const double d1 = firstDifference(c, phi, E);
+    // h* below x: L at x, then the bound of h* − h1 that L gives (A2).
+    auto bound = [&](double x) {
+        if (!(E - x > 0))
+            return false;
+        const double L = x / (2 * (E - x)) * (1 + 1e-14);
+        if (!(L <= 0.9) || !(iterate(c, phi, E, x) * (1 + 1e-14) < x))
+            return false;
+        const double gap = (L * lastDifference(d1, d1, L, x) + 1e-13 * x) / (1 - L);
+        r.ok = true;
+        r.hi = (h1 + gap) * (1 + 1e-14);
+        r.L = L;
+        return true;
+    };
+    // First with x = h1 + 0.001, then with the bound that gives.
+    if (bound(h1 + 0.001))
+        bound(r.hi * (1 + 1e-14));
     return r;
 }
 
@@ -146,7 +167,9 @@ bool divergentRunHolds(const DivergentTerms& x, const DivergentPoint& a, const D
     const double L = hiRoot / (2 * (a.E - hiRoot)) * (1 + 1e-14);
     if (!(L <= 0.9))
         return false;
-    const double gap = (0.001 * (1 + 1e-12) * L + 1e-13 * hiRoot) / (1 - L);
+    const double last = lastDifference(firstDifference(c.q1, x.phi, c.E),
+                                       firstDifference(a.q1, x.phi, a.E), L, hiRoot);
+    const double gap = (L * last + 1e-13 * hiRoot) / (1 - L);
     const double noise = 1e-13 * hiRoot;
     // h* at the deepest depth, from h*_a >= h1_a (A1) and A4:
     // d ln h*/d ln E >= −1/(2 − 3ℓ), d ln h*/d ln q1 <= 1 + ℓ/(2 − 3ℓ),

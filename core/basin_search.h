@@ -20,14 +20,20 @@
 //  A1. every iterate lies below h* (up to rounding: one step rounds about 4
 //      units of the last place, and with g' <= L <= 0.9 below h* the iterates
 //      stay within 70 units of h*);
-//  A2. if the iteration ends with h_n, h1 = g(h_n), |h1 − h_n| < 0.001, then
-//      h* − h1 = g(h*) − g(h_n) <= L·(h* − h_n), so
-//      h* − h1 <= (0.001·L + 4 units·h*)/(1 − L), L = g'(h*) = h*/(2·(E − h*));
+//  A2. if the iteration ends with h_n, h1 = g(h_n), δ = |h1 − h_n| < 0.001,
+//      then h* − h1 = g(h*) − g(h_n) <= L·(h* − h_n), so
+//      h* − h1 <= (δ·L + 4 units·h*)/(1 − L), L = g'(h*) = h*/(2·(E − h*)).
+//      The differences shrink by L each pass, so δ is at most the first one,
+//      d_1 = g(g(0)) − g(0) (to a few units of h), and at most L·d_1 when
+//      d_1 >= 0.001 (then the iteration makes two passes at least).
+//      d_1 = s·(1/√(1 − s/E) − 1), s = g(0), falls as E grows and as c
+//      falls, so over a run of depths it lies between its values at the
+//      ends (lastDifference());
 //  A3. a double x with g(x) < x (computed with a margin of 10^-14) lies
 //      between the two roots, so h* < x and L <= x/(2·(E − x)). The search
 //      takes x = h1 + 0.001 and needs L <= 0.9 (the flow away from the
 //      critical one, where L = 1); rootAbove() gives h1 + that bound of
-//      h* − h1.
+//      h* − h1, and then the same with x = that bound.
 //  A4. h* falls as E grows and as c falls: from h²·(E − h) = const,
 //      dh*/dE = −h/(2E − 3h) < 0 and dh*/dc = 2h·(E − h)/(c·(2E − 3h)) > 0,
 //      and L falls with h* and with E. So whatever holds of L at one depth
@@ -176,6 +182,12 @@ RootAbove rootAbove(double c, double phi, double E, double h1);
 // A lower bound of the smaller root (A6): two steps of the iteration from a
 // lower bound `from` of it (0 will do).
 double rootBelow(double c, double phi, double E, double from);
+
+// The first difference d_1 = g(g(0)) − g(0) of the iteration (A2), and the
+// bound of its last difference from the least and the largest d_1 of a run
+// of depths, with L bounding g' there and h the root.
+double firstDifference(double c, double phi, double E);
+double lastDifference(double d1Lo, double d1Hi, double L, double h);
 
 // The plain search as B sees it: c of the iteration, φ, the numerator
 // 8·β·Q² and the factor 9.80655·b² of the second depth's term (as the search

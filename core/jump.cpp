@@ -3,7 +3,6 @@
 #include "core/basin_search.h"
 #include "core/numbers.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
