@@ -123,10 +123,10 @@ namespace {
 // Bounds moved outward by 2^-50 of themselves: more than the rounding of
 // the one operation (or the few multiplications and divisions of positive
 // numbers) that produced them.
-double down(double x) {
+inline double down(double x) {
     return x - (std::fabs(x) * 0x1p-50 + 0x1p-1000);
 }
-double up(double x) {
+inline double up(double x) {
     return x + (std::fabs(x) * 0x1p-50 + 0x1p-1000);
 }
 
@@ -134,19 +134,15 @@ struct Range {
     double lo = 0, hi = 0;
 };
 
-Range operator+(Range a, Range b) {
+inline Range operator+(Range a, Range b) {
     return {down(a.lo + b.lo), up(a.hi + b.hi)};
 }
-Range operator*(Range a, Range b) {
-    const double p[4] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
-    double lo = p[0], hi = p[0];
-    for (double v : p) {
-        if (std::isnan(v))
-            return {v, v}; // fails every test
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    return {down(lo), up(hi)};
+inline Range operator*(Range a, Range b) {
+    const double p0 = a.lo * b.lo, p1 = a.lo * b.hi, p2 = a.hi * b.lo, p3 = a.hi * b.hi;
+    if (std::isnan(p0 + p1 + p2 + p3)) // 0·∞ or ∞ − ∞: fails every test
+        return {p0 + p1 + p2 + p3, p0 + p1 + p2 + p3};
+    return {down(std::min(std::min(p0, p1), std::min(p2, p3))),
+            up(std::max(std::max(p0, p1), std::max(p2, p3)))};
 }
 
 // y/(k + y) for y >= 0, k >= 0 (0 for 0/0, where the weight multiplies
@@ -155,18 +151,47 @@ double share(double y, double k) {
     return k + y > 0 ? y / (k + y) : 0;
 }
 
-} // namespace
+// The computed contracted depths of a run: their range [uLo, uHi], the
+// derivatives of the function they follow (ln h* or ln G1) by E and by
+// ln q1, and how far the logarithm of each may lie from it (C1, C1').
+struct Contractions {
+    bool ok = false;
+    double uLo = 0, uHi = 0;
+    Range slopeE, slopeQ;
+    double wobble = 0;
+};
 
-bool divergentRunHolds(const DivergentTerms& x, const DivergentPoint& a, const DivergentPoint& c,
-                       double widthStep) {
-    constexpr double rho = 1e-10; // C2
-    // C1: the box.
+// C1': every depth of the run makes one pass; h1 follows G1 = g(g(0)).
+Contractions onePass(const DivergentTerms& x, const DivergentPoint& a, const DivergentPoint& c) {
+    Contractions r;
+    const double sHi = up(iterate(a.q1, x.phi, a.E, 0)), sLo = down(iterate(c.q1, x.phi, c.E, 0));
+    if (!(a.E - sHi > 0 && sLo > 0))
+        return r;
+    const double gHi = up(iterate(a.q1, x.phi, a.E, sHi) * (1 + 1e-13));
+    const double gLo = down(iterate(c.q1, x.phi, c.E, sLo) * (1 - 1e-13));
+    // d_1 < 0.001 at every depth: it is largest at E_a, q1_a (A2).
+    if (!(up(firstDifference(a.q1, x.phi, a.E) + 1e-13 * gHi) < 0.001 * (1 - 1e-12)))
+        return r;
+    r.ok = gLo >= 1e-30;
+    r.uLo = gLo;
+    r.uHi = gHi;
+    r.slopeE = {down(-up(1 + up(sHi / (2 * a.E))) / down(2 * down(a.E - sHi))),
+                up(-down(1 + down(sLo / (2 * c.E))) / up(2 * up(c.E - sLo)))};
+    r.slopeQ = {down(1 + down(sLo / up(2 * up(c.E - sLo)))),
+                up(1 + up(sHi / down(2 * down(a.E - sHi))))};
+    r.wobble = 3e-13;
+    return r;
+}
+
+// C1: h1 is h* − γ.
+Contractions nearRoot(const DivergentTerms& x, const DivergentPoint& a, const DivergentPoint& c) {
+    Contractions r;
     const double hiRoot = a.root.hi;
-    if (!a.root.ok || !(a.E - hiRoot > 0) || !(a.ht > 0))
-        return false;
+    if (!a.root.ok || !(a.E - hiRoot > 0))
+        return r;
     const double L = hiRoot / (2 * (a.E - hiRoot)) * (1 + 1e-14);
     if (!(L <= 0.9))
-        return false;
+        return r;
     const double last = lastDifference(firstDifference(c.q1, x.phi, c.E),
                                        firstDifference(a.q1, x.phi, a.E), L, hiRoot);
     const double gap = (L * last + 1e-13 * hiRoot) / (1 - L);
@@ -179,9 +204,31 @@ bool divergentRunHolds(const DivergentTerms& x, const DivergentPoint& a, const D
     const double fall = down(-eE * up((c.E - a.E) / a.E) + eQ * down((c.q1 - a.q1) / c.q1));
     const double loRoot =
         rootBelow(c.q1, x.phi, c.E, down(a.h1 * (1 - 1e-13) * down(std::exp(fall))));
-    const double uLo = down(loRoot - gap), uHi = up(hiRoot + noise);
-    if (!(uLo >= 1e-30))
+    r.uLo = down(loRoot - gap);
+    r.uHi = up(hiRoot + noise);
+    r.ok = r.uLo >= 1e-30;
+    // ∂ln h*/∂E and ∂ln h*/∂ln q1 (A4), and the wobble of ln h1 about ln h*.
+    r.slopeE = {down(-1 / down(2 * a.E - 3 * hiRoot)), up(-1 / up(2 * c.E - 3 * loRoot))};
+    r.slopeQ = {down(1 + loRoot / up(2 * c.E - 3 * loRoot)),
+                up(1 + hiRoot / down(2 * a.E - 3 * hiRoot))};
+    r.wobble = up(gap / down(loRoot - gap) + noise / loRoot);
+    return r;
+}
+
+} // namespace
+
+bool divergentRunHolds(const DivergentTerms& x, const DivergentPoint& a, const DivergentPoint& c,
+                       double widthStep) {
+    constexpr double rho = 1e-10; // C2
+    if (!(a.ht > 0))
         return false;
+    // C1: the box.
+    Contractions h1 = onePass(x, a, c);
+    if (!h1.ok)
+        h1 = nearRoot(x, a, c);
+    if (!h1.ok)
+        return false;
+    const double uLo = h1.uLo, uHi = h1.uHi;
     const double tLo = a.ht, tHi = c.ht, wLo = a.b1, wHi = c.b1;
     const double qLo = down(c.q1), qHi = up(a.q1);
     const double te = x.tanEps, s = x.tanDelta + x.tanEps; // both >= 0
@@ -230,12 +277,8 @@ bool divergentRunHolds(const DivergentTerms& x, const DivergentPoint& a, const D
     const double YwHi =
         up(-(1 - zeta.hi) * f.lo + zeta.hi * (tau.hi + 1) + kappa.hi / 3 + 1e-14 * f.hi);
     const Range Gw = Range{down(1 - theta.hi), up(1 - theta.lo)} * Range{YwLo, YwHi};
-    // ∂ln h*/∂E and ∂ln h*/∂ln q1 (A4), and the wobble of ln h1 about ln h*.
-    const Range slopeE{down(-1 / down(2 * a.E - 3 * hiRoot)), up(-1 / up(2 * c.E - 3 * loRoot))};
-    const Range slopeQ{down(1 + loRoot / up(2 * c.E - 3 * loRoot)),
-                       up(1 + hiRoot / down(2 * a.E - 3 * hiRoot))};
-    const double J = up(gap / down(loRoot - gap) + noise / loRoot);
-    const Range wobble{-J, J};
+    const Range slopeE = h1.slopeE, slopeQ = h1.slopeQ;
+    const Range wobble{-h1.wobble, h1.wobble};
     // q1 = Q/b1 rounded: ln q1 changes as −ln b1 to within 10^-15, so the
     // two enter through one coefficient.
     const Range Gb = Gw + Range{-1, -1} * Gu * slopeQ;

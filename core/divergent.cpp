@@ -288,6 +288,10 @@ bool divergentProvenRange(const DivergentBasin& x, const DivergentStep& step) {
            step.tanDelta() + step.tanEps() >= 0 && step.jet().growsWithDepth();
 }
 
+// Runs shorter than this are not tested: a test costs about as much as one
+// evaluation.
+constexpr int kShortestRun = 3;
+
 // The same depths, the runs shown to pass skipped (core/basin_search.h, C).
 DivergentDepth acceleratedDivergentBasinDepth(const DivergentBasin& x,
                                               const DivergentSearchForm& form,
@@ -306,6 +310,31 @@ DivergentDepth acceleratedDivergentBasinDepth(const DivergentBasin& x,
     terms.sigma = x.sigma;
     terms.withHk = form.withHk;
 
+    // Whether the run k + 1 … c passes the test, from the depth k evaluated
+    // as v (a, with the bound of its root).
+    auto runHolds = [&](const basin::DivergentPoint& a, const DivergentStep::Value& v, int k,
+                        int c) {
+        try {
+            const DivergentStep::Value e = step.at(at(c));
+            basin::DivergentPoint end;
+            end.E = e.E;
+            end.ht = x.hd + at(c);
+            end.b1 = e.b1;
+            end.q1 = e.q1;
+            // b1 = b + 2·L_j·tan ε, each rounded within 2.1 units of b1.
+            double widthStep = 0;
+            if (form.landingJet) {
+                const double jetRise = step.jet().stepRise(at(k), at(c));
+                // ln(1 + y) <= y.
+                widthStep = (2 * step.tanEps() * jetRise * (1 + 1e-15) + 5 * 0x1p-52 * end.b1) /
+                            v.b1 * (1 + 1e-14);
+            }
+            return basin::divergentRunHolds(terms, a, end, widthStep);
+        } catch (const CalcError&) {
+            return false; // the jet at c: no run to c
+        }
+    };
+
     DivergentDepth res;
     auto abandon = [&res]() {
         res.outcome = DepthOutcome::Abandoned;
@@ -314,9 +343,10 @@ DivergentDepth acceleratedDivergentBasinDepth(const DivergentBasin& x,
     };
     double rPrev = 0;        // r of the depth before (0 before the first)
     bool shown = false;      // the run test showed that r grows into this depth
-    int longest = 1 << 14;   // twice the last run that passed
+    int longest = 1 << 14;   // the longest run to try first
     int quiet = 0, rest = 0; // after runs that all failed: depths made without a test
     int lastK = 0;           // the depth evaluated before (its r is rPrev)
+    double riseBefore = 0, middleBefore = 0; // r's growth per depth over the run before
     for (int k = 0;;) {
         const DivergentStep::Value v = step(at(k));
         res.b1 = v.b1;
@@ -342,18 +372,24 @@ DivergentDepth acceleratedDivergentBasinDepth(const DivergentBasin& x,
             return abandon();
         // The run tried first: up to where r would reach σ growing as it
         // grew since the depth evaluated before (at the start, as ht reaches
-        // σ·h2 at this h2), a little short of it, and at most twice the last
-        // run that passed.
+        // σ·h2 at this h2), a little short of it, and not past where its
+        // growth, falling as it fell between the last two runs, would end;
+        // at most twice the last run that passed.
         const double rise = k > lastK ? (v.r - rPrev) / (k - lastK) : 0;
-        const double reach =
-            0.9 * (rise > 0 ? (x.sigma - v.r) / rise : (x.sigma * v.h2 - v.ht) / 0.01);
+        double reach = 0.9 * (rise > 0 ? (x.sigma - v.r) / rise : (x.sigma * v.h2 - v.ht) / 0.01);
+        const double middle = 0.5 * (k + lastK);
+        if (rise > 0 && riseBefore > rise)
+            reach = std::min(
+                reach, 0.8 * (rise * (middle - middleBefore) / (riseBefore - rise) - (k - middle)));
+        riseBefore = rise;
+        middleBefore = middle;
         rPrev = v.r;
         lastK = k;
         shown = false;
         int next = k + 1;
         if (rest > 0) {
             --rest;
-        } else if (skips && reach >= 2) {
+        } else if (skips && reach >= kShortestRun) {
             basin::DivergentPoint a;
             a.E = v.E;
             a.ht = v.ht;
@@ -363,40 +399,23 @@ DivergentDepth acceleratedDivergentBasinDepth(const DivergentBasin& x,
             a.h2 = v.h2;
             a.root = basin::rootAbove(v.q1, x.phi, v.E, v.h1);
             // Shorter runs when the test fails for this one.
-            int run = static_cast<int>(std::min(reach, static_cast<double>(longest)));
-            for (; a.root.ok && run >= 1; run /= 2) {
+            const int first = static_cast<int>(std::min(reach, static_cast<double>(longest)));
+            int run = first;
+            for (; a.root.ok && run >= kShortestRun; run /= 2) {
                 const int c = std::min(k + run, last);
-                bool holds = false;
-                try {
-                    const DivergentStep::Value e = step.at(at(c));
-                    basin::DivergentPoint end;
-                    end.E = e.E;
-                    end.ht = x.hd + at(c);
-                    end.b1 = e.b1;
-                    end.q1 = e.q1;
-                    // b1 = b + 2·L_j·tan ε, each rounded within 2.1 units of b1.
-                    double widthStep = 0;
-                    if (form.landingJet) {
-                        const double jetRise = step.jet().stepRise(at(k), at(c));
-                        // ln(1 + y) <= y.
-                        widthStep =
-                            (2 * step.tanEps() * jetRise * (1 + 1e-15) + 5 * 0x1p-52 * end.b1) /
-                            v.b1 * (1 + 1e-14);
-                    }
-                    holds = basin::divergentRunHolds(terms, a, end, widthStep);
-                } catch (const CalcError&) {
-                    holds = false; // the jet at c: no run to c
-                }
-                if (holds) {
+                if (runHolds(a, v, k, c)) {
                     next = c;
                     shown = true;
                     break;
                 }
             }
-            longest = std::max(2 * run, 2);
+            // Runs shrink as r nears its largest value: after a first try
+            // that failed the next starts at half the run that passed, after
+            // one that passed at twice it.
+            longest = std::max(run == first ? 2 * run : run / 2, kShortestRun);
             // Where no run passes (r grows too little for the bounds), the
             // next tests wait for 1, 2, 4, … depths.
-            quiet = run > 0 ? 0 : std::max(1, 2 * quiet);
+            quiet = shown ? 0 : std::max(1, 2 * quiet);
             rest = quiet;
         }
         k = next;
