@@ -104,6 +104,14 @@
 //      ℓ = h*/E <= hiRoot/E_a. L <= 0.9 at every depth when it holds for
 //      hiRoot at E_a, and the computed h1 = h* − γ, −70 units of h* <= γ <=
 //      the bound of A2 for that L.
+//  C1'. When the first difference d_1 (A2) stays below 0.001 at every depth
+//      of the run (it is largest at E_a, q1_a), every iteration of the run
+//      ends after one pass, so h1 is the computed g(start), within 10^-13
+//      of G1 = g(g(0)) (c = q1, the start a few units from g(0), and
+//      ∂ln g/∂ln h = L small). G1 falls with E and grows with q1, with
+//      d ln G1/dE = −(1 + s/(2E))/(2·(E − s)) and
+//      d ln G1/d ln q1 = 1 + s/(2·(E − s)), s = g(0): the test then takes G1
+//      in place of h* and its rounding alone in place of γ (no root, no L).
 //  C2. ln h2 = Φ + e with Φ = ln H(h1, ht, b1) exact (the cube root exact,
 //      q1 exactly Q/b1) and |e| <= ρ = 10^-10 when Fr1 >= 1.01, the divisor
 //      1.2 − 0.2·(b1/h1)^(1/3) >= 0.01 and tan δ + tan ε >= 0 (so that
