@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/pdf.h"
+#include "files/atomic_write.h"
 #include "files/cp1250.h"
 #include "files/csv.h"
 #include "files/project.h"
@@ -11,17 +12,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 namespace brolk::cli {
 
 using namespace pages;
+namespace fs = std::filesystem;
 
 namespace {
 
 const char* kUsage =
-    "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--save SOUBOR] [--json] "
-    "[--csv SOUBOR] [--pdf SOUBOR] [STRÁNKA]\n"
+    "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--save SOUBOR] [--json]\n"
+    "                   [--report-dir SLOŽKA] [--csv SOUBOR] [--pdf SOUBOR] [STRÁNKA]\n"
+    "         brolk-cli --fields STRÁNKA [--json]\n"
     "         brolk-cli --help | --version\n";
 
 // The full help: the pages, every switch and the names --set takes.
@@ -29,13 +33,15 @@ std::string helpText() {
     std::string h = kUsage;
     h += "\nSpočítá jednu stránku Brolku bez okna: otevře projekt, nastaví zadané texty,\n"
          "stiskne tlačítko návrhu stránky a vypíše výstupní pole a tabulku výsledků.\n"
-         "Stránka VMK zapíše soubor výsledků k_VMK_….txt do aktuální složky, jako v okně.\n\n"
-         "STRÁNKA:\n";
+         "Stránka VMK zapíše soubor výsledků k_VMK_….txt do aktuální složky, jako v okně\n"
+         "(nebo do složky --report-dir).\n\n"
+         "STRÁNKA (velikost písmen nerozhoduje; platí i popisek záložky okna, s mezerami\n"
+         "i bez nich, např. \"VMK-S+M-OV\"):\n";
     for (const PageSpec& p : pageSpecs()) {
-        h += "  " + p.idText;
+        h += "  " + p.idText + std::string(11 - std::min<std::size_t>(p.idText.size(), 10), ' ') +
+             p.tabCaption;
         if (!pageCalculates(p.id))
-            h += std::string(11 - std::min<std::size_t>(p.idText.size(), 10), ' ') +
-                 "(zatím nepočítá)";
+            h += "  (zatím nepočítá)";
         h += "\n";
     }
     h += "\nPřepínače:\n"
@@ -54,14 +60,23 @@ std::string helpText() {
          "                      StringGridN:COL:ROW      buňka tabulky: COL sloupec od 0, ROW\n"
          "                                               řádek (0 je záhlaví, data od 1)\n"
          "  --save SOUBOR     uloží vstupy do souboru projektu (jako „Uložit“)\n"
-         "  --json            vypíše výsledek jako JSON (UTF-8)\n"
+         "  --json            vypíše výsledek jako JSON (UTF-8; klíče popisuje README)\n"
+         "  --report-dir SLOŽKA\n"
+         "                    složka pro soubory výsledků k_VMK_….txt (jinak aktuální)\n"
          "  --csv SOUBOR      po výpočtu uloží tabulku výsledků jako CSV (UTF-8)\n"
          "  --pdf SOUBOR      po výpočtu uloží protokol výpočtu jako PDF\n"
+         "  --fields STRÁNKA  vypíše prvky stránky: pole (název, symbol, význam, jednotka,\n"
+         "                    výchozí text, povinné či ne), skupiny voleb a tabulky;\n"
+         "                    s --json jako JSON\n"
          "  --help            tato nápověda\n"
          "  --version         verze programu\n"
+         "\nSoubor se ukládá přes symbolický odkaz, jen když odkaz patří vám nebo vlastníku\n"
+         "složky, v níž leží; soubor výsledků se přes odkaz neukládá nikdy.\n"
          "\nNávratový kód: 0 výpočet doběhl, 1 skončil chybou, 2 chybné použití.\n"
          "\nPříklad:\n"
-         "  brolk-cli --project hraz.txt --set Edit24=2 --set StringGrid2:0:2=12.5 ZMK-OV\n";
+         "  brolk-cli --project hraz.txt --set Edit24=2 --set StringGrid2:0:2=12.5 ZMK-OV\n"
+         "Co znamenají pole stránky:\n"
+         "  brolk-cli --fields vmk-s+m-ov\n";
     return h;
 }
 
@@ -161,7 +176,257 @@ struct Options {
     bool json = false;
     std::optional<std::string> page;
     std::optional<std::string> csv, pdf; // exports of the page after its run
+    std::string reportDir;               // empty: the current folder
+    std::optional<std::string> fieldsOf; // --fields: the page whose controls are listed
 };
+
+// A page by its id ("VMK-SM-OV") or its tab caption ("VMK- S+M- OV"), in any
+// case of the letters and with or without the caption's spaces.
+const PageSpec* pageNamed(std::string_view name) {
+    auto key = [](std::string_view text) {
+        std::string k;
+        for (char c : text)
+            if (c != ' ')
+                k += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        return k;
+    };
+    const std::string wanted = key(name);
+    for (const PageSpec& p : pageSpecs())
+        if (key(p.idText) == wanted || key(p.tabCaption) == wanted)
+            return &p;
+    return nullptr;
+}
+
+// ----------------------------------------------------------------- --fields
+
+// A control as --fields describes it: its symbol, what it means and its unit,
+// from the meanings of the control tables ("Q_max – největší průtok řady
+// [m³/s]").
+struct Described {
+    std::string symbol, meaning, unit;
+};
+
+Described described(const std::string& symbol, const std::string& meaningText) {
+    Described d{symbol, meaningText, ""};
+    const std::string dash = " – ";
+    if (const auto at = d.meaning.find(dash); at != std::string::npos) {
+        d.symbol = d.meaning.substr(0, at);
+        d.meaning.erase(0, at + dash.size());
+        if (const auto open = d.meaning.rfind(" [");
+            open != std::string::npos && d.meaning.back() == ']') {
+            d.unit = d.meaning.substr(open + 2, d.meaning.size() - open - 3);
+            d.meaning.erase(open);
+        }
+    } else if (d.meaning == symbol) {
+        d.meaning.clear(); // no meaning beyond the symbol
+    }
+    if (d.unit == "–")
+        d.unit.clear();
+    return d;
+}
+
+Described describedField(const FieldSpec& f) {
+    std::string symbol = plainSymbol(f.symbol);
+    if (!symbol.empty() && symbol.back() == '=') // "m=", "t=" beside the choices
+        symbol.pop_back();
+    Described d = described(symbol, fieldMeaning(f.name));
+    d.symbol = symbol;
+    d.unit = f.unit; // the unit the page shows beside the field
+    return d;
+}
+
+// The choice of a group under which a field is read ("RadioGroup1=2"), or "".
+std::string readWhen(const PageSpec& page, const std::string& field) {
+    for (const RadioSpec& r : page.radios) {
+        if (r.item2Field == field)
+            return r.name + "=2";
+        if (r.item3Field == field)
+            return r.name + "=3";
+    }
+    return {};
+}
+
+const char* kindName(FieldKind k) {
+    switch (k) {
+    case FieldKind::Input:
+        return "input";
+    case FieldKind::Output:
+        return "output";
+    case FieldKind::Message:
+        return "message";
+    case FieldKind::Fixed:
+        return "fixed";
+    }
+    return "";
+}
+
+const char* readingName(const FieldSpec& f) {
+    if (f.kind != FieldKind::Input)
+        return nullptr;
+    switch (f.reading) {
+    case core::Reading::Required:
+        return "required";
+    case core::Reading::Optional:
+        return "optional";
+    case core::Reading::Whole:
+        return "whole";
+    }
+    return nullptr;
+}
+
+// Whether a field must hold a number, in words.
+std::string requiredText(const PageSpec& page, const FieldSpec& f) {
+    switch (f.kind) {
+    case FieldKind::Output:
+        return "výstup";
+    case FieldKind::Message:
+        return "zprávy";
+    case FieldKind::Fixed:
+        return "pevné";
+    case FieldKind::Input:
+        break;
+    }
+    std::string t = f.reading == core::Reading::Optional ? "ne (prázdné = 0)"
+                    : f.reading == core::Reading::Whole  ? "ano, celé číslo"
+                                                         : "ano";
+    if (const std::string when = readWhen(page, f.name); !when.empty())
+        t += ", jen při " + when;
+    return t;
+}
+
+// A text with its runs of blanks made single, without blanks at the ends.
+std::string squeezed(std::string_view text) {
+    std::string o;
+    for (char c : text)
+        if (c != ' ' || (!o.empty() && o.back() != ' '))
+            o += c;
+    while (!o.empty() && o.back() == ' ')
+        o.pop_back();
+    return o;
+}
+
+// Rows of texts in columns aligned to the left, two blanks apart.
+void printColumns(std::ostream& out, const std::vector<std::vector<std::string>>& rows,
+                  const std::string& indent) {
+    std::vector<std::size_t> w;
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            w.resize(std::max(w.size(), row.size()), 0);
+            w[c] = std::max(w[c], width(row[c]));
+        }
+    for (const auto& row : rows) {
+        std::string line = indent;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size())
+                line.append(w[c] - width(row[c]) + 2, ' ');
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        out << line << "\n";
+    }
+}
+
+int dataRows(const GridSpec& g) {
+    return std::max(g.initialRows - 1, 0);
+}
+
+void printFields(std::ostream& out, const PageSpec& page) {
+    const State start = initialState();
+    out << page.idText << " (záložka „" << page.tabCaption << "“)\n\nPole (--set JMÉNO=TEXT):\n";
+    std::vector<std::vector<std::string>> rows = {
+        {"název", "symbol", "jednotka", "výchozí", "povinné", "význam"}};
+    for (const FieldSpec& f : page.fields) {
+        const Described d = describedField(f);
+        rows.push_back({f.name, d.symbol.empty() ? "–" : d.symbol, d.unit.empty() ? "–" : d.unit,
+                        "\"" + f.defaultText + "\"", requiredText(page, f), d.meaning});
+    }
+    printColumns(out, rows, "  ");
+    if (!page.radios.empty())
+        out << "\nSkupiny voleb (--set JMÉNO=ČÍSLO VOLBY):\n";
+    for (const RadioSpec& r : page.radios) {
+        out << "  " << r.name << "  " << squeezed(r.caption) << " (výchozí volba "
+            << start.radios.at(r.name) << ")\n";
+        rows.clear();
+        for (std::size_t i = 0; i < r.items.size(); ++i) {
+            const std::string& field = i == 2 ? r.item2Field : i == 3 ? r.item3Field : "";
+            rows.push_back({std::to_string(i), squeezed(r.items[i]),
+                            field.empty() ? "" : "(hodnota v poli " + field + ")"});
+        }
+        printColumns(out, rows, "    ");
+    }
+    out << "\nTabulky:\n";
+    for (const GridSpec& g : page.grids) {
+        if (g.input)
+            out << "  " << g.name << "  zadání (--set " << g.name
+                << ":SLOUPEC:ŘÁDEK=TEXT), po spuštění " << dataRows(g)
+                << " řádků; řádek se počítá, jen když má vyplněny všechny buňky\n";
+        else
+            out << "  " << g.name << "  výsledky, po spuštění " << dataRows(g) << " řádků\n";
+        rows = {{"sloupec", "záhlaví", "symbol", "jednotka", "význam"}};
+        for (std::size_t c = 0; c < g.headers.size(); ++c) {
+            const std::string header = squeezed(g.headers[c]);
+            const Described d = described(header, gridColumnMeaning(g.name, static_cast<int>(c)));
+            rows.push_back(
+                {std::to_string(c), header, d.symbol, d.unit.empty() ? "–" : d.unit, d.meaning});
+        }
+        printColumns(out, rows, "    ");
+    }
+}
+
+void printFieldsJson(std::ostream& out, const PageSpec& page) {
+    const State start = initialState();
+    out << "{\"page\": " << jsonString(page.idText)
+        << ", \"caption\": " << jsonString(page.tabCaption) << ", \"fields\": [";
+    for (std::size_t i = 0; i < page.fields.size(); ++i) {
+        const FieldSpec& f = page.fields[i];
+        const Described d = describedField(f);
+        const char* reading = readingName(f);
+        const std::string when = readWhen(page, f.name);
+        out << (i ? ", " : "") << "{\"name\": " << jsonString(f.name)
+            << ", \"symbol\": " << jsonString(d.symbol)
+            << ", \"meaning\": " << jsonString(d.meaning) << ", \"unit\": " << jsonString(d.unit)
+            << ", \"default\": " << jsonString(f.defaultText) << ", \"kind\": \""
+            << kindName(f.kind) << "\", \"reading\": "
+            << (reading ? "\"" + std::string(reading) + "\"" : std::string("null"))
+            << ", \"required\": "
+            << (reading && f.reading != core::Reading::Optional ? "true" : "false")
+            << ", \"read_when\": " << (when.empty() ? std::string("null") : jsonString(when))
+            << "}";
+    }
+    out << "], \"choices\": [";
+    for (std::size_t i = 0; i < page.radios.size(); ++i) {
+        const RadioSpec& r = page.radios[i];
+        out << (i ? ", " : "") << "{\"name\": " << jsonString(r.name)
+            << ", \"caption\": " << jsonString(squeezed(r.caption))
+            << ", \"default\": " << start.radios.at(r.name) << ", \"items\": [";
+        for (std::size_t k = 0; k < r.items.size(); ++k) {
+            const std::string& field = k == 2 ? r.item2Field : k == 3 ? r.item3Field : "";
+            out << (k ? ", " : "") << "{\"index\": " << k
+                << ", \"text\": " << jsonString(squeezed(r.items[k]))
+                << ", \"field\": " << (field.empty() ? std::string("null") : jsonString(field))
+                << "}";
+        }
+        out << "]}";
+    }
+    out << "], \"grids\": [";
+    for (std::size_t i = 0; i < page.grids.size(); ++i) {
+        const GridSpec& g = page.grids[i];
+        out << (i ? ", " : "") << "{\"name\": " << jsonString(g.name) << ", \"role\": \""
+            << (g.input ? "input" : "result") << "\", \"rows\": " << dataRows(g)
+            << ", \"columns\": [";
+        for (std::size_t c = 0; c < g.headers.size(); ++c) {
+            const std::string header = squeezed(g.headers[c]);
+            const Described d = described(header, gridColumnMeaning(g.name, static_cast<int>(c)));
+            out << (c ? ", " : "") << "{\"col\": " << c << ", \"header\": " << jsonString(header)
+                << ", \"symbol\": " << jsonString(d.symbol)
+                << ", \"meaning\": " << jsonString(d.meaning)
+                << ", \"unit\": " << jsonString(d.unit) << "}";
+        }
+        out << "]}";
+    }
+    out << "]}\n";
+}
 
 // A name or text as it is echoed in a message: valid UTF-8, and short.
 std::string shown(std::string_view text) {
@@ -309,6 +574,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 o.csv = value();
             else if (a == "--pdf")
                 o.pdf = value();
+            else if (a == "--report-dir") {
+                o.reportDir = value();
+                if (o.reportDir.empty())
+                    throw std::invalid_argument("--report-dir potřebuje název složky");
+            } else if (a == "--fields")
+                o.fieldsOf = value();
             else if (a == "--help" || a == "-h") {
                 out << helpText();
                 return 0;
@@ -327,9 +598,27 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 2;
     }
 
+    if (o.fieldsOf) {
+        const PageSpec* listed = pageNamed(*o.fieldsOf);
+        if (!listed) {
+            err << "Neznámá stránka: " << shown(*o.fieldsOf) << "\n" << kUsage;
+            return 2;
+        }
+        if (o.page || o.project || !o.sets.empty() || o.save || o.csv || o.pdf ||
+            !o.reportDir.empty()) {
+            err << "--fields se zadává jen se stránkou a případně s --json.\n" << kUsage;
+            return 2;
+        }
+        if (o.json)
+            printFieldsJson(out, *listed);
+        else
+            printFields(out, *listed);
+        return 0;
+    }
+
     const PageSpec* page = nullptr;
     if (o.page) {
-        page = findPage(*o.page);
+        page = pageNamed(*o.page);
         if (!page) {
             err << "Neznámá stránka: " << shown(*o.page) << "\n" << kUsage;
             return 2;
@@ -347,6 +636,14 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             printJson(out, state, page, message, std::nullopt);
         return 1;
     };
+    // The export files are looked at before anything is computed: a run of a
+    // long table is not wasted on a file that will be refused.
+    for (const auto* target : {&o.csv, &o.pdf}) {
+        if (*target && page) {
+            if (auto e = files::refusedTarget(**target))
+                return fail(*e);
+        }
+    }
     if (o.project) {
         if (auto e = files::openProject(state, *o.project, separator))
             return fail(*e);
@@ -381,9 +678,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const RunResult run = runPage(page->id, state, separator);
     std::optional<std::string> report;
     const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
-        if (auto e = files::writeReport(r))
+        if (auto e = files::writeReport(r, o.reportDir))
             return e;
-        report = r.fileName;
+        report = o.reportDir.empty() ? r.fileName : (fs::path(o.reportDir) / r.fileName).string();
         return std::nullopt;
     });
     if (o.json)

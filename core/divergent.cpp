@@ -10,8 +10,6 @@
 
 namespace brolk::core {
 
-const char* const kErrSigmaTooLarge = "Součinitel σ musí být menší než 100.";
-
 DivergentJumpResult divergentJump(double Q, double b1, double h1, double ht, double alpha,
                                   double eps, double delta, DivergentLimit limit,
                                   LengthTermOrder order, bool withHk) {
@@ -427,7 +425,7 @@ DivergentDepth acceleratedDivergentBasinDepth(const DivergentBasin& x,
 DivergentDepth divergentBasinDepth(const DivergentBasin& x, const DivergentSearchForm& form,
                                    SearchWalk walk) {
     if (!(x.sigma < 100))
-        throw CalcError(kErrSigmaTooLarge);
+        throw CalcError(Fault::SigmaTooLarge);
     if (fdiv(x.hd, x.h2First) >= x.sigma) {
         DivergentDepth res;
         res.outcome = DepthOutcome::NotNeeded;

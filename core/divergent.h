@@ -137,9 +137,6 @@ struct DivergentDepth {
     bool found() const { return outcome == DepthOutcome::Found; }
 };
 
-// Text of the refusal of σ >= 100 (the ratio 100 marks an abandoned search).
-extern const char* const kErrSigmaTooLarge;
-
 // The basin depth search of the divergent basin. h2First is h2 of the first
 // evaluation (d = 0); when hd/h2First >= σ no search is made. Otherwise, for
 // d = 0, 0.01, 0.02, … (repeated addition): E = E0 + d, h1 by the unguarded

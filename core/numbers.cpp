@@ -10,14 +10,35 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brolk::core {
 
-const char* const kErrDivZero = "Dělení nulou.";
-const char* const kErrSqrtNegative = "Druhá odmocnina záporného čísla.";
-const char* const kErrLogNonPositive = "Logaritmus nuly nebo záporného čísla.";
-const char* const kErrOverflow = "Přetečení při výpočtu v pohyblivé řádové čárce.";
+CalcError::CalcError(Fault fault, Op op, std::string subject)
+    : fault_(fault), op_(op), subject_(std::move(subject)) {}
+
+const char* CalcError::what() const noexcept {
+    switch (fault_) {
+    case Fault::DivisionByZero:
+        return "division by zero";
+    case Fault::SqrtOfNegative:
+        return "square root of a negative number";
+    case Fault::LogOfNonPositive:
+        return "logarithm of zero or of a negative number";
+    case Fault::Overflow:
+        return "floating-point overflow";
+    case Fault::Invalid:
+        return "invalid operation, the result is not a number";
+    case Fault::NotANumber:
+        return "not a decimal number";
+    case Fault::NotAWholeNumber:
+        return "not a whole number";
+    case Fault::SigmaTooLarge:
+        return "sigma of 100 or more";
+    }
+    return "calculation error";
+}
 
 namespace {
 
@@ -143,7 +164,7 @@ bool tryReadWhole(std::string_view text, int& out) {
 double readDecimal(std::string_view text, char separator) {
     double v = 0;
     if (!tryReadDecimal(text, separator, v))
-        throw CalcError("'" + std::string(text) + "' není platné číslo.");
+        throw CalcError(Fault::NotANumber, Op::Unnamed, std::string(text));
     return v;
 }
 
@@ -156,7 +177,7 @@ double readOptional(std::string_view text, char separator) {
 int readWhole(std::string_view text) {
     int v = 0;
     if (!tryReadWhole(text, v))
-        throw CalcError("'" + std::string(text) + "' není platné celé číslo.");
+        throw CalcError(Fault::NotAWholeNumber, Op::Unnamed, std::string(text));
     return v;
 }
 
@@ -209,8 +230,7 @@ bool scaledRounding(double magnitude, int decimals, std::uint64_t& out) {
 } // namespace
 
 std::string formatFixed(double v, int decimals, char separator) {
-    if (!std::isfinite(v))
-        throw CalcError(kErrOverflow);
+    chk(v); // a value that is no number is not shown
     const bool negative = std::signbit(v);
     const double magnitude = std::fabs(v);
     if (std::uint64_t n = 0; scaledRounding(magnitude, decimals, n)) {
@@ -282,8 +302,7 @@ std::string formatFixed(double v, int decimals, char separator) {
 }
 
 std::string formatShortest(double v, char separator) {
-    if (!std::isfinite(v))
-        throw CalcError(kErrOverflow);
+    chk(v);
     if (v == 0.0)
         return "0";
     // As printf's "%.15g" in the C locale, without its cost.
@@ -325,22 +344,22 @@ char regionalSeparator() {
     return separator;
 }
 
-void raiseFault(const char* text) {
-    throw CalcError(text);
+void raiseFault(Fault fault, Op op) {
+    throw CalcError(fault, op);
 }
 
 double fln(double x) {
     if (!(x > 0.0))
-        throw CalcError(kErrLogNonPositive);
-    return chk(std::log(x));
+        raiseFault(Fault::LogOfNonPositive, Op::Logarithm);
+    return chk(std::log(x), Op::Logarithm);
 }
 
 double fexp(double x) {
-    return chk(std::exp(chk(x)));
+    return chk(std::exp(chk(x)), Op::Exponential);
 }
 
 double fpow(double x, double k) {
-    return fexp(chk(k * fln(x)));
+    return fexp(chk(k * fln(x), Op::Product));
 }
 
 double ftan(double x) {

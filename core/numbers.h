@@ -17,11 +17,50 @@ inline constexpr double k2G = 19.6131;
 inline constexpr double kHalfG = 4.903275;
 inline constexpr double kSqrt2G = 4.42866797;
 
+// What ended a computation. Core names it; the pages turn it into the
+// user's words.
+enum class Fault : unsigned char {
+    DivisionByZero,
+    SqrtOfNegative,
+    LogOfNonPositive,
+    Overflow,
+    Invalid,         // a result that is not a number (the operation says which)
+    NotANumber,      // a text that is not a decimal number (the subject is the text)
+    NotAWholeNumber, // a text that is not a whole number
+    SigmaTooLarge,   // σ of 100 or more: the divergent search cannot take it
+};
+
+// The operation whose result chk() looks at. A result that is not a number
+// (an invalid operation: infinity minus infinity, zero times infinity, …) is
+// reported by the operation that gave it; Unnamed when the caller does not say.
+enum class Op : unsigned char {
+    Unnamed,
+    Sum,
+    Difference,
+    Product,
+    Quotient,
+    SquareRoot,
+    Logarithm,
+    Exponential,
+    Sine,
+    Cosine,
+};
+
 // An error that ends a run: a text that is not a number, or an arithmetic
-// fault. The message is Czech and is shown to the user as it stands.
-class CalcError : public std::runtime_error {
+// fault. what() is a short description for logs; what the user reads is made
+// from fault(), op() and subject() where the pages report it.
+class CalcError : public std::exception {
   public:
-    using std::runtime_error::runtime_error;
+    explicit CalcError(Fault fault, Op op = Op::Unnamed, std::string subject = {});
+    Fault fault() const noexcept { return fault_; }
+    Op op() const noexcept { return op_; }
+    const std::string& subject() const noexcept { return subject_; }
+    const char* what() const noexcept override;
+
+  private:
+    Fault fault_;
+    Op op_;
+    std::string subject_;
 };
 
 // How a field or a grid cell is read.
@@ -33,12 +72,12 @@ enum class Reading {
 
 // Decimal reading: optional spaces, optional sign, digits with at most one
 // decimal separator (a point or a comma, whatever the regional one is), optional exponent,
-// optional spaces. Throws CalcError "'text' není platné číslo.".
+// optional spaces. Throws CalcError NotANumber with the text.
 double readDecimal(std::string_view text, char separator);
 // Empty text gives 0, otherwise readDecimal.
 double readOptional(std::string_view text, char separator);
 // Whole number: optional spaces, sign, digits, optional spaces, 32-bit range.
-// Throws CalcError "'text' není platné celé číslo.".
+// Throws CalcError NotAWholeNumber with the text.
 int readWhole(std::string_view text);
 
 // The text without the spaces before and after it.
@@ -73,12 +112,15 @@ char regionalSeparator();
 // "%.15g"), exponent written "E-5", "E20", zero as "0".
 std::string formatShortest(double v, char separator);
 
-// Checked arithmetic: each raises CalcError with a Czech text naming the
-// fault where plain floating point would give NaN or infinity.
-// Raises CalcError with the text; kept out of line so that the checks below
-// stay small enough to inline in the depth searches.
-[[noreturn]] void raiseFault(const char* text);
-double chk(double v); // overflow check of a computed value
+// Checked arithmetic: each raises CalcError naming the fault where plain
+// floating point would give NaN or infinity.
+// Raises CalcError; kept out of line so that the checks below stay small
+// enough to inline in the depth searches.
+[[noreturn]] void raiseFault(Fault fault, Op op = Op::Unnamed);
+
+// Overflow check of a computed value; `op` names the operation for the text
+// of a result that is not a number. The value passes unchanged.
+double chk(double v, Op op = Op::Unnamed);
 double fdiv(double a, double b);
 double fsqrt(double x);
 double fln(double x);
@@ -88,30 +130,24 @@ double fpow(double x, double k);
 // tan x as sin x / cos x.
 double ftan(double x);
 
-// The Czech texts of the arithmetic faults.
-extern const char* const kErrDivZero;
-extern const char* const kErrSqrtNegative;
-extern const char* const kErrLogNonPositive;
-extern const char* const kErrOverflow;
-
-inline double chk(double v) {
+inline double chk(double v, Op op) {
     if (std::isnan(v))
-        raiseFault(kErrSqrtNegative); // only an invalid operation yields NaN
+        raiseFault(Fault::Invalid, op);
     if (std::isinf(v))
-        raiseFault(kErrOverflow);
+        raiseFault(Fault::Overflow, op);
     return v;
 }
 
 inline double fdiv(double a, double b) {
     if (b == 0.0)
-        raiseFault(kErrDivZero);
-    return chk(a / b);
+        raiseFault(Fault::DivisionByZero, Op::Quotient);
+    return chk(a / b, Op::Quotient);
 }
 
 inline double fsqrt(double x) {
     if (x < 0.0)
-        raiseFault(kErrSqrtNegative);
-    return chk(std::sqrt(x));
+        raiseFault(Fault::SqrtOfNegative, Op::SquareRoot);
+    return chk(std::sqrt(x), Op::SquareRoot);
 }
 
 } // namespace brolk::core

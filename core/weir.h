@@ -39,10 +39,6 @@ struct DesignHead {
     double H = 0;  // energy head of the last pass of the width iteration
 };
 
-inline constexpr const char* kMsgContractions = "Příliš velké kontrakce vzhledem k šířce přelivu!";
-inline constexpr const char* kMsgNoDesignHead =
-    "Neadekvátní návrhová přepadová výška vzhledem k šířce přelivu!";
-
 // Width iteration then seven substitutions per pass from h = 0.001; the head
 // is the value at the start of the last pass.
 DesignHead designHead(double qMax, double bp, double sigmaSum, double m0, double alpha, double s1);

@@ -3,14 +3,19 @@
 #include "files/cp1250.h"
 #include "files/system_error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,47 +91,207 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
     ::closedir(dir);
 }
 
-// The file a save replaces: `path` itself, or for a symbolic link the file it
-// leads to. Returns the error text when the target may not be replaced.
-std::optional<std::string> resolveTarget(const std::string& path, std::string& target,
-                                         struct stat& old, bool& exists) {
-    exists = false;
-    target = path;
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0) {
-        if (errno == ENOENT)
-            return std::nullopt; // a new file; a missing folder shows when creating it
-        return cannotSave(path, systemReason(errno));
+// A path's parts between its slashes, without empty ones and ".".
+std::vector<std::string> partsOf(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        std::size_t slash = path.find('/', at);
+        if (slash == std::string_view::npos)
+            slash = path.size();
+        const std::string_view part = path.substr(at, slash - at);
+        if (!part.empty() && part != ".")
+            parts.emplace_back(part);
+        at = slash + 1;
     }
-    if (S_ISLNK(link.st_mode)) {
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (!real) {
+    return parts;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// A folder as the user reads it in a message: absolute.
+std::string shownFolder(const std::string& folder) {
+    std::error_code ec;
+    std::string shown = std::filesystem::absolute(folder, ec).lexically_normal().string();
+    if (ec)
+        shown = folder;
+    if (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
+    return displayName(shown);
+}
+
+std::string userName(uid_t uid) {
+    std::vector<char> buffer(4096);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return found->pw_name;
+    return "č. " + std::to_string(uid);
+}
+
+// Why a file that is not a regular one is not replaced.
+std::string notRegular(mode_t mode) {
+    if (S_ISDIR(mode))
+        return systemReason(EISDIR);
+    if (S_ISFIFO(mode))
+        return "není to obyčejný soubor, ale roura";
+    if (S_ISSOCK(mode))
+        return "není to obyčejný soubor, ale socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "není to obyčejný soubor, ale zařízení";
+    return "není to obyčejný soubor";
+}
+
+// The temporary file beside the target cannot be made.
+std::string cannotCreate(const std::string& path, const std::string& folder, bool exists,
+                         int error) {
+    if (error == EACCES || error == EPERM) {
+        const std::string where = "do složky '" + shownFolder(folder) + "' nelze zapisovat";
+        // The new contents go to a file beside the old one, which then takes its place.
+        return exists ? cannotSave(path, where + ", a soubor proto nelze bezpečně nahradit")
+                      : quoted(path) + " nelze vytvořit: " + where + ".";
+    }
+    if (error == ENOENT)
+        return quoted(path) + " nelze vytvořit: složka neexistuje.";
+    return exists ? cannotSave(path, systemReason(error))
+                  : quoted(path) + " nelze vytvořit: " + systemReason(error) + ".";
+}
+
+LinkOwnerCheck linkOwnerCheck = nullptr;
+
+// The kernel's limit of links followed in one path.
+constexpr int kMaxLinks = 40;
+
+struct Target {
+    std::string path; // every symbolic link on the way resolved
+    bool exists = false;
+    struct stat old {};
+};
+
+// The file a save replaces: `path` itself, or for a symbolic link the file it
+// leads to. The links are resolved here part by part, as the system would,
+// so that each one is followed only when linkMayBeFollowed allows it. Returns
+// the error text when the target may not be replaced.
+std::optional<std::string> resolveTarget(const std::string& path, FinalLink finalLink, Target& t) {
+    if (path.back() == '/') { // the name of a folder
+        struct stat st {};
+        const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        return cannotSave(path, systemReason(folder ? EISDIR : ENOTDIR));
+    }
+    std::vector<std::string> pending = partsOf(path);
+    std::reverse(pending.begin(), pending.end());
+    std::string done = path.front() == '/' ? "/" : ""; // resolved so far, no link in it
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string at = joined(done, pending.back());
+        pending.pop_back();
+        const bool last = pending.empty();
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT && last) {
+                t.path = at; // a new file
+                return std::nullopt;
+            }
             if (errno == ENOENT)
-                return cannotSave(path, "symbolický odkaz vede na soubor, který neexistuje");
+                return quoted(path) + " nelze vytvořit: složka neexistuje.";
             return cannotSave(path, systemReason(errno));
         }
-        target = real;
-        std::free(real);
+        if (!S_ISLNK(st.st_mode)) {
+            if (last) {
+                t.path = at;
+                t.exists = true;
+                t.old = st;
+                return std::nullopt;
+            }
+            if (!S_ISDIR(st.st_mode))
+                return cannotSave(path, systemReason(ENOTDIR));
+            done = at;
+            continue;
+        }
+
+        if (last && finalLink == FinalLink::Refuse)
+            return cannotSave(path, "soubor výsledků je symbolický odkaz a přes odkaz se "
+                                    "nezapisuje; odstraňte odkaz nebo zvolte jinou složku");
+        if (++links > kMaxLinks)
+            return cannotSave(path, systemReason(ELOOP));
+        struct stat folder {};
+        if (::stat(done.empty() ? "." : done.c_str(), &folder) != 0)
+            return cannotSave(path, systemReason(errno));
+        const uid_t owner = linkOwnerCheck ? linkOwnerCheck(at, st.st_uid) : st.st_uid;
+        if (!linkMayBeFollowed(::geteuid(), owner, folder.st_uid))
+            return cannotSave(path, (last ? std::string("soubor") : "'" + displayName(at) + "'") +
+                                        " je symbolický odkaz jiného uživatele (" +
+                                        userName(owner) +
+                                        ") a odkazy jiných uživatelů se nenásledují");
+        if (last) {
+            // What the link leads to as the system sees it: a pipe or a
+            // terminal behind /dev/stdout has no name to go on with.
+            struct stat end {};
+            if (::stat(at.c_str(), &end) != 0) {
+                if (errno == ENOENT)
+                    return cannotSave(path, "symbolický odkaz vede na soubor, který neexistuje");
+                return cannotSave(path, systemReason(errno));
+            }
+            if (!S_ISREG(end.st_mode))
+                return cannotSave(path, notRegular(end.st_mode));
+        }
+        std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+        if (n < 0)
+            return cannotSave(path, systemReason(errno));
+        if (static_cast<std::size_t>(n) >= to.size()) // grew since lstat
+            return cannotSave(path, systemReason(ENAMETOOLONG));
+        to.resize(static_cast<std::size_t>(n));
+        if (!to.empty() && to.front() == '/')
+            done = "/";
+        std::vector<std::string> more = partsOf(to);
+        pending.insert(pending.end(), more.rbegin(), more.rend());
     }
-    if (::stat(target.c_str(), &old) != 0)
-        return cannotSave(path, systemReason(errno));
-    exists = true;
-    if (S_ISDIR(old.st_mode))
-        return cannotSave(path, systemReason(EISDIR));
-    if (!S_ISREG(old.st_mode))
-        return cannotSave(path, "není to obyčejný soubor (zařízení, roura nebo socket)");
-    if ((old.st_mode & 0222) == 0)
+    return cannotSave(path, systemReason(EISDIR)); // ".", "/" or a link to one
+}
+
+// Whether a file that exists may be replaced.
+std::optional<std::string> replaceable(const std::string& path, const Target& t) {
+    if (!S_ISREG(t.old.st_mode))
+        return cannotSave(path, notRegular(t.old.st_mode));
+    if ((t.old.st_mode & 0222) == 0)
         return cannotSave(path, "soubor je chráněn proti zápisu");
-    if (::access(target.c_str(), W_OK) != 0) // not ours to write, or a read-only file system
+    if (::access(t.path.c_str(), W_OK) != 0) // not ours to write, or a read-only file system
         return cannotSave(path, systemReason(errno));
-    if (old.st_nlink > 1)
-        return cannotSave(path, "soubor má " + std::to_string(old.st_nlink) +
+    if (t.old.st_nlink > 1)
+        return cannotSave(path, "soubor má " + std::to_string(t.old.st_nlink) +
                                     " pevné odkazy a uložení by je rozdělilo; uložte ho pod "
                                     "jiným názvem");
     return std::nullopt;
 }
 
+// The target of a save, resolved, or the reason it is refused.
+std::optional<std::string> checkedTarget(const std::string& path, FinalLink finalLink, Target& t) {
+    if (path.empty())
+        return "Soubor nelze uložit: není zadán název.";
+    if (auto refused = resolveTarget(path, finalLink, t))
+        return refused;
+    return t.exists ? replaceable(path, t) : std::nullopt;
+}
+
 } // namespace
+
+bool linkMayBeFollowed(uid_t user, uid_t linkOwner, uid_t folderOwner) {
+    return linkOwner == user || linkOwner == folderOwner;
+}
+
+LinkOwnerCheck setLinkOwnerCheck(LinkOwnerCheck check) {
+    return std::exchange(linkOwnerCheck, check);
+}
+
+std::optional<std::string> refusedTarget(const std::string& path, FinalLink finalLink) {
+    Target t;
+    return checkedTarget(path, finalLink, t);
+}
 
 std::string temporaryPrefix(const std::string& fileName) {
     // Long names are shortened (at a character boundary) so that the
@@ -140,20 +305,21 @@ std::string temporaryPrefix(const std::string& fileName) {
     return "." + fileName.substr(0, keep) + ".brolk-";
 }
 
-std::optional<std::string> writeFileAtomically(const std::string& path, const std::string& bytes) {
-    return writeFileAtomically(path, [&](const ByteSink& put) { put(bytes); });
+std::optional<std::string> writeFileAtomically(const std::string& path, const std::string& bytes,
+                                               FinalLink finalLink) {
+    return writeFileAtomically(
+        path, [&](const ByteSink& put) { put(bytes); }, finalLink);
 }
 
-std::optional<std::string>
-writeFileAtomically(const std::string& path, const std::function<void(const ByteSink&)>& produce) {
-    if (path.empty())
-        return "Soubor nelze uložit: není zadán název.";
-
-    std::string target;
-    struct stat old {};
-    bool exists = false;
-    if (auto refused = resolveTarget(path, target, old, exists))
+std::optional<std::string> writeFileAtomically(const std::string& path,
+                                               const std::function<void(const ByteSink&)>& produce,
+                                               FinalLink finalLink) {
+    Target t;
+    if (auto refused = checkedTarget(path, finalLink, t))
         return refused;
+    const std::string& target = t.path;
+    const bool exists = t.exists;
+    const struct stat& old = t.old;
     const std::string folder = folderOf(target);
     const std::string name = nameOf(target);
     removeStaleTemporaries(folder, name);
@@ -165,13 +331,11 @@ writeFileAtomically(const std::string& path, const std::function<void(const Byte
         temp = folder + "/" + temporaryPrefix(name) + std::to_string(::getpid()) + "-" +
                std::to_string(++counter) + ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno == ENOENT)
-            return quoted(path) + " nelze vytvořit: složka neexistuje.";
         if (fd < 0 && errno != EEXIST)
-            return quoted(path) + " nelze vytvořit: " + systemReason(errno) + ".";
+            return cannotCreate(path, folder, exists, errno);
     }
     if (fd < 0)
-        return quoted(path) + " nelze vytvořit: " + systemReason(EEXIST) + ".";
+        return cannotCreate(path, folder, exists, EEXIST);
 
     auto fail = [&](const std::string& reason) -> std::optional<std::string> {
         if (fd >= 0)

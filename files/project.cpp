@@ -5,6 +5,7 @@
 #include "files/cp1250.h"
 #include "files/system_error.h"
 #include "pages/controls.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 
 #include <algorithm>
@@ -149,22 +150,20 @@ constexpr std::string_view kBlockHeader = "Q    hd     hp    vp";
 constexpr std::string_view kCellSeparator = "  ";
 constexpr int kCells = 4; // Q, hd, h, vp
 
-// A rating table as saved: the input grid it is saved from, the grids that
-// take its rows on opening and the grids whose row count its N sets.
+// A rating table as saved: the ZMK pages below a weir share the first, those
+// below a chute the second. It is saved from the input grid of the first of
+// its pages with that page's row count; on opening its rows go into the input
+// grids of all of them, and its N sets the row count of their input and
+// result grids.
 struct Block {
-    const char* countField;
-    const char* savedGrid;
-    std::array<const char*, 2> loadedGrids;
-    std::array<const char*, 4> sizedGrids;
+    std::vector<pages::PageId> pages;
+    const std::string& countField() const { return pages::roles(pages.front()).rows; }
+    const std::string& savedGrid() const { return pages::roles(pages.front()).inputGrid; }
 };
-constexpr Block kBlock1 = {"Edit24",
-                           "StringGrid2",
-                           {"StringGrid2", "StringGrid7"},
-                           {"StringGrid2", "StringGrid3", "StringGrid7", "StringGrid8"}};
-constexpr Block kBlock2 = {"Edit164",
-                           "StringGrid9",
-                           {"StringGrid9", "StringGrid11"},
-                           {"StringGrid9", "StringGrid10", "StringGrid11", "StringGrid12"}};
+const Block& block(int k) {
+    static const Block blocks[] = {{pages::pagesOf(kZmkWeir)}, {pages::pagesOf(kZmkChute)}};
+    return blocks[k];
+}
 
 std::string inQuotes(std::string_view text) {
     return "'" + std::string(text) + "'";
@@ -174,10 +173,10 @@ std::string inQuotes(std::string_view text) {
 
 // The row count of a block at the time of saving; an error text when the
 // field is not a whole number or too large to be opened again.
-std::optional<std::string> savedRowCount(const State& s, const char* field, int& n) {
+std::optional<std::string> savedRowCount(const State& s, const std::string& field, int& n) {
     const std::string& text = s.field(field);
     if (!core::tryReadWhole(text, n))
-        return inQuotes(text) + " není platné celé číslo.";
+        return pages::notAWholeNumber(text);
     if (n > pages::kMaxRowCount)
         return pages::tooManyRows(n);
     return std::nullopt;
@@ -189,13 +188,13 @@ void putLine(const ByteSink& put, std::string_view utf8) {
     put(bytes);
 }
 
-const Grid& gridOf(const State& s, const char* name) {
+const Grid& gridOf(const State& s, const std::string& name) {
     static const Grid kNoGrid;
     const auto it = s.grids.find(name);
     return it == s.grids.end() ? kNoGrid : it->second;
 }
 
-void putBlock(const ByteSink& put, const State& s, const char* gridName, int n) {
+void putBlock(const ByteSink& put, const State& s, const std::string& gridName, int n) {
     const Grid& grid = gridOf(s, gridName);
     std::string row;
     for (int i = 1; i <= n; ++i) {
@@ -412,7 +411,7 @@ class Reader {
                 double v = 0;
                 // The comma is accepted next to the point, whatever the region.
                 if (!core::tryReadDecimal(cell, ',', v))
-                    return linePrefix(lineNo_) + inQuotes(cell) + " není platné číslo.";
+                    return linePrefix(lineNo_) + pages::notANumber(cell);
                 cell = core::formatShortest(v, separator_);
                 any = true;
             }
@@ -432,7 +431,7 @@ class Reader {
 
 std::optional<std::string> rowCountOf(const std::string& text, int lineNo, int& n) {
     if (!core::tryReadWhole(text, n))
-        return linePrefix(lineNo) + inQuotes(text) + " není platné celé číslo.";
+        return linePrefix(lineNo) + pages::notAWholeNumber(text);
     if (n > pages::kMaxRowCount)
         return linePrefix(lineNo) + pages::tooManyRows(n);
     return std::nullopt;
@@ -466,18 +465,21 @@ void applyBlock(State& s, const Block& block, int n, const Rows& rows) {
     // N <= 0 leaves the header row only. Every loaded row is written whole:
     // the loaded grids lose their rows first, so rows without numbers end empty.
     const int rowCount = n > 0 ? n + 1 : 1;
-    for (const char* name : block.loadedGrids) {
-        const auto it = s.grids.find(name);
+    for (pages::PageId page : block.pages) {
+        const auto it = s.grids.find(pages::roles(page).inputGrid);
         if (it != s.grids.end())
             it->second.setRowCount(1);
     }
-    for (const char* name : block.sizedGrids) {
-        const auto it = s.grids.find(name);
-        if (it != s.grids.end())
-            it->second.setRowCount(rowCount);
+    for (pages::PageId page : block.pages) {
+        for (const std::string& name :
+             {pages::roles(page).inputGrid, pages::roles(page).resultGrid}) {
+            const auto it = s.grids.find(name);
+            if (it != s.grids.end())
+                it->second.setRowCount(rowCount);
+        }
     }
-    for (const char* name : block.loadedGrids) {
-        const auto it = s.grids.find(name);
+    for (pages::PageId page : block.pages) {
+        const auto it = s.grids.find(pages::roles(page).inputGrid);
         if (it == s.grids.end())
             continue;
         for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -533,9 +535,9 @@ std::optional<std::string> openRegular(const std::string& path, int& fd) {
 std::optional<std::string> saveProject(const State& s, const std::string& path) {
     int n1 = 0;
     int n2 = 0;
-    if (auto err = savedRowCount(s, kBlock1.countField, n1))
+    if (auto err = savedRowCount(s, block(0).countField(), n1))
         return err;
-    if (auto err = savedRowCount(s, kBlock2.countField, n2))
+    if (auto err = savedRowCount(s, block(1).countField(), n2))
         return err;
 
     return writeFileAtomically(path, [&](const ByteSink& put) {
@@ -544,10 +546,10 @@ std::optional<std::string> saveProject(const State& s, const std::string& path) 
             if (f.keyed())
                 putLine(put, s.field(f.from()));
         }
-        putBlock(put, s, kBlock1.savedGrid, n1);
+        putBlock(put, s, block(0).savedGrid(), n1);
         putLine(put, kBlock2Title);
         putLine(put, kBlockHeader);
-        putBlock(put, s, kBlock2.savedGrid, n2);
+        putBlock(put, s, block(1).savedGrid(), n2);
     });
 }
 
@@ -564,11 +566,13 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s) {
             check([&] { return std::string(f.from()); }, s.field(f.from()));
     int n1 = 0;
     int n2 = 0;
-    if (!savedRowCount(s, kBlock1.countField, n1) && !savedRowCount(s, kBlock2.countField, n2)) {
-        for (const auto& block : {std::pair{kBlock1.savedGrid, n1}, {kBlock2.savedGrid, n2}}) {
-            const char* const gridName = block.first;
+    if (!savedRowCount(s, block(0).countField(), n1) &&
+        !savedRowCount(s, block(1).countField(), n2)) {
+        for (const auto& saved :
+             {std::pair{&block(0).savedGrid(), n1}, std::pair{&block(1).savedGrid(), n2}}) {
+            const std::string& gridName = *saved.first;
             const Grid& grid = gridOf(s, gridName);
-            for (int i = 1; i <= block.second && i < grid.rowCount(); ++i)
+            for (int i = 1; i <= saved.second && i < grid.rowCount(); ++i)
                 for (int j = 0; j < kCells; ++j)
                     check(
                         [&] {
@@ -607,8 +611,8 @@ std::optional<std::string> openProject(State& s, const std::string& path, char s
             s.fields[pages::roles(page)[*f.quantity]] = c.values[v];
         ++v;
     }
-    applyBlock(s, kBlock1, c.n1, c.rows1);
-    applyBlock(s, kBlock2, c.n2, c.rows2);
+    applyBlock(s, block(0), c.n1, c.rows1);
+    applyBlock(s, block(1), c.n2, c.rows2);
     return std::nullopt;
 }
 

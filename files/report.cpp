@@ -38,7 +38,9 @@ std::string reportBytes(const pages::Report& report) {
 
 std::optional<std::string> writeReport(const pages::Report& report, const std::string& directory) {
     const std::string path = joinPath(report, directory);
-    return writeFileAtomically(path, reportBytes(report));
+    // The report is the program's own file: a link in its place was put there
+    // by someone else, and the report does not go where it leads.
+    return writeFileAtomically(path, reportBytes(report), FinalLink::Refuse);
 }
 
 std::string reportPath(const pages::Report& report, const std::string& directory) {

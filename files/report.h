@@ -14,7 +14,8 @@ std::string reportBytes(const pages::Report& report);
 
 // Writes the report into `directory` (the current directory when empty),
 // whole or not at all: a temporary file in the same directory is renamed over
-// the old report. Returns the error text naming the file, if any.
+// the old report. A report file that is a symbolic link is refused, not
+// followed. Returns the error text naming the file, if any.
 std::optional<std::string> writeReport(const pages::Report& report,
                                        const std::string& directory = {});
 

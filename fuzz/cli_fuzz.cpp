@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (bytes.find('/') != std::string::npos)
-        return 0; // stay in the scratch folder
+    if (bytes.find('/') != std::string::npos || bytes.find("..") != std::string::npos)
+        return 0; // stay in the scratch folder (--report-dir .. would leave it)
     std::vector<std::string> args;
     std::size_t start = 0;
     while (start <= bytes.size() && args.size() < 64) {

@@ -19,6 +19,23 @@ DivergentFirst divergentFirst(const DivergentBasin& x, SearchStart start, Length
     return r;
 }
 
+ChuteBasin chuteBasin(double Q, double hd, double h, double vp, const ChuteEnergy& energy,
+                      const PageInputs& in, double b) {
+    ChuteBasin c;
+    c.Q = Q;
+    c.hd = hd;
+    c.h = h;
+    c.vp = vp;
+    c.energy = energy;
+    c.alpha = in.alpha;
+    c.nu = in.nu;
+    c.p = in.p;
+    c.b = b;
+    c.eps = in.eps;
+    c.delta = in.delta;
+    return c;
+}
+
 namespace {
 
 JetInputs jetOf(const ChuteBasin& x) {

@@ -7,6 +7,7 @@
 #include "core/chute.h"
 #include "core/divergent.h"
 #include "core/jump.h"
+#include "pages/run.h"
 
 namespace brolk::pages {
 
@@ -34,6 +35,12 @@ struct ChuteBasin {
     double eps = 0;
     double delta = 0;
 };
+
+// The basin below a můstek for one discharge: the flow at the chute end (h,
+// v_p and its energy), the tailwater, the page's coefficients and the basin
+// width b at the můstek.
+ChuteBasin chuteBasin(double Q, double hd, double h, double vp, const core::ChuteEnergy& energy,
+                      const PageInputs& in, double b);
 
 // The jet at basin depth d and the entry width where it lands.
 using core::Landing;

@@ -1,5 +1,6 @@
 #include "pages/engine.h"
 
+#include "pages/messages.h"
 #include "pages/registry.h"
 #include "pages/run.h"
 
@@ -9,8 +10,8 @@
 namespace brolk::pages {
 
 FieldError::FieldError(std::string control_, int col_, int row_, const std::string& what)
-    : core::CalcError(controlTitle(control_, col_, row_) + ": " + what),
-      control(std::move(control_)), col(col_), row(row_) {}
+    : PageError(controlTitle(control_, col_, row_) + ": " + what), control(std::move(control_)),
+      col(col_), row(row_) {}
 
 namespace {
 
@@ -22,7 +23,7 @@ auto named(const std::string& control, int col, int row, F read) -> decltype(rea
     } catch (const FieldError&) {
         throw;
     } catch (const core::CalcError& e) {
-        throw FieldError(control, col, row, e.what());
+        throw FieldError(control, col, row, faultText(e));
     }
 }
 
@@ -53,23 +54,40 @@ double Run::decimalCell(const std::string& grid, int col, int row, std::string_v
     return named(grid, col, row, [&] { return core::readDecimal(text, sep_); });
 }
 
-Inputs Run::read(const Roles& f, std::initializer_list<In> order) const {
+PageInputs pageInputs(const Inputs& v) {
+    PageInputs in;
+    in.sigma = v[In::Sigma];
+    in.alpha = v[In::Alpha];
+    in.beta = v[In::Beta];
+    in.phi = v[In::Phi];
+    in.eps = v[In::WideningAngle];
+    in.delta = v[In::SecondAngle];
+    in.nu = v[In::TakeOffAngle];
+    in.p = v[In::LipHeight];
+    in.b = v[In::BasinWidth];
+    in.s = v[In::CrestHeight];
+    return in;
+}
+
+Inputs Run::read(const Roles& f, std::initializer_list<std::span<const In>> order) const {
     Inputs v;
-    for (In q : order) {
-        const std::string& name = f[q];
-        const FieldSpec* spec = findField(name);
-        if (spec == nullptr)
-            throw std::logic_error("a page reads a quantity it has no field for: " + name);
-        switch (spec->reading) {
-        case core::Reading::Required:
-            v[q] = required(name);
-            break;
-        case core::Reading::Optional:
-            v[q] = optional(name);
-            break;
-        case core::Reading::Whole:
-            v[q] = whole(name);
-            break;
+    for (const std::span<const In> part : order) {
+        for (const In q : part) {
+            const std::string& name = f[q];
+            const FieldSpec* spec = findField(name);
+            if (spec == nullptr)
+                throw std::logic_error("a page reads a quantity it has no field for: " + name);
+            switch (spec->reading) {
+            case core::Reading::Required:
+                v[q] = required(name);
+                break;
+            case core::Reading::Optional:
+                v[q] = optional(name);
+                break;
+            case core::Reading::Whole:
+                v[q] = whole(name);
+                break;
+            }
         }
     }
     return v;
@@ -138,8 +156,10 @@ RunResult runPage(PageId page, const State& state, char separator) {
         run.result().errorControl = e.control;
         run.result().errorCol = e.col;
         run.result().errorRow = e.row;
-    } catch (const core::CalcError& e) {
+    } catch (const PageError& e) {
         run.result().error = e.what();
+    } catch (const core::CalcError& e) {
+        run.result().error = faultText(e);
     }
     return std::move(run.result());
 }

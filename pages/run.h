@@ -7,13 +7,22 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
+#include <stdexcept>
 #include <string>
 
 namespace brolk::pages {
 
+// An error that ends a run with a message of the pages (Czech, as the user
+// reads it).
+class PageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // A text of a control that is not a number. The message names the control
 // ("VMK-OV, Q_max: '' není platné číslo.") so that the user finds it.
-class FieldError : public core::CalcError {
+class FieldError : public PageError {
   public:
     FieldError(std::string control, int col, int row, const std::string& what);
     std::string control;
@@ -31,6 +40,22 @@ class Inputs {
     std::array<double, kInputCount> v_{};
 };
 
+// The single quantities of the basin and the inflow as a page read them, by
+// their names in the formulas (0 where the page has no such field).
+struct PageInputs {
+    double sigma = 0; // required submergence
+    double alpha = 0; // kinetic-energy coefficient
+    double beta = 0;  // momentum coefficient
+    double phi = 0;   // velocity coefficient (weir pages)
+    double eps = 0;   // widening angles of a divergent basin, rad
+    double delta = 0;
+    double nu = 0; // take-off angle of the jet, rad
+    double p = 0;  // height of the můstek
+    double b = 0;  // basin width (ZMK pages)
+    double s = 0;  // crest above the downstream bed (ZMK weir pages)
+};
+PageInputs pageInputs(const Inputs& v);
+
 class Run {
   public:
     Run(const State& state, char separator) : state_(state), sep_(separator) {}
@@ -42,11 +67,12 @@ class Run {
     double required(const std::string& field) const;
     double optional(const std::string& field) const;
     int whole(const std::string& field) const;
-    // Reads the fields of the quantities in this order, each as its control
-    // table says (required, optional, whole number); the first text that is
-    // not a number ends the run naming its field. The order is the page's
-    // own: it decides which field an error names first.
-    Inputs read(const Roles& f, std::initializer_list<In> order) const;
+    // Reads the fields of the quantities in this order (the parts one after
+    // the other), each as its control table says (required, optional, whole
+    // number); the first text that is not a number ends the run naming its
+    // field. The order is the page's own: it decides which field an error
+    // names first.
+    Inputs read(const Roles& f, std::initializer_list<std::span<const In>> order) const;
     int radio(const std::string& group) const;
     // Cell text of the state as it was when the run started (input grids).
     std::string_view cell(const std::string& grid, int col, int row) const;

@@ -4,6 +4,7 @@
 
 #include "core/numbers.h"
 #include "pages/controls.h"
+#include "pages/messages.h"
 
 #include <algorithm>
 #include <iterator>
@@ -223,7 +224,7 @@ std::optional<std::string> rowCountExit(State& s, const std::string& field) {
     try {
         n = core::readWhole(s.field(field));
     } catch (const core::CalcError& e) {
-        return controlTitle(field) + ": " + e.what();
+        return controlTitle(field) + ": " + faultText(e);
     }
     if (n > kMaxRowCount) {
         return tooManyRows(n);
@@ -237,11 +238,6 @@ std::optional<std::string> rowCountExit(State& s, const std::string& field) {
     }
     gridOf(s, resultGrid(*p)).setRowCount(n + 1);
     return std::nullopt;
-}
-
-std::string tooManyRows(int n) {
-    return "Počet řádků " + std::to_string(n) + " je příliš velký (nejvýše " +
-           std::to_string(kMaxRowCount) + ").";
 }
 
 bool isRowCountField(const std::string& name) {

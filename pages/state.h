@@ -75,8 +75,7 @@ void fieldEnter(State& s, const std::string& field);
 // nothing and returns the error text.
 inline constexpr int kMaxRowCount = 1000000;
 std::optional<std::string> rowCountExit(State& s, const std::string& field);
-// "Počet řádků N je příliš velký (nejvýše …)."
-std::string tooManyRows(int n);
+
 bool isRowCountField(const std::string& name);
 
 } // namespace brolk::pages

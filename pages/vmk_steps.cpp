@@ -2,6 +2,7 @@
 
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 
 namespace brolk::pages {
@@ -14,27 +15,27 @@ bool admitSeries(Run& run, const Roles& f, const SeriesInputs& s, const Admissio
     // not positive carries nothing or a meaningless discharge.
     const char* refusal = nullptr;
     if (s.qStep <= 0)
-        refusal = "Krok průtoků Qp musí být kladný.";
+        refusal = kMsgStepNotPositive;
     else if (s.qMin <= 0 || s.qMax <= 0)
-        refusal = "Průtoky Qmin a Qmax musí být kladné.";
+        refusal = kMsgDischargesNotPositive;
     else if (s.channel.J <= 0)
-        refusal = "Sklon dolního koryta J musí být kladný.";
+        refusal = kMsgChannelSlopeNotPositive;
     else if (s.channel.nBottom <= 0 || s.channel.nSide <= 0)
-        refusal = "Drsnosti dolního koryta nd a ns musí být kladné.";
+        refusal = kMsgChannelRoughnessNotPositive;
     else if (a.chute && a.chute->js <= 0)
-        refusal = "Sklon skluzu Js musí být kladný.";
+        refusal = kMsgChuteSlopeNotPositive;
     else if (a.chute && (a.chute->nd <= 0 || a.chute->ns <= 0))
-        refusal = "Drsnosti skluzu musí být kladné.";
+        refusal = kMsgChuteRoughnessNotPositive;
     else if (a.sigmaBelow100 && !(a.sigma < 100))
         // The ratio 100 marks an abandoned divergent search.
-        refusal = "Součinitel σ musí být menší než 100.";
+        refusal = kMsgSigmaTooLarge;
     if (refusal) {
         run.setField(f.message, refusal);
         return false;
     }
     const double r = seriesRatio(s.qMin, s.qMax, s.qStep);
     if (!seriesAdmitted(r)) {
-        run.setField(f.message, "Příliš velký krok při načítání průtoků při daném rozpětí.");
+        run.setField(f.message, kMsgSeriesStepTooLarge);
         return false;
     }
     return true;
@@ -43,7 +44,7 @@ bool admitSeries(Run& run, const Roles& f, const SeriesInputs& s, const Admissio
 std::vector<Discharge> seriesWithTailwater(Run& run, const Roles& f, const SeriesInputs& s) {
     const auto members = dischargeSeries(s.qMin, s.qMax, s.qStep);
     if (!members)
-        throw CalcError("Průtok se přičtením kroku Qp nezvětšuje; řadu průtoků nelze sestavit.");
+        throw PageError(kMsgSeriesDoesNotGrow);
     std::vector<Discharge> series(members->size());
     run.setRowCount(f.resultGrid, static_cast<int>(series.size()) + 1);
     for (std::size_t k = 0; k < series.size(); ++k) {
@@ -286,6 +287,86 @@ void writeVmkReport(Run& run, PageId page, const std::vector<Discharge>& series,
         r.design = {y.Q, y.hd, y.hp0, y.h1, y.h2, y.d};
     }
     run.writeReport(std::move(r));
+}
+
+void runWeirPage(Run& run, PageId page, std::span<const In> own, void (*basin)(Run&, WeirSeries&)) {
+    const Roles& f = roles(page);
+    const Inputs v = run.read(f, {kWeirReads, own, kContractionReads});
+    WeirSeries st{page, f, pageInputs(v), weirInputs(v), {}, {}};
+    Admission adm;
+    adm.sigmaBelow100 = pageEntry(page).basin == Basin::Divergent;
+    adm.sigma = st.in.sigma;
+    if (!admitSeries(run, f, seriesInputs(v), adm))
+        return;
+    applyNoContraction(run, f, st.w);
+    st.series = seriesWithTailwater(run, f, seriesInputs(v));
+    st.weir = weirHeads(run, f, st.w, st.series);
+    basin(run, st);
+}
+
+SeriesEnd WeirSeries::end(int D, double h1Last, double h2Last, double hdLast) const {
+    const Discharge& last = series.back();
+    SeriesEnd e;
+    e.report = last.hd <= w.s && weir.state.b0 > 0 && weir.hn > 0 && h1Last > 0 && h2Last > 0;
+    e.design = D >= 0 && h1Last > 0 && h2Last > 0 ? D : -1;
+    e.hdLast = hdLast;
+    e.h2Last = h2Last;
+    return e;
+}
+
+void runChutePage(Run& run, PageId page, std::span<const In> before, std::span<const In> after,
+                  ChuteSearchForm form, void (*basin)(Run&, ChuteSeries&)) {
+    const Roles& f = roles(page);
+    const Inputs v = run.read(f, {before, kChuteReads, after});
+    ChuteSeries st{page, f, pageInputs(v), chuteInputs(v), {}};
+    Admission adm;
+    adm.chute = &st.chute;
+    adm.sigmaBelow100 = pageEntry(page).basin == Basin::Divergent;
+    adm.sigma = st.in.sigma;
+    if (!admitSeries(run, f, seriesInputs(v), adm))
+        return;
+    st.series = seriesWithTailwater(run, f, seriesInputs(v));
+    chuteEnds(run, f, st.chute, form, st.series);
+    basin(run, st);
+}
+
+bool recordDivergentDepth(Run& run, const Roles& f, int row, Discharge& x,
+                          const DivergentDepth& r) {
+    if (!r.found()) {
+        run.setCell(f.resultGrid, 5, row, "");
+        return false;
+    }
+    run.setCell(f.resultGrid, 5, row, run.f2(r.d));
+    x.d = r.d;
+    x.Ls = r.Ls;
+    x.h1d = r.h1;
+    x.h2d = r.h2;
+    x.hasDepth = true;
+    return true;
+}
+
+const Discharge* closeSeries(Run& run, PageId page, std::vector<Discharge>& series, double sigma,
+                             const SeriesEnd& end) {
+    plotSeries(run, series, end.design, sigma);
+    run.result().plot.structure = end.structure;
+    if (end.report)
+        writeVmkReport(run, page, series, end.design);
+    if (end.design < 0)
+        return nullptr;
+    const Discharge& y = series[static_cast<std::size_t>(end.design)];
+    writeDesignOutputs(run, roles(page), y, end.hdLast, end.h2Last);
+    return &y;
+}
+
+void writePlainLength(Run& run, const Roles& f, int design, double h1Last, double h2Last,
+                      std::optional<double> jet) {
+    const double K = basinLengthCoefficient(fdiv(h2Last, h1Last));
+    double Lv = chk(chk(h2Last - h1Last) * K);
+    if (jet)
+        Lv = chk(Lv + *jet);
+    run.setField(f.K, run.f1(K));
+    run.setField(f.Lv, run.f1(Lv));
+    run.result().plot.rows[static_cast<std::size_t>(design)].Lv = Lv;
 }
 
 void plotSeries(Run& run, const std::vector<Discharge>& series, int design, double sigma) {

@@ -5,12 +5,16 @@
 // ending every page has: the design row, its output fields and the report.
 
 #include "core/chute.h"
+#include "core/divergent.h"
 #include "core/tailwater.h"
 #include "core/weir.h"
 #include "pages/run.h"
 
 #include <array>
 #include <functional>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,47 @@ struct Discharge {
     double Ls = 0; // jump length in a divergent basin
     double Lp = 0; // jet length from the můstek
 };
+
+// The order in which the weir pages read their fields: the series, the two
+// channels, the coefficients and the crest (kWeirReads); then the page's own
+// fields; then the contractions n_k1 … n_k5, ζ_1 … ζ_5 (kContractionReads).
+inline constexpr In kWeirReads[] = {In::Qmax,
+                                    In::ChannelWidth,
+                                    In::ChannelSideSlope,
+                                    In::ChannelBedRoughness,
+                                    In::ChannelSideRoughness,
+                                    In::ChannelSlope,
+                                    In::Alpha,
+                                    In::UpperWidth,
+                                    In::UpperSideSlope,
+                                    In::CrestAboveUpperBed,
+                                    In::CrestHeight,
+                                    In::Beta,
+                                    In::Phi,
+                                    In::Qmin,
+                                    In::Qstep};
+inline constexpr In kContractionReads[] = {In::Nk1,   In::Nk2,   In::Nk3,   In::Nk4,   In::Nk5,
+                                           In::Zeta1, In::Zeta2, In::Zeta3, In::Zeta4, In::Zeta5};
+// The chute pages: the series, the coefficients, the můstek, the downstream
+// channel, the chute and σ.
+inline constexpr In kChuteReads[] = {In::Qmin,
+                                     In::Qmax,
+                                     In::Qstep,
+                                     In::Alpha,
+                                     In::Beta,
+                                     In::TakeOffAngle,
+                                     In::LipHeight,
+                                     In::ChannelWidth,
+                                     In::ChannelSlope,
+                                     In::ChannelSideSlope,
+                                     In::ChannelBedRoughness,
+                                     In::ChannelSideRoughness,
+                                     In::UpperWidth,
+                                     In::ChuteSlope,
+                                     In::UpperSideSlope,
+                                     In::ChuteBedRoughness,
+                                     In::ChuteSideRoughness,
+                                     In::Sigma};
 
 // The discharge series and the downstream channel.
 struct SeriesInputs {
@@ -164,5 +209,70 @@ void writeVmkReport(Run& run, PageId page, const std::vector<Discharge>& series,
 
 // The run's values behind the grid, for the chart and the sketch.
 void plotSeries(Run& run, const std::vector<Discharge>& series, int design, double sigma);
+
+// How a VMK page ends (see closeSeries).
+struct SeriesEnd {
+    int design = -1;
+    bool report = false;
+    double hdLast = 0, h2Last = 0;
+    std::map<std::string, double> structure;
+};
+// Calls `body` with every discharge of the series in order and its data row
+// (1 …).
+template <class F> void forEachDischarge(std::vector<Discharge>& series, F body) {
+    for (std::size_t k = 0; k < series.size(); ++k)
+        body(series[k], static_cast<int>(k) + 1);
+}
+
+// A weir page: its fields read (kWeirReads, the page's `own`,
+// kContractionReads), the series admitted (σ below 100 on a divergent page),
+// the no-contraction rule, the tailwater depths and the weir heads; then
+// `basin` sizes the page's basin, unless the admission stopped the run with
+// its message.
+struct WeirSeries {
+    PageId page;
+    const Roles& f;
+    PageInputs in;
+    WeirInputs w;
+    std::vector<Discharge> series;
+    WeirResult weir;
+    // What a weir page shows at its end: the report when the last discharge
+    // is not drowned (hd ≤ s), the weir has its design head and width and the
+    // last jump both depths; the outputs of the design row D when it exists
+    // and the last jump has both depths.
+    SeriesEnd end(int D, double h1Last, double h2Last, double hdLast) const;
+};
+void runWeirPage(Run& run, PageId page, std::span<const In> own, void (*basin)(Run&, WeirSeries&));
+
+// A chute page: its fields read (`before`, kChuteReads, `after`), the series
+// admitted with the chute (σ below 100 on a divergent page), the tailwater
+// depths and the flow at the chute end; then `basin` sizes the page's basin.
+struct ChuteSeries {
+    PageId page;
+    const Roles& f;
+    PageInputs in;
+    ChuteInputs chute;
+    std::vector<Discharge> series;
+};
+void runChutePage(Run& run, PageId page, std::span<const In> before, std::span<const In> after,
+                  core::ChuteSearchForm form, void (*basin)(Run&, ChuteSeries&));
+
+// A depth of a divergent search in column 5 (emptied when the search found
+// none), kept with its discharge. Returns whether a depth was found.
+bool recordDivergentDepth(Run& run, const Roles& f, int row, Discharge& x,
+                          const core::DivergentDepth& r);
+
+// The end every VMK page has: the values behind the grid for the chart and
+// the section with the page's structure, the report when `report`, and the
+// output fields of the design row (−1: none) with the jump kinds taken
+// against the last discharge. Returns the design discharge, nullptr when the
+// page writes no outputs.
+const Discharge* closeSeries(Run& run, PageId page, std::vector<Discharge>& series, double sigma,
+                             const SeriesEnd& end);
+
+// K and L_v of a plain basin from the jump the last search left (and, below a
+// můstek, the jet last computed), in the output fields and the chart.
+void writePlainLength(Run& run, const Roles& f, int design, double h1Last, double h2Last,
+                      std::optional<double> jet = std::nullopt);
 
 } // namespace brolk::pages

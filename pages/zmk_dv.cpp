@@ -14,85 +14,73 @@ namespace brolk::pages {
 
 using namespace core;
 
-void runZmkDv(Run& run) {
-    const Roles& f = roles(PageId::ZmkDv);
+namespace {
+
+void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     const std::string& out = f.resultGrid;
-
-    // β is read, but no formula of the divergent basin uses it.
-    const auto [v, n] =
-        readTableInputs(run, PageId::ZmkDv,
-                        {In::BasinWidth, In::CrestHeight, In::Phi, In::Beta, In::Alpha,
-                         In::RowCount, In::WideningAngle, In::SecondAngle, In::Sigma});
-    if (n <= 0)
+    const int r = x.row;
+    // Energy head over the crest, then over the floor of a basin of depth 0.
+    const double H = chk(x.h + fdiv(chk(chk(in.alpha * x.vp) * x.vp), 19.6131));
+    const double E0 = chk(in.s + H);
+    PlotRow& chart = plotRow(run, x, in.sigma);
+    chart.h0 = H;
+    DivergentBasin basin{.E0 = E0,
+                         .Q = x.Q,
+                         .b1 = in.b,
+                         .phi = in.phi,
+                         .hd = x.hd,
+                         .h2First = 0,
+                         .alpha = in.alpha,
+                         .eps = in.eps,
+                         .delta = in.delta,
+                         .sigma = in.sigma};
+    const DivergentFirst first =
+        divergentFirst(basin, SearchStart::UnitDischarge, LengthTermOrder::AngleFirst);
+    const Contracted& c = first.c;
+    if (!c.ok()) {
+        run.setCell(out, 0, r, "chyba");
         return;
-    const double b = v[In::BasinWidth];
-    const double s = v[In::CrestHeight];
-    const double phi = v[In::Phi];
-    const double alpha = v[In::Alpha];
-    const double eps = v[In::WideningAngle];
-    const double delta = v[In::SecondAngle];
-    const double sigma = v[In::Sigma];
-    run.result().plot.structure = {{"s", s}, {"b", b}, {"eps", eps}};
+    }
+    run.setCell(out, 0, r, run.f2(c.h1));
+    const DivergentJumpResult& j = first.j;
+    if (j.outcome == DivergentOutcome::H1TooSmall) {
+        run.setCell(out, 0, r, "chyba");
+        return;
+    }
+    if (j.outcome == DivergentOutcome::NoJump) {
+        run.setCell(out, 2, r, "chyba");
+        return;
+    }
+    chart.h1 = c.h1;
+    if (j.outcome == DivergentOutcome::H2BelowCritical) {
+        // The row still gets its basin depth from this h2.
+        run.setCell(out, 1, r, "h2<hk");
+    } else {
+        run.setCell(out, 1, r, run.f2(j.h2));
+        run.setCell(out, 2, r, run.f2(j.Fr1));
+        run.setCell(out, 3, r, run.f2(fdiv(in.b, c.h1)));
+        run.setCell(out, 4, r, jumpKind(x.hd, j.h2));
+        chart.h2 = j.h2;
+        chart.required = in.sigma * j.h2;
+    }
 
-    forEachRow(run, f, n, [&](Run& run, const ZmkRow& x) {
-        const int r = x.row;
-        // Energy head over the crest, then over the floor of a basin of depth 0.
-        const double H = chk(x.h + fdiv(chk(chk(alpha * x.vp) * x.vp), 19.6131));
-        const double E0 = chk(s + H);
-        PlotRow& chart = plotRow(run, x, sigma);
-        chart.h0 = H;
-        DivergentBasin basin{.E0 = E0,
-                             .Q = x.Q,
-                             .b1 = b,
-                             .phi = phi,
-                             .hd = x.hd,
-                             .h2First = 0,
-                             .alpha = alpha,
-                             .eps = eps,
-                             .delta = delta,
-                             .sigma = sigma};
-        const DivergentFirst first =
-            divergentFirst(basin, SearchStart::UnitDischarge, LengthTermOrder::AngleFirst);
-        const Contracted& c = first.c;
-        if (!c.ok()) {
-            run.setCell(out, 0, r, "chyba");
-            return;
-        }
-        run.setCell(out, 0, r, run.f2(c.h1));
-        const DivergentJumpResult& j = first.j;
-        if (j.outcome == DivergentOutcome::H1TooSmall) {
-            run.setCell(out, 0, r, "chyba");
-            return;
-        }
-        if (j.outcome == DivergentOutcome::NoJump) {
-            run.setCell(out, 2, r, "chyba");
-            return;
-        }
-        chart.h1 = c.h1;
-        if (j.outcome == DivergentOutcome::H2BelowCritical) {
-            // The row still gets its basin depth from this h2.
-            run.setCell(out, 1, r, "h2<hk");
-        } else {
-            run.setCell(out, 1, r, run.f2(j.h2));
-            run.setCell(out, 2, r, run.f2(j.Fr1));
-            run.setCell(out, 3, r, run.f2(fdiv(b, c.h1)));
-            run.setCell(out, 4, r, jumpKind(x.hd, j.h2));
-            chart.h2 = j.h2;
-            chart.required = sigma * j.h2;
-        }
+    basin.h2First = j.h2;
+    const DivergentDepth dd = divergentBasinDepth(basin);
+    if (!dd.found())
+        return;
+    writeDivergentDepth(run, out, x, chart, dd);
+    run.setCell(out, 7, r, run.f1(dd.Ls));
+    chart.Lv = dd.Ls;
+}
 
-        basin.h2First = j.h2;
-        const DivergentDepth dd = divergentBasinDepth(basin);
-        if (!dd.found())
-            return;
-        run.setCell(out, 5, r, run.f2(dd.d));
-        run.setCell(out, 6, r, jumpKind(chk(x.hd + dd.d), dd.h2));
-        run.setCell(out, 7, r, run.f1(dd.Ls));
-        chart.d = dd.d;
-        chart.h1d = dd.h1;
-        chart.h2d = dd.h2;
-        chart.Lv = dd.Ls;
-    });
+} // namespace
+
+void runZmkDv(Run& run) {
+    // β is read, but no formula of the divergent basin uses it.
+    runTablePage(run, PageId::ZmkDv,
+                 std::array{In::BasinWidth, In::CrestHeight, In::Phi, In::Beta, In::Alpha,
+                            In::RowCount, In::WideningAngle, In::SecondAngle, In::Sigma},
+                 divergentRow);
 }
 
 } // namespace brolk::pages

@@ -1,6 +1,8 @@
 #include "pages/zmk_steps.h"
 
 #include "core/divergent.h"
+#include "core/jump.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 
 #include <algorithm>
@@ -59,13 +61,37 @@ void merge(Run& run, Chunk& c) {
 
 } // namespace
 
-TableInputs readTableInputs(const Run& run, PageId page, std::initializer_list<In> order) {
-    TableInputs t;
-    t.v = run.read(roles(page), order);
-    t.rows = static_cast<int>(t.v[In::RowCount]);
-    if (pageEntry(page).basin == Basin::Divergent && !(t.v[In::Sigma] < 100))
-        throw core::CalcError(core::kErrSigmaTooLarge);
-    return t;
+void runTablePage(Run& run, PageId page, std::span<const In> order, TableRow row) {
+    const Roles& f = roles(page);
+    const PageEntry& kind = pageEntry(page);
+    const Inputs v = run.read(f, {order});
+    const PageInputs in = pageInputs(v);
+    if (kind.basin == Basin::Divergent && !(in.sigma < 100))
+        throw PageError(kMsgSigmaTooLarge);
+    const int n = static_cast<int>(v[In::RowCount]);
+    if (n <= 0)
+        return;
+    auto& structure = run.result().plot.structure;
+    structure = {{"b", in.b}};
+    if (kind.inflow == Inflow::Weir) {
+        structure["s"] = in.s;
+    } else {
+        structure["p"] = in.p;
+        structure["nu"] = in.nu;
+    }
+    if (kind.basin == Basin::Divergent)
+        structure["eps"] = in.eps;
+    forEachRow(run, f, n, [&](Run& rowRun, const ZmkRow& x) { row(rowRun, f, in, x); });
+}
+
+void writePlainJump(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart,
+                    double sigma, double h1, double h2) {
+    run.setCell(grid, 0, x.row, run.f2(h1));
+    run.setCell(grid, 1, x.row, run.f2(h2));
+    run.setCell(grid, 2, x.row, core::jumpKind(x.hd, h2));
+    chart.h1 = h1;
+    chart.h2 = h2;
+    chart.required = sigma * h2;
 }
 
 void forEachRow(Run& run, const Roles& f, int n,
@@ -193,6 +219,38 @@ void forEachRow(Run& run, const Roles& f, int n,
     }
     if (error)
         std::rethrow_exception(error);
+}
+
+void writePlainBasin(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart, double d,
+                     double h1, double h2, std::optional<double> jet) {
+    using namespace core;
+    run.setCell(grid, 3, x.row, run.f2(d));
+    run.setCell(grid, 4, x.row, jumpKind(chk(x.hd + d), h2));
+    chart.d = d;
+    chart.h1d = h1;
+    chart.h2d = h2;
+    if (jet && *jet > 0)
+        chart.Lp = *jet;
+    const double K = basinLengthCoefficient(fdiv(h2, h1));
+    double Lv = chk(chk(h2 - h1) * K);
+    if (jet)
+        Lv = chk(Lv + *jet);
+    if (!(Lv > 0)) {
+        run.setCell(grid, 6, x.row, "chyba");
+        return;
+    }
+    run.setCell(grid, 5, x.row, run.f1(K));
+    run.setCell(grid, 6, x.row, run.f1(Lv));
+    chart.Lv = Lv;
+}
+
+void writeDivergentDepth(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart,
+                         const core::DivergentDepth& dd) {
+    run.setCell(grid, 5, x.row, run.f2(dd.d));
+    run.setCell(grid, 6, x.row, core::jumpKind(core::chk(x.hd + dd.d), dd.h2));
+    chart.d = dd.d;
+    chart.h1d = dd.h1;
+    chart.h2d = dd.h2;
 }
 
 PlotRow& plotRow(Run& run, const ZmkRow& r, double sigma) {

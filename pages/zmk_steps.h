@@ -2,20 +2,14 @@
 // Steps shared by the pages on entered rating curves (ZMK): the rows of the
 // input table that a run computes.
 
+#include "core/divergent.h"
 #include "pages/run.h"
 
 #include <functional>
+#include <optional>
+#include <span>
 
 namespace brolk::pages {
-
-// The fields of a ZMK page, read in the page's own order (the row count
-// among them); on a divergent page σ must then lie below 100, the ratio that
-// marks an abandoned depth search. `rows` is the row count.
-struct TableInputs {
-    Inputs v;
-    int rows = 0;
-};
-TableInputs readTableInputs(const Run& run, PageId page, std::initializer_list<In> order);
 
 // One row of the input table, read as numbers.
 struct ZmkRow {
@@ -36,6 +30,30 @@ struct ZmkRow {
 // and an error ends the run where a loop over the rows would end it.
 void forEachRow(Run& run, const Roles& f, int n,
                 const std::function<void(Run&, const ZmkRow&)>& body);
+
+// A ZMK page: its fields read in the page's own order (the row count among
+// them), σ below 100 on a divergent page (the ratio 100 marks an abandoned
+// depth search), the page's structure for the section, then `row` for every
+// row of the table that forEachRow computes.
+using TableRow = void (*)(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x);
+void runTablePage(Run& run, PageId page, std::span<const In> order, TableRow row);
+
+// The jump of a plain basin on the unlowered floor, in columns 0–2 (h1, h2,
+// the jump kind at d = 0) and on the chart.
+void writePlainJump(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart,
+                    double sigma, double h1, double h2);
+
+// A plain basin of depth d with the jump h1, h2 in it: d and the jump kind in
+// columns 3 and 4, then K and L_v = K·(h2 − h1) (plus the jet from a můstek)
+// in columns 5 and 6, and the chart. No jump forms when L_v is not positive:
+// "chyba" in column 6.
+void writePlainBasin(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart, double d,
+                     double h1, double h2, std::optional<double> jet = std::nullopt);
+
+// The depth a divergent search found: d and the jump kind in the basin in
+// columns 5 and 6, and the chart.
+void writeDivergentDepth(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart,
+                         const core::DivergentDepth& dd);
 
 // The computed values of one row for the chart and the sketch.
 PlotRow& plotRow(Run& run, const ZmkRow& r, double sigma);

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Checks a built Debian package of Brolk: its control data (name, version,
-# dependencies found by dpkg-shlibdeps), its files, and that the packaged
-# brolk-cli runs. Usage: scripts/check-package.sh build/brolk_1.0_amd64.deb
+# dependencies found by dpkg-shlibdeps, the Czech Qt translations), its files
+# (the PDF module in the private library folder, the copyright file, no
+# symbols in the binaries), and that the packaged brolk-cli, run from the
+# unpacked files, shows its help, computes a page of an example project and
+# writes the CSV and the PDF (scripts/package-runs.sh). The examples are those
+# the package ships in share/brolk/examples, or else a worked example of the
+# tests. Usage: scripts/check-package.sh build/brolk_1.0_amd64.deb
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 deb="$1"
 fail() { echo "check-package: $*" >&2; exit 1; }
 
@@ -12,16 +18,19 @@ field() { dpkg-deb --field "$deb" "$1"; }
 version="$(field Version)"
 [ -n "$version" ] || fail "no version"
 depends="$(field Depends)"
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6charts6 \
+           libqt6printsupport6 qt6-translations-l10n; do
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 grep -q '^ Section: science' <<<"$info" || fail "section is not science"
 
 contents="$(dpkg-deb --contents "$deb" | awk '{print $6}')"
 for f in ./usr/bin/brolk ./usr/bin/brolk-cli ./usr/share/applications/brolk.desktop \
-         ./usr/share/icons/hicolor/scalable/apps/brolk.svg; do
+         ./usr/share/icons/hicolor/scalable/apps/brolk.svg ./usr/share/doc/brolk/copyright; do
     grep -qx "$f" <<<"$contents" || fail "missing $f"
 done
+grep -qE '^\./usr/lib/([^/]+/)?brolk/brolk-cli-pdf\.so$' <<<"$contents" ||
+    fail "the PDF module is not in the private library folder"
 # Nothing of the build or the tests is shipped.
 if grep -E 'test|render|\.a$|/include/' <<<"$contents"; then
     fail "the package holds files it should not"
@@ -31,6 +40,22 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb --extract "$deb" "$tmp"
 [ "$("$tmp/usr/bin/brolk-cli" --version)" = "brolk-cli $version" ] || fail "brolk-cli --version"
+copyright="$tmp/usr/share/doc/brolk/copyright"
+head -n 1 "$copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -q '^License: ' "$copyright" || fail "the copyright file names no licence"
+# Binaries without symbols and debugging information.
+while IFS= read -r -d '' f; do
+    [ "$(head -c 4 "$f" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+    if readelf -S --wide "$f" | grep -qE '\.symtab|\.debug_'; then
+        fail "${f#"$tmp"} is not stripped"
+    fi
+done < <(find "$tmp" -type f -print0)
+# The packaged brolk-cli at work, from the unpacked files.
+examples=("$tmp"/usr/share/brolk/examples/*)
+[ -e "${examples[0]}" ] || examples=("$here/../tests/cli/worked/VMK-OV/project.txt")
+"$here/package-runs.sh" "$tmp/usr/bin/brolk-cli" "${examples[@]}" || fail "brolk-cli does not work"
 desktop="$tmp/usr/share/applications/brolk.desktop"
 grep -qx 'Categories=Science;Engineering;' "$desktop" || fail "desktop categories"
 grep -q '^Name\[cs\]=' "$desktop" || fail "no Czech name in the desktop entry"

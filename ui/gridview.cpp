@@ -3,6 +3,7 @@
 #include "ui/qtext.h"
 
 #include "core/numbers.h"
+#include "pages/messages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -109,7 +110,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return {};
         if (role == Qt::BackgroundRole)
             return QColor(0xff, 0xd8, 0xd8);
-        return QString("'%1' není platné číslo.").arg(qs(text));
+        return qs(pages::notANumber(text));
     }
     default:
         return {};

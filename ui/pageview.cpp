@@ -7,6 +7,7 @@
 
 #include "core/numbers.h"
 #include "pages/engine.h"
+#include "pages/messages.h"
 #include "ui/gridview.h"
 #include "ui/pagelayout.h"
 
@@ -277,14 +278,14 @@ void PageView::restyle(QLineEdit* e) {
         std::string why;
         if (f.reading == core::Reading::Whole) {
             ok = text.empty() || core::tryReadWhole(text, n);
-            why = "není platné celé číslo.";
+            why = pages::notAWholeNumber(text);
         } else {
             ok = text.empty() || core::tryReadDecimal(text, separator_, v);
-            why = "není platné číslo.";
+            why = pages::notANumber(text);
         }
         if (!ok) {
             style = "QLineEdit { border: 2px solid #d01010; }";
-            tip += QString("\n'%1' %2").arg(e->text(), qs(why));
+            tip += "\n" + qs(why);
         }
         break;
     }

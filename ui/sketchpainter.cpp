@@ -194,146 +194,187 @@ int defaultSketchRow(const pages::Plot& plot) {
     return -1;
 }
 
-void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData>& data, char sep,
-                 const QString& emptyText) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(area, Qt::white);
-    const QFontMetricsF fm(p.font());
-    if (!data) {
-        p.setPen(QColor(0x60, 0x60, 0x60));
-        p.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, emptyText);
-        p.restore();
-        return;
-    }
-    const SketchData& k = *data;
-    auto m = [sep](double v) { return formatNumber(v, 2, sep) + " m"; };
+namespace {
 
-    // Horizontal layout in metres: the structure upstream of x = 0, the basin
-    // from 0 to L, the downstream channel after it.
-    const bool hasL = k.Lv.has_value();
-    const double L = hasL ? *k.Lv : std::max({6 * (k.h2 - k.h1), 2 * k.h2, 1.0});
-    const double up = (k.chute ? 0.55 : 0.8) * L, down = 0.22 * L;
-    const double d = k.d;
-    const double floorY = -d;
+// The section laid out in metres (x along the flow from the start of the
+// basin, y up from the downstream bed) and mapped into its box.
+struct Section {
+    const SketchData& k;
+    bool hasL = false; // the basin length is known, else it is drawn schematically
+    double L = 0;      // basin length
+    double up = 0;     // the structure upstream of x = 0
+    double down = 0;   // the downstream channel after the basin
+    double d = 0;      // basin depth
+    double floorY = 0;
+    double crest = 0, upBed = 0;              // weir
+    double lipY = 0, chuteTop = 0, tanNu = 0; // chute and můstek
+    double land = 0;                          // chute: where the jet meets the floor
+    double toeX = 0;                          // where the jump begins
+    double jumpEnd = 0;                       // where it ends
+    double yTop = 0, yBot = 0, ySpan = 0;
+    double xMin = 0, xMax = 0;
+    double lineH = 0; // height of a line of text
+    QRectF box;       // where the drawing goes, inside the margins for labels
+    Frame f{};
+    double exaggeration = 1; // vertical scale over horizontal scale
 
-    double crest = 0, upBed = 0, lipY = 0, chuteTop = 0;
-    double tanNu = 0;
+    explicit Section(const SketchData& data) : k(data) {}
+};
+
+// The horizontal and vertical extent of the section and its frame; false when
+// the area leaves too little room.
+bool layOut(Section& s, const QRectF& area, double lineH) {
+    const SketchData& k = s.k;
+    s.hasL = k.Lv.has_value();
+    s.L = s.hasL ? *k.Lv : std::max({6 * (k.h2 - k.h1), 2 * k.h2, 1.0});
+    const double L = s.L;
+    s.up = (k.chute ? 0.55 : 0.8) * L;
+    s.down = 0.22 * L;
+    s.d = k.d;
+    s.floorY = -s.d;
     if (k.chute) {
-        lipY = *k.p;
-        tanNu = k.nu ? std::tan(std::clamp(*k.nu, -1.2, 1.2)) : 0;
-        chuteTop = lipY + std::max(0.3 * (lipY + d + k.h2), 0.5 * k.h2);
+        s.lipY = *k.p;
+        s.tanNu = k.nu ? std::tan(std::clamp(*k.nu, -1.2, 1.2)) : 0;
+        s.chuteTop = s.lipY + std::max(0.3 * (s.lipY + s.d + k.h2), 0.5 * k.h2);
+        // The jet leaves the lip at the angle ν and meets the floor at L_p.
+        s.land = k.Lp ? std::min(*k.Lp, 0.9 * L) : 0.25 * L;
+        s.toeX = s.land;
     } else {
-        crest = *k.s;
-        upBed = k.s1 ? crest - *k.s1 : std::min(0.0, crest);
+        s.crest = *k.s;
+        s.upBed = k.s1 ? s.crest - *k.s1 : std::min(0.0, s.crest);
+        s.toeX = 0.02 * L;
     }
+    s.jumpEnd = s.toeX + 0.85 * (L - s.toeX);
     // The energy head is drawn over a weir crest only.
-    const double energy = k.chute ? lipY : crest + (k.h0 ? *k.h0 : 0);
-    double yTop = std::max({energy, k.hd, floorY + k.h2, k.chute ? chuteTop : crest, 0.0});
-    double yBot = std::min({floorY, upBed, 0.0});
-    const double ySpan = std::max(yTop - yBot, 1e-3);
-    yTop += 0.08 * ySpan;
-    yBot -= 0.10 * ySpan;
+    const double energy = k.chute ? s.lipY : s.crest + (k.h0 ? *k.h0 : 0);
+    s.yTop = std::max({energy, k.hd, s.floorY + k.h2, k.chute ? s.chuteTop : s.crest, 0.0});
+    s.yBot = std::min({s.floorY, s.upBed, 0.0});
+    s.ySpan = std::max(s.yTop - s.yBot, 1e-3);
+    s.yTop += 0.08 * s.ySpan;
+    s.yBot -= 0.10 * s.ySpan;
 
     // Room for the title, the labels and the dimension lines.
-    const double lineH = fm.height();
-    QRectF box = area.adjusted(lineH * 6.5, lineH * 1.8, -lineH * 6.5, -lineH * 4.2);
-    if (box.width() < 40 || box.height() < 30) {
-        p.setPen(QColor(0x60, 0x60, 0x60));
-        p.drawText(area, Qt::AlignCenter, QStringLiteral("Málo místa pro řez."));
-        p.restore();
-        return;
-    }
-    const double xMin = -up, xMax = L + down;
-    Frame f{xMin, yTop, box.width() / (xMax - xMin), box.height() / (yTop - yBot), box};
-    const double exaggeration = f.sy / f.sx;
+    s.lineH = lineH;
+    s.box = area.adjusted(lineH * 6.5, lineH * 1.8, -lineH * 6.5, -lineH * 4.2);
+    if (s.box.width() < 40 || s.box.height() < 30)
+        return false;
+    s.xMin = -s.up;
+    s.xMax = L + s.down;
+    s.f = Frame{s.xMin, s.yTop, s.box.width() / (s.xMax - s.xMin),
+                s.box.height() / (s.yTop - s.yBot), s.box};
+    s.exaggeration = s.f.sy / s.f.sx;
+    return true;
+}
 
-    // The bed: upstream bed, weir or chute with its můstek, the lowered
-    // floor, the end of the basin and the downstream bed.
+// The jump from h1 at its toe to h2 at its end, continuing a path that stands
+// at the toe.
+void addJump(QPainterPath& path, const Section& s) {
+    const Frame& f = s.f;
+    const double h1 = s.floorY + s.k.h1, h2 = s.floorY + s.k.h2;
+    path.cubicTo(f(s.toeX + 0.25 * (s.jumpEnd - s.toeX), h1),
+                 f(s.toeX + 0.45 * (s.jumpEnd - s.toeX), h2), f(s.jumpEnd, h2));
+}
+
+// From the end of the jump down to the tailwater and on downstream.
+void addTailwater(QPainterPath& path, const Section& s) {
+    const Frame& f = s.f;
+    const double L = s.L;
+    path.cubicTo(f(s.jumpEnd + 0.4 * (L - s.jumpEnd), s.floorY + s.k.h2), f(L, s.k.hd),
+                 f(L + 0.05 * L, s.k.hd));
+    path.lineTo(f(s.xMax, s.k.hd));
+}
+
+// The outline of the section: the bed (upstream bed, weir or chute with its
+// můstek, the lowered floor, the end of the basin and the downstream bed),
+// the water surface from upstream down to the toe of the jump, and below a
+// můstek the underside of the jet.
+struct Outline {
     QPainterPath bed;
-    QPainterPath nappe;    // the water surface from upstream down to the toe
-    QPainterPath jetUnder; // below a můstek: the bed of the chute and the underside of the jet
-    double toeX = 0;       // where the jump begins
+    QPainterPath nappe;
+    QPainterPath jetUnder;
+};
+
+Outline outline(const Section& s) {
+    const SketchData& k = s.k;
+    const Frame& f = s.f;
+    const double L = s.L;
+    Outline o;
     if (!k.chute) {
         const double xu = -0.30 * L, xc = -0.22 * L;
-        bed.moveTo(f(xMin, upBed));
-        bed.lineTo(f(xu, upBed));
-        bed.lineTo(f(xu, crest));
-        bed.lineTo(f(xc, crest));
-        bed.cubicTo(f(xc + 0.10 * L, crest), f(-0.04 * L, floorY), f(0, floorY));
-        const double level = crest + (k.h0 ? *k.h0 : std::max(k.h1, 0.05 * ySpan));
-        nappe.moveTo(f(xMin, level));
-        nappe.lineTo(f(xu, level));
-        nappe.cubicTo(f(xc + 0.04 * L, level), f(-0.06 * L, floorY + k.h1),
-                      f(0.02 * L, floorY + k.h1));
-        toeX = 0.02 * L;
+        o.bed.moveTo(f(s.xMin, s.upBed));
+        o.bed.lineTo(f(xu, s.upBed));
+        o.bed.lineTo(f(xu, s.crest));
+        o.bed.lineTo(f(xc, s.crest));
+        o.bed.cubicTo(f(xc + 0.10 * L, s.crest), f(-0.04 * L, s.floorY), f(0, s.floorY));
+        const double level = s.crest + (k.h0 ? *k.h0 : std::max(k.h1, 0.05 * s.ySpan));
+        o.nappe.moveTo(f(s.xMin, level));
+        o.nappe.lineTo(f(xu, level));
+        o.nappe.cubicTo(f(xc + 0.04 * L, level), f(-0.06 * L, s.floorY + k.h1),
+                        f(0.02 * L, s.floorY + k.h1));
     } else {
         const double lipX = 0;
-        const double lipUp = lipY + 0.04 * L * tanNu;
-        bed.moveTo(f(xMin, chuteTop));
-        bed.lineTo(f(-0.05 * L, lipY));
-        bed.lineTo(f(lipX, lipUp));
-        bed.lineTo(f(lipX, floorY));
-        // The jet leaves the lip at the angle ν and meets the floor at L_p.
-        const double land = k.Lp ? std::min(*k.Lp, 0.9 * L) : 0.25 * L;
-        const double y0 = lipUp, y1 = floorY;
-        const double kk = (y0 + tanNu * land - y1) / (land * land);
-        const double t = std::max(k.h1, 0.02 * ySpan);
-        nappe.moveTo(f(xMin, chuteTop + t));
-        nappe.lineTo(f(-0.05 * L, lipY + t));
-        nappe.lineTo(f(lipX, lipUp + t));
+        const double lipUp = s.lipY + 0.04 * L * s.tanNu;
+        o.bed.moveTo(f(s.xMin, s.chuteTop));
+        o.bed.lineTo(f(-0.05 * L, s.lipY));
+        o.bed.lineTo(f(lipX, lipUp));
+        o.bed.lineTo(f(lipX, s.floorY));
+        const double land = s.land;
+        const double y0 = lipUp, y1 = s.floorY;
+        const double kk = (y0 + s.tanNu * land - y1) / (land * land);
+        const double t = std::max(k.h1, 0.02 * s.ySpan);
+        o.nappe.moveTo(f(s.xMin, s.chuteTop + t));
+        o.nappe.lineTo(f(-0.05 * L, s.lipY + t));
+        o.nappe.lineTo(f(lipX, lipUp + t));
         for (int i = 1; i <= 24; ++i) {
             const double x = land * i / 24.0;
-            const double yy = y0 + tanNu * x - kk * x * x;
-            nappe.lineTo(f(x, std::max(yy + t * (1 - 0.6 * i / 24.0), floorY + k.h1)));
+            const double yy = y0 + s.tanNu * x - kk * x * x;
+            o.nappe.lineTo(f(x, std::max(yy + t * (1 - 0.6 * i / 24.0), s.floorY + k.h1)));
         }
-        toeX = land;
         // The underside of the jet, from the chute bed over the lip.
-        jetUnder.moveTo(f(xMin, chuteTop));
-        jetUnder.lineTo(f(-0.05 * L, lipY));
-        jetUnder.lineTo(f(lipX, lipUp));
+        o.jetUnder.moveTo(f(s.xMin, s.chuteTop));
+        o.jetUnder.lineTo(f(-0.05 * L, s.lipY));
+        o.jetUnder.lineTo(f(lipX, lipUp));
         for (int i = 1; i <= 24; ++i) {
             const double x = land * i / 24.0;
-            jetUnder.lineTo(f(x, std::max(y0 + tanNu * x - kk * x * x, floorY)));
+            o.jetUnder.lineTo(f(x, std::max(y0 + s.tanNu * x - kk * x * x, s.floorY)));
         }
     }
-    bed.lineTo(f(L, floorY));
-    bed.lineTo(f(L, 0));
-    bed.lineTo(f(xMax, 0));
+    o.bed.lineTo(f(L, s.floorY));
+    o.bed.lineTo(f(L, 0));
+    o.bed.lineTo(f(s.xMax, 0));
+    return o;
+}
 
-    // The water surface: over the structure, the jump from h1 to h2, then
-    // the tailwater.
-    const double jumpEnd = toeX + 0.85 * (L - toeX);
-    QPainterPath surface = nappe;
-    surface.cubicTo(f(toeX + 0.25 * (jumpEnd - toeX), floorY + k.h1),
-                    f(toeX + 0.45 * (jumpEnd - toeX), floorY + k.h2), f(jumpEnd, floorY + k.h2));
-    surface.cubicTo(f(jumpEnd + 0.4 * (L - jumpEnd), floorY + k.h2), f(L, k.hd),
-                    f(L + 0.05 * L, k.hd));
-    surface.lineTo(f(xMax, k.hd));
+// The water, the concrete and ground below the bed, the water surface with
+// the jump in its own colour, the tailwater level and the downstream bed.
+void drawBody(QPainter& p, const Section& s, const Outline& o) {
+    const SketchData& k = s.k;
+    const Frame& f = s.f;
+    const double L = s.L;
+    QPainterPath surface = o.nappe;
+    addJump(surface, s);
+    addTailwater(surface, s);
 
     // Water: the surface, then the bed back to the start.
     QPainterPath water;
     if (!k.chute) {
         water = surface;
-        water.connectPath(bed.toReversed());
+        water.connectPath(o.bed.toReversed());
         water.closeSubpath();
     } else {
         // Below a můstek: the jet as a band of its own, the basin water from
         // where it lands.
-        water = nappe;
-        water.connectPath(jetUnder.toReversed());
+        water = o.nappe;
+        water.connectPath(o.jetUnder.toReversed());
         water.closeSubpath();
         QPainterPath pool;
-        pool.moveTo(f(toeX, floorY));
-        pool.lineTo(f(toeX, floorY + k.h1));
-        pool.cubicTo(f(toeX + 0.25 * (jumpEnd - toeX), floorY + k.h1),
-                     f(toeX + 0.45 * (jumpEnd - toeX), floorY + k.h2), f(jumpEnd, floorY + k.h2));
-        pool.cubicTo(f(jumpEnd + 0.4 * (L - jumpEnd), floorY + k.h2), f(L, k.hd),
-                     f(L + 0.05 * L, k.hd));
-        pool.lineTo(f(xMax, k.hd));
-        pool.lineTo(f(xMax, 0));
+        pool.moveTo(f(s.toeX, s.floorY));
+        pool.lineTo(f(s.toeX, s.floorY + k.h1));
+        addJump(pool, s);
+        addTailwater(pool, s);
+        pool.lineTo(f(s.xMax, 0));
         pool.lineTo(f(L, 0));
-        pool.lineTo(f(L, floorY));
+        pool.lineTo(f(L, s.floorY));
         pool.closeSubpath();
         water.addPath(pool);
     }
@@ -341,10 +382,9 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     p.setBrush(kWater);
     p.drawPath(water);
 
-    // Concrete and ground below the bed.
-    QPainterPath solid = bed;
-    solid.lineTo(f(xMax, yBot));
-    solid.lineTo(f(xMin, yBot));
+    QPainterPath solid = o.bed;
+    solid.lineTo(f(s.xMax, s.yBot));
+    solid.lineTo(f(s.xMin, s.yBot));
     solid.closeSubpath();
     p.setBrush(kConcrete);
     p.setPen(QPen(Qt::black, 1.6));
@@ -353,68 +393,70 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kWaterLine, 1.8));
     p.drawPath(surface);
-    // The jump in its own colour over the water line.
     QPainterPath jump;
-    jump.moveTo(f(toeX, floorY + k.h1));
-    jump.cubicTo(f(toeX + 0.25 * (jumpEnd - toeX), floorY + k.h1),
-                 f(toeX + 0.45 * (jumpEnd - toeX), floorY + k.h2), f(jumpEnd, floorY + k.h2));
+    jump.moveTo(f(s.toeX, s.floorY + k.h1));
+    addJump(jump, s);
     p.setPen(QPen(kJump, 2.4));
     p.drawPath(jump);
 
     // The tailwater level across the basin, and the downstream bed level.
     p.setPen(QPen(kWaterLine, 1.2, Qt::DashLine));
-    p.drawLine(f(toeX, k.hd), f(L, k.hd));
-    if (d > 0) {
+    p.drawLine(f(s.toeX, k.hd), f(L, k.hd));
+    if (s.d > 0) {
         p.setPen(QPen(QColor(0x70, 0x50, 0x30), 1, Qt::DashLine));
         p.drawLine(f(0, 0), f(L, 0));
     }
     // The level of the tailwater: a small triangle.
-    {
-        const QPointF t = f(L + 0.6 * down, k.hd);
-        QPolygonF tri;
-        tri << t << t + QPointF(-5, -8) << t + QPointF(5, -8);
-        p.setPen(QPen(kWaterLine, 1));
-        p.setBrush(Qt::white);
-        p.drawPolygon(tri);
-    }
+    const QPointF t = f(L + 0.6 * s.down, k.hd);
+    QPolygonF tri;
+    tri << t << t + QPointF(-5, -8) << t + QPointF(5, -8);
+    p.setPen(QPen(kWaterLine, 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(tri);
+}
 
-    // Dimensions.
+// The dimension lines with their labels: h1 at the toe, h2 at the end of the
+// jump, d at the end sill, hd downstream, the structure upstream; L_v under
+// the floor and L_p under it below a můstek.
+void drawDimensions(QPainter& p, const Section& s, const QRectF& area, char sep) {
+    const SketchData& k = s.k;
+    const Frame& f = s.f;
+    const double L = s.L, lineH = s.lineH;
+    auto m = [sep](double v) { return formatNumber(v, 2, sep) + " m"; };
     p.setBrush(Qt::NoBrush);
     std::vector<Label> labels;
     const double gap = lineH * 0.8;
-    const QPointF floorL = f(0, floorY), floorR = f(L, floorY);
-    // Vertical: h1 at the toe, h2 at the end of the jump, d at the end sill,
-    // hd downstream, and the structure upstream.
-    vDim(p, labels, f(toeX, 0).x() + 6, f(0, floorY).y(), f(0, floorY + k.h1).y(),
+    const QPointF floorL = f(0, s.floorY), floorR = f(L, s.floorY);
+    vDim(p, labels, f(s.toeX, 0).x() + 6, f(0, s.floorY).y(), f(0, s.floorY + k.h1).y(),
          QStringLiteral("h1 = ") + m(k.h1), false);
-    vDim(p, labels, f(jumpEnd, 0).x(), f(0, floorY).y(), f(0, floorY + k.h2).y(),
+    vDim(p, labels, f(s.jumpEnd, 0).x(), f(0, s.floorY).y(), f(0, s.floorY + k.h2).y(),
          QStringLiteral("h2 = ") + m(k.h2), true, 0.8);
-    if (d > 0)
-        vDim(p, labels, floorR.x() + 10, f(0, floorY).y(), f(0, 0).y(),
-             QStringLiteral("d = ") + m(d), false);
-    vDim(p, labels, box.right() + 4, f(0, 0).y(), f(0, k.hd).y(), QStringLiteral("hd = ") + m(k.hd),
-         false);
+    if (s.d > 0)
+        vDim(p, labels, floorR.x() + 10, f(0, s.floorY).y(), f(0, 0).y(),
+             QStringLiteral("d = ") + m(s.d), false);
+    vDim(p, labels, s.box.right() + 4, f(0, 0).y(), f(0, k.hd).y(),
+         QStringLiteral("hd = ") + m(k.hd), false);
     if (!k.chute) {
         // s in the left margin, with extension lines from the downstream bed
         // level and from the crest.
-        const double xs = box.left() - 6;
+        const double xs = s.box.left() - 6;
         p.setPen(QPen(kDim, 0.8, Qt::DotLine));
         p.drawLine(QPointF(xs - 3, f(0, 0).y()), f(0, 0));
-        p.drawLine(QPointF(xs - 3, f(0, crest).y()), f(-0.30 * L, crest));
-        vDim(p, labels, xs, f(0, 0).y(), f(0, crest).y(), QStringLiteral("s = ") + m(crest), true);
+        p.drawLine(QPointF(xs - 3, f(0, s.crest).y()), f(-0.30 * L, s.crest));
+        vDim(p, labels, xs, f(0, 0).y(), f(0, s.crest).y(), QStringLiteral("s = ") + m(s.crest),
+             true);
         if (k.s1)
-            vDim(p, labels, f(xMin, 0).x() + 10, f(0, upBed).y(), f(0, crest).y(),
+            vDim(p, labels, f(s.xMin, 0).x() + 10, f(0, s.upBed).y(), f(0, s.crest).y(),
                  QStringLiteral("s1 = ") + m(*k.s1), false);
         if (k.h0)
-            vDim(p, labels, f(-0.30 * L, 0).x() - 6, f(0, crest).y(), f(0, crest + *k.h0).y(),
+            vDim(p, labels, f(-0.30 * L, 0).x() - 6, f(0, s.crest).y(), f(0, s.crest + *k.h0).y(),
                  QStringLiteral("h0 = ") + m(*k.h0), true);
     } else {
-        vDim(p, labels, f(0, 0).x() - 8, f(0, 0).y(), f(0, lipY).y(),
-             QStringLiteral("p = ") + m(lipY), true);
+        vDim(p, labels, f(0, 0).x() - 8, f(0, 0).y(), f(0, s.lipY).y(),
+             QStringLiteral("p = ") + m(s.lipY), true);
     }
-    // Horizontal: L_v under the floor, L_p under it on chute pages.
     double yDim = std::max(floorL.y(), f(0, 0).y()) + gap + lineH * 1.6;
-    if (hasL) {
+    if (s.hasL) {
         hDim(p, labels, yDim, floorL.x(), floorR.x(), QStringLiteral("Lv = ") + m(L));
         yDim += lineH * 1.3;
     }
@@ -422,10 +464,13 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
         hDim(p, labels, yDim, floorL.x(), f(std::min(*k.Lp, 0.9 * L), 0).x(),
              QStringLiteral("Lp = ") + m(*k.Lp));
     }
-
     placeLabels(p, labels, area.adjusted(0, lineH * 1.5, 0, -lineH * 2.6));
+}
 
-    // Title and the note on the scales.
+// The title and the note on the scales under the section.
+void drawCaption(QPainter& p, const Section& s, const QRectF& area, char sep) {
+    const SketchData& k = s.k;
+    const double lineH = s.lineH, exaggeration = s.exaggeration;
     p.setPen(Qt::black);
     QFont bold = p.font();
     bold.setBold(true);
@@ -450,11 +495,40 @@ void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData
     if (k.divergent)
         note += QStringLiteral(" Divergentní vývar: stěny se rozšiřují pod úhlem ε = %1 rad.")
                     .arg(formatNumber(*k.eps, 3, sep));
-    if (!hasL)
+    if (!s.hasL)
         note += QStringLiteral(" Délka vývaru neurčena, kresleno schematicky.");
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawText(QRectF(area.left() + 6, area.bottom() - lineH * 2.6, area.width() - 12, lineH * 2.5),
                Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, note);
+}
+
+// A text in place of the section.
+void drawNotice(QPainter& p, const QRectF& area, const QString& text, int flags) {
+    p.setPen(QColor(0x60, 0x60, 0x60));
+    p.drawText(area, flags, text);
+}
+
+} // namespace
+
+void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData>& data, char sep,
+                 const QString& emptyText) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(area, Qt::white);
+    if (!data) {
+        drawNotice(p, area.adjusted(8, 8, -8, -8), emptyText, Qt::AlignCenter | Qt::TextWordWrap);
+        p.restore();
+        return;
+    }
+    Section s(*data);
+    if (!layOut(s, area, QFontMetricsF(p.font()).height())) {
+        drawNotice(p, area, QStringLiteral("Málo místa pro řez."), Qt::AlignCenter);
+        p.restore();
+        return;
+    }
+    drawBody(p, s, outline(s));
+    drawDimensions(p, s, area, sep);
+    drawCaption(p, s, area, sep);
     p.restore();
 }
 

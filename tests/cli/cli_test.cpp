@@ -1,6 +1,15 @@
 #include "cli/cli.h"
 #include "files/cp1250.h"
+#include "pages/controls.h"
 
+#include "tests/foreign_link.h"
+#include "tests/temp_dir.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -238,4 +247,133 @@ TEST_F(Cli, ALossySaveWarnsAndStillSucceeds) {
     EXPECT_NE(r.err.find("Varování: Edit9: znaky σ😀"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::exists("p.txt"));
     EXPECT_EQ(cli({"--set", "Edit9=ř", "--save", "q.txt"}).err, "");
+}
+
+// ------------------------------------------------------- pages, --fields, reports
+
+TEST_F(Cli, PagesByIdOrTabCaptionInAnyCase) {
+    for (const brolk::pages::PageSpec& p : brolk::pages::pageSpecs()) {
+        std::string caption = p.tabCaption;
+        std::string tight = caption;
+        tight.erase(std::remove(tight.begin(), tight.end(), ' '), tight.end());
+        std::string lowerId = p.idText;
+        std::transform(lowerId.begin(), lowerId.end(), lowerId.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const std::string& name : {p.idText, lowerId, caption, tight}) {
+            const Result r = cli({"--json", name});
+            EXPECT_NE(r.code, 2) << name << ": " << r.err;
+            EXPECT_EQ(r.out.rfind("{\"page\": \"" + p.idText + "\"", 0), 0u) << name;
+        }
+    }
+    EXPECT_EQ(cli({"--json", "VMK-S+M-OV"}).out.rfind("{\"page\": \"VMK-SM-OV\"", 0), 0u);
+    for (const char* wrong : {"VMK-XX", "VMK OV", "VMK--OV", ""})
+        EXPECT_EQ(cli({wrong}).code, 2) << wrong;
+}
+
+TEST_F(Cli, FieldsListsEveryControlOfAPage) {
+    using namespace brolk::pages;
+    for (const PageSpec& p : pageSpecs()) {
+        SCOPED_TRACE(p.idText);
+        const Result text = cli({"--fields", p.idText});
+        ASSERT_EQ(text.code, 0) << text.err;
+        for (const FieldSpec& f : p.fields)
+            EXPECT_NE(text.out.find("\n  " + f.name + " "), std::string::npos) << f.name;
+        for (const GridSpec& g : p.grids)
+            EXPECT_NE(text.out.find("\n  " + g.name + "  "), std::string::npos) << g.name;
+
+        const Result json = cli({"--fields", p.idText, "--json"});
+        ASSERT_EQ(json.code, 0) << json.err;
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+        EXPECT_EQ(o.value("page").toString().toStdString(), p.idText);
+        const QJsonArray fields = o.value("fields").toArray();
+        ASSERT_EQ(fields.size(), static_cast<int>(p.fields.size()));
+        for (int i = 0; i < fields.size(); ++i) {
+            const QJsonObject f = fields[i].toObject();
+            const FieldSpec& spec = p.fields[static_cast<std::size_t>(i)];
+            EXPECT_EQ(f.value("name").toString().toStdString(), spec.name);
+            EXPECT_EQ(f.value("default").toString().toStdString(), spec.defaultText);
+            EXPECT_EQ(f.value("unit").toString().toStdString(), spec.unit);
+            const bool input = spec.kind == FieldKind::Input;
+            EXPECT_EQ(f.value("required").toBool(),
+                      input && spec.reading != brolk::core::Reading::Optional)
+                << spec.name;
+            // Every input says what it is.
+            if (input) {
+                EXPECT_FALSE(f.value("meaning").toString().isEmpty()) << spec.name;
+            }
+        }
+        const QJsonArray grids = o.value("grids").toArray();
+        ASSERT_EQ(grids.size(), static_cast<int>(p.grids.size()));
+        for (int i = 0; i < grids.size(); ++i)
+            EXPECT_EQ(grids[i].toObject().value("columns").toArray().size(),
+                      static_cast<int>(p.grids[static_cast<std::size_t>(i)].headers.size()));
+    }
+    // One field as the user reads it.
+    const Result vmk = cli({"--fields", "vmk-ov"});
+    EXPECT_NE(vmk.out.find("  Edit13   Q_max   m³/s      \"\"       ano                         "
+                           "největší průtok řady\n"),
+              std::string::npos)
+        << vmk.out;
+    EXPECT_NE(vmk.out.find("Edit72   m       –         \"\"       ano, jen při RadioGroup1=2"),
+              std::string::npos);
+    const auto item2 = vmk.out.find("\n    2  zadan jako: m=  ");
+    ASSERT_NE(item2, std::string::npos) << vmk.out;
+    EXPECT_EQ(vmk.out.find("(hodnota v poli Edit72)\n", item2),
+              vmk.out.find('\n', item2 + 1) - std::string("(hodnota v poli Edit72)").size());
+    EXPECT_EQ(cli({"--fields", "XYZ"}).code, 2);
+    EXPECT_EQ(cli({"--fields", "ZMK-OV", "ZMK-OV"}).code, 2);
+}
+
+TEST_F(Cli, ReportsGoToTheReportFolder) {
+    std::filesystem::create_directory("vysledky");
+    auto args = vmkWorked();
+    for (const char* a : {"--report-dir", "vysledky", "--json", "VMK-OV"})
+        args.push_back(a);
+    const Result r = cli(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"report\": \"vysledky/k_VMK_OV.txt\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists("vysledky/k_VMK_OV.txt"));
+    EXPECT_FALSE(std::filesystem::exists("k_VMK_OV.txt"));
+
+    args[args.size() - 3] = "chybi";
+    const Result missing = cli(args);
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "Soubor 'chybi/k_VMK_OV.txt' nelze vytvořit: složka neexistuje.\n");
+}
+
+// Another user's links in a folder open to everyone, under the names of the
+// files a run writes: none is written through, the file they lead to stays.
+TEST_F(Cli, NoFileIsWrittenThroughAnotherUsersLink) {
+    namespace fs = std::filesystem;
+    brolk::testing::makeSticky("shared");
+    brolk::testing::writeBytes("victim.txt", "puvodni");
+    brolk::testing::ForeignLinks foreign;
+    for (const char* name : {"p.txt", "v.csv", "r.pdf", "k_VMK_OV.txt"})
+        foreign.plant(fs::path("shared") / name, dir_ / "victim.txt");
+    const std::string other = "je symbolický odkaz jiného uživatele";
+    struct Case {
+        std::vector<std::string> extra;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--save", "shared/p.txt"}, "Soubor 'shared/p.txt' nelze uložit: soubor " + other},
+        {{"--csv", "shared/v.csv"}, "Soubor 'shared/v.csv' nelze uložit: soubor " + other},
+        {{"--pdf", "shared/r.pdf"}, "Soubor 'shared/r.pdf' nelze uložit: soubor " + other},
+        {{"--report-dir", "shared"},
+         "Soubor 'shared/k_VMK_OV.txt' nelze uložit: soubor výsledků je symbolický odkaz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra[0]);
+        auto args = vmkWorked();
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        args.push_back("VMK-OV");
+        const Result r = cli(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << r.err;
+    }
+    EXPECT_EQ(brolk::testing::readBytes("victim.txt"), "puvodni");
+    // One's own link is followed for a project file, as before.
+    ASSERT_EQ(::symlink((dir_ / "victim.txt").c_str(), "shared/own.txt"), 0);
+    EXPECT_EQ(cli({"--save", "shared/own.txt"}).code, 0);
+    EXPECT_NE(brolk::testing::readBytes("victim.txt"), "puvodni");
 }

@@ -210,7 +210,7 @@ TEST(PlainBasinWalk, JetRaisingAnErrorAtSomeDepth) {
         PlainSearchForm form{Guard::Unguarded, true, {}, true};
         form.atDepth = [failFrom](double d) {
             if (d >= failFrom)
-                throw CalcError(kErrOverflow);
+                throw CalcError(Fault::Overflow);
         };
         expectSame(x, form, "fails from " + std::to_string(failFrom));
     }

@@ -356,7 +356,7 @@ TEST(DivergentBasinDepth, SigmaOfHundredIsRefused) {
             search(s, sigma, 1.5);
             ADD_FAILURE() << "σ = " << sigma << " accepted";
         } catch (const CalcError& e) {
-            EXPECT_STREQ(e.what(), "Součinitel σ musí být menší než 100.");
+            EXPECT_EQ(e.fault(), brolk::core::Fault::SigmaTooLarge);
         }
     }
     EXPECT_NO_THROW(search(s, std::nextafter(100.0, 0.0), 1.5));

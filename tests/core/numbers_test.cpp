@@ -83,7 +83,8 @@ TEST(Read, RefusesWhatIsNotANumber) {
         readDecimal("abc", '.');
         FAIL();
     } catch (const CalcError& e) {
-        EXPECT_STREQ(e.what(), "'abc' není platné číslo.");
+        EXPECT_EQ(e.fault(), brolk::core::Fault::NotANumber);
+        EXPECT_EQ(e.subject(), "abc");
     }
 }
 
@@ -100,7 +101,8 @@ TEST(Read, OptionalAndWhole) {
         readWhole("1.5");
         FAIL();
     } catch (const CalcError& e) {
-        EXPECT_STREQ(e.what(), "'1.5' není platné celé číslo.");
+        EXPECT_EQ(e.fault(), brolk::core::Fault::NotAWholeNumber);
+        EXPECT_EQ(e.subject(), "1.5");
     }
 }
 
@@ -115,6 +117,32 @@ TEST(Arithmetic, FaultsRaiseInsteadOfNaNOrInfinity) {
     EXPECT_THROW(formatFixed(std::numeric_limits<double>::infinity(), 2, '.'), CalcError);
     EXPECT_DOUBLE_EQ(brolk::core::fpow(8, 1.0 / 3.0), std::exp(1.0 / 3.0 * std::log(8.0)));
     EXPECT_DOUBLE_EQ(brolk::core::ftan(0.1), std::sin(0.1) / std::cos(0.1));
+}
+
+// A result that is not a number names the operation that gave it, not the
+// square root it has nothing to do with.
+TEST(Arithmetic, AnInvalidOperationIsNamed) {
+    const double inf = std::numeric_limits<double>::infinity();
+    using brolk::core::Fault;
+    auto fault = [](auto f) {
+        try {
+            f();
+        } catch (const CalcError& e) {
+            return std::pair{e.fault(), e.op()};
+        }
+        ADD_FAILURE() << "no error";
+        return std::pair{Fault::Overflow, Op::Unnamed};
+    };
+    EXPECT_EQ(fault([&] { chk(inf - inf, Op::Difference); }),
+              std::pair(Fault::Invalid, Op::Difference));
+    EXPECT_EQ(fault([&] { chk(0 * inf, Op::Product); }), std::pair(Fault::Invalid, Op::Product));
+    EXPECT_EQ(fault([&] { chk(std::nan("")); }), std::pair(Fault::Invalid, Op::Unnamed));
+    EXPECT_EQ(fault([&] { brolk::core::fsqrt(-1.0); }),
+              std::pair(Fault::SqrtOfNegative, Op::SquareRoot));
+    EXPECT_EQ(fault([&] { brolk::core::fdiv(1, 0); }),
+              std::pair(Fault::DivisionByZero, Op::Quotient));
+    EXPECT_EQ(fault([&] { chk(inf, Op::Sum); }).first, Fault::Overflow);
+    EXPECT_EQ(chk(0.1 + 0.2, Op::Sum), 0.1 + 0.2);
 }
 
 TEST(Locale, ConversionsIgnoreTheProcessLocale) {

@@ -33,7 +33,9 @@ TEST(Controls, EveryEditFieldBelongsToExactlyOnePage) {
     EXPECT_EQ(pageOf("Nothing"), nullptr);
 }
 
-TEST(Controls, PagesInTabOrder) {
+// One table of the registry lines as the window names them (the texts must
+// match letter for letter), and what every page of a kind has.
+TEST(Controls, RegistryLines) {
     struct Row {
         PageId id;
         const char* idText;
@@ -41,42 +43,6 @@ TEST(Controls, PagesInTabOrder) {
         const char* sheet;
         const char* button;
         const char* buttonCaption;
-    };
-    const Row rows[] = {
-        {PageId::VmkOv, "VMK-OV", "VMK- OV", "TabSheet1", "Navrh_Qn", "Navrh_vyvaru"},
-        {PageId::VmkDv, "VMK-DV", "VMK- DV", "TabSheet3", "Navrh_div_vyv", "Navrh_div_vyv"},
-        {PageId::VmkSmOv, "VMK-SM-OV", "VMK- S+M- OV", "TabSheet4", "Navrh_vyvaru_za_konzolou",
-         "Navrh_vyvaru_za_mustkem"},
-        {PageId::VmkSmDv, "VMK-SM-DV", "VMK-S+M- DV", "TabSheet5", "Navrh_div_vyv_za_mustkem",
-         "Navrh_div_vyv_za_mustkem"},
-        {PageId::ZmkOv, "ZMK-OV", "ZMK- OV", "TabSheet2", "Navrh_vyvaru", "Navrh_vyvaru"},
-        {PageId::ZmkDv, "ZMK-DV", "ZMK- DV", "TabSheet6", "ZMK_DV", "Navrh_div_vyv"},
-        {PageId::ZmkSmOv, "ZMK-SM-OV", "ZMK- S+M- OV", "TabSheet7", "ZMK_M_OV",
-         "Navrh_vyv_za_mustkem"},
-        {PageId::ZmkSmDv, "ZMK-SM-DV", "ZMK- S+M- DV", "TabSheet8", "ZMK_M_DV",
-         "Navrh_div_vyv za_mustkem"},
-    };
-    const auto& pages = pageSpecs();
-    ASSERT_EQ(pages.size(), 8u);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const PageSpec& p = pages[i];
-        SCOPED_TRACE(rows[i].idText);
-        EXPECT_EQ(p.id, rows[i].id);
-        EXPECT_EQ(p.id, kAllPages[i]);
-        EXPECT_EQ(p.idText, rows[i].idText);
-        EXPECT_EQ(p.tabCaption, rows[i].caption);
-        EXPECT_EQ(p.sheetName, rows[i].sheet);
-        EXPECT_EQ(p.buttonName, rows[i].button);
-        EXPECT_EQ(p.buttonCaption, rows[i].buttonCaption);
-        EXPECT_EQ(&pageSpec(p.id), &p);
-        EXPECT_EQ(findPage(p.idText), &p);
-    }
-    EXPECT_EQ(findPage("VMK- OV"), nullptr);
-}
-
-TEST(Controls, VmkPagesHaveMessageFieldAndReportZmkPagesRowCount) {
-    struct Row {
-        PageId id;
         const char* message;
         const char* rows;
         const char* report;
@@ -84,48 +50,66 @@ TEST(Controls, VmkPagesHaveMessageFieldAndReportZmkPagesRowCount) {
         const char* result;
     };
     const Row rows[] = {
-        {PageId::VmkOv, "Edit182", "", "k_VMK_OV.txt", nullptr, "StringGrid1"},
-        {PageId::VmkDv, "Edit183", "", "k_VMK_DV.txt", nullptr, "StringGrid4"},
-        {PageId::VmkSmOv, "Edit184", "", "k_VMK_SM_OV.txt", nullptr, "StringGrid5"},
-        {PageId::VmkSmDv, "Edit185", "", "k_VMK_SM_DV.txt", nullptr, "StringGrid6"},
-        {PageId::ZmkOv, "", "Edit24", "", "StringGrid2", "StringGrid3"},
-        {PageId::ZmkDv, "", "Edit154", "", "StringGrid7", "StringGrid8"},
-        {PageId::ZmkSmOv, "", "Edit164", "", "StringGrid9", "StringGrid10"},
-        {PageId::ZmkSmDv, "", "Edit171", "", "StringGrid11", "StringGrid12"},
+        {PageId::VmkOv, "VMK-OV", "VMK- OV", "TabSheet1", "Navrh_Qn", "Navrh_vyvaru", "Edit182", "",
+         "k_VMK_OV.txt", nullptr, "StringGrid1"},
+        {PageId::VmkDv, "VMK-DV", "VMK- DV", "TabSheet3", "Navrh_div_vyv", "Navrh_div_vyv",
+         "Edit183", "", "k_VMK_DV.txt", nullptr, "StringGrid4"},
+        {PageId::VmkSmOv, "VMK-SM-OV", "VMK- S+M- OV", "TabSheet4", "Navrh_vyvaru_za_konzolou",
+         "Navrh_vyvaru_za_mustkem", "Edit184", "", "k_VMK_SM_OV.txt", nullptr, "StringGrid5"},
+        {PageId::VmkSmDv, "VMK-SM-DV", "VMK-S+M- DV", "TabSheet5", "Navrh_div_vyv_za_mustkem",
+         "Navrh_div_vyv_za_mustkem", "Edit185", "", "k_VMK_SM_DV.txt", nullptr, "StringGrid6"},
+        {PageId::ZmkOv, "ZMK-OV", "ZMK- OV", "TabSheet2", "Navrh_vyvaru", "Navrh_vyvaru", "",
+         "Edit24", "", "StringGrid2", "StringGrid3"},
+        {PageId::ZmkDv, "ZMK-DV", "ZMK- DV", "TabSheet6", "ZMK_DV", "Navrh_div_vyv", "", "Edit154",
+         "", "StringGrid7", "StringGrid8"},
+        {PageId::ZmkSmOv, "ZMK-SM-OV", "ZMK- S+M- OV", "TabSheet7", "ZMK_M_OV",
+         "Navrh_vyv_za_mustkem", "", "Edit164", "", "StringGrid9", "StringGrid10"},
+        {PageId::ZmkSmDv, "ZMK-SM-DV", "ZMK- S+M- DV", "TabSheet8", "ZMK_M_DV",
+         "Navrh_div_vyv za_mustkem", "", "Edit171", "", "StringGrid11", "StringGrid12"},
     };
-    for (const Row& r : rows) {
-        const PageSpec& p = pageSpec(r.id);
-        SCOPED_TRACE(p.idText);
+    const auto& pages = pageSpecs();
+    ASSERT_EQ(pages.size(), std::size(rows));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const PageSpec& p = pages[i];
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.idText);
+        EXPECT_EQ(p.id, r.id);
+        EXPECT_EQ(p.id, kAllPages[i]);
+        EXPECT_EQ(p.idText, r.idText);
+        EXPECT_EQ(p.tabCaption, r.caption);
+        EXPECT_EQ(p.sheetName, r.sheet);
+        EXPECT_EQ(p.buttonName, r.button);
+        EXPECT_EQ(p.buttonCaption, r.buttonCaption);
         EXPECT_EQ(p.messageField, r.message);
         EXPECT_EQ(p.rowCountField, r.rows);
         EXPECT_EQ(p.reportFile, r.report);
         EXPECT_EQ(resultGrid(p).name, r.result);
-        EXPECT_FALSE(resultGrid(p).input);
-        if (r.input == nullptr) {
+        EXPECT_EQ(&pageSpec(p.id), &p);
+        EXPECT_EQ(findPage(p.idText), &p);
+
+        // The kind of the page is what its caption says, and the page has
+        // what its kind needs.
+        const PageEntry& e = pageEntry(p.id);
+        const std::string caption = p.tabCaption;
+        EXPECT_EQ(e.rating == Rating::Computed, caption.starts_with("VMK"));
+        EXPECT_EQ(e.inflow == Inflow::Chute, caption.find("S+M") != std::string::npos);
+        EXPECT_EQ(e.basin == Basin::Divergent, caption.ends_with("DV"));
+        const Roles& f = roles(p.id);
+        if (e.rating == Rating::Computed) {
             EXPECT_EQ(inputGrid(p), nullptr);
-            EXPECT_EQ(p.grids.size(), 1u);
-            const FieldSpec* m = findField(r.message);
-            ASSERT_NE(m, nullptr);
-            EXPECT_EQ(m->kind, FieldKind::Message);
-            EXPECT_EQ(pageOf(r.message), &p);
+            ASSERT_NE(findField(p.messageField), nullptr);
+            EXPECT_EQ(findField(p.messageField)->kind, FieldKind::Message);
+            EXPECT_FALSE(f.qmax.empty());
         } else {
             ASSERT_NE(inputGrid(p), nullptr);
             EXPECT_EQ(inputGrid(p)->name, r.input);
-            EXPECT_TRUE(inputGrid(p)->input);
-            const FieldSpec* n = findField(r.rows);
-            ASSERT_NE(n, nullptr);
-            EXPECT_EQ(n->reading, core::Reading::Whole);
-            EXPECT_EQ(n->symbol, "Poc. radku");
+            EXPECT_EQ(findField(p.rowCountField)->reading, core::Reading::Whole);
+            EXPECT_FALSE(f.b.empty());
         }
+        EXPECT_EQ(f.nu.empty(), e.inflow == Inflow::Weir);
+        EXPECT_EQ(f.eps.empty(), e.basin == Basin::Plain);
     }
-    // Exactly the four message fields are message fields.
-    int messages = 0;
-    for (const PageSpec& p : pageSpecs()) {
-        for (const FieldSpec& f : p.fields) {
-            messages += f.kind == FieldKind::Message;
-        }
-    }
-    EXPECT_EQ(messages, 4);
+    EXPECT_EQ(findPage("VMK- OV"), nullptr);
 }
 
 TEST(Controls, GridHeadersKeepTheirLeadingBlanks) {

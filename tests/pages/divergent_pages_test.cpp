@@ -21,6 +21,9 @@ TEST(VmkDv, WorkedSeriesWithAGoverningRowBeforeTheLast) {
     EXPECT_EQ(rowOf(s, f.resultGrid, 1), (Row{"2.0", "0.46", "0.31", "0.05", "1.46", ""}));
     EXPECT_EQ(rowOf(s, f.resultGrid, 2), (Row{"6.0", "0.88", "0.60", "0.15", "1.25", "0.57"}));
     EXPECT_EQ(rowOf(s, f.resultGrid, 3), (Row{"10.0", "1.18", "0.81", "0.25", "1.43", "0.41"}));
+    // Fr_1 = α·q1²/(g·h1³) with q1 = Q/B_p = 6/6 and h1 = 0.151864 m of the
+    // weir example (VMK-OV at Q = 6): 1.05/(9.80655·0.0035024) = 30.57;
+    // B_p/h1 = 6/0.151864 = 39.51.
     const std::map<std::string, std::string> out = {
         {f.hn, "0.782"},  {f.hd, "0.88"}, {f.h0, "0.60"},       {f.v0, "0.50"},
         {f.h1, "0.15"},   {f.h2, "1.25"}, {f.typ0, "oddaleny"}, {f.fr1, "30.57"},

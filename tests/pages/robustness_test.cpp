@@ -1,11 +1,19 @@
-// Whatever a user types, a run ends, and every text it writes is a number,
-// a word of the page or a message: never "nan" or "inf".
+// Whatever a user types, a run of any page ends with an outcome the user can
+// act on: the page's results (design fields, a message, result rows; on a
+// ZMK page a result for every row whose cells are all filled), or an error
+// that names the control whose text is wrong, or the arithmetic fault or
+// refusal that stopped it. A run writes only the page's outputs, and never
+// "nan" or "inf".
 
 #include "page_fixture.h"
+#include "pages/registry.h"
+#include "tests/run_outcome.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <set>
 
 using namespace brolk::pages;
 using namespace brolk::pages::testing;
@@ -14,7 +22,8 @@ namespace {
 
 std::string someNumber(std::mt19937_64& rng) {
     static const char* specials[] = {"0",   "-1",  "1e300", "1e-300", "-0", "0.0001", "1",
-                                     "100", "1e9", "-5",    "0.5",    "",   " ",      "x"};
+                                     "100", "1e9", "-5",    "0.5",    "",   " ",      "x",
+                                     "nan", "inf", "1,5",   " 2 ",    "1 5"};
     if (rng() % 4 == 0)
         return specials[rng() % std::size(specials)];
     std::uniform_real_distribution<double> exponent(-1, 3);
@@ -26,46 +35,126 @@ std::string someNumber(std::mt19937_64& rng) {
     return buf;
 }
 
-void expectPlainTexts(const RunResult& run) {
-    for (const Effect& e : run.effects) {
-        EXPECT_EQ(e.text.find("nan"), std::string::npos) << e.target << " " << e.text;
-        EXPECT_EQ(e.text.find("inf"), std::string::npos) << e.target << " " << e.text;
+// The page's worked example: the weir and ZMK pages their own, the chute
+// pages one of a chute with its channel.
+State example(PageId page) {
+    State s = initialState();
+    if (!brolk::testing::workedExample(page, s))
+        s = chuteExample(page);
+    return s;
+}
+
+bool isOutput(const PageSpec& page, const std::string& name) {
+    for (const FieldSpec& f : page.fields)
+        if (f.name == name)
+            return f.kind == FieldKind::Output || f.kind == FieldKind::Message;
+    return false;
+}
+
+// Runs per page. A very rough channel makes a weir or chute page search long
+// (tenths of a second); unoptimised or instrumented code takes fewer.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr int kRuns = 80;
+#else
+constexpr int kRuns = 30;
+#endif
+
+class Robustness : public ::testing::TestWithParam<PageId> {};
+
+TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
+    const PageSpec& page = pageSpec(GetParam());
+    const Roles& roles = brolk::pages::roles(page.id);
+    const GridSpec* in = inputGrid(page);
+    const std::string result = resultGrid(page).name;
+    std::vector<std::string> inputs;
+    for (const FieldSpec& f : page.fields)
+        if (f.kind == FieldKind::Input && f.name != page.rowCountField)
+            inputs.push_back(f.name);
+
+    std::mt19937_64 rng(20261216 + static_cast<int>(page.id));
+    for (int i = 0; i < kRuns; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i));
+        State s = example(page.id);
+        std::set<std::string> changed;
+        // A random table on half the ZMK runs; one to three inputs changed.
+        if (in && i % 2 == 1) {
+            for (int r = 1; r < s.grids.at(in->name).rowCount(); ++r)
+                for (int c = 0; c < static_cast<int>(in->headers.size()); ++c)
+                    s.grids.at(in->name).setCell(c, r, someNumber(rng));
+            changed.insert(in->name);
+        }
+        const int changes = 1 + static_cast<int>(rng() % 3);
+        for (int j = 0; j < changes; ++j) {
+            const std::string& name = inputs[rng() % inputs.size()];
+            s.fields[name] = someNumber(rng);
+            changed.insert(name);
+        }
+        if (!page.radios.empty() && rng() % 3 == 0) {
+            const RadioSpec& r = page.radios.front();
+            radioSelect(s, r.name, static_cast<int>(rng() % r.items.size()));
+            changed.insert({r.item2Field, r.item3Field});
+        }
+
+        const RunResult run = runPage(page.id, s, '.');
+        for (const Effect& e : run.effects) {
+            const std::string text = e.text.str();
+            EXPECT_EQ(text.find("nan"), std::string::npos) << e.target << " " << text;
+            EXPECT_EQ(text.find("inf"), std::string::npos) << e.target << " " << text;
+            // Only outputs are written (and the contraction fields a weir
+            // page empties when the weir has none).
+            if (e.kind == Effect::Kind::Field) {
+                const std::string target = e.target;
+                EXPECT_TRUE(isOutput(page, target) ||
+                            (brolk::testing::isContractionField(roles, target) && text.empty()))
+                    << target;
+            } else if (e.kind != Effect::Kind::Report) {
+                EXPECT_EQ(std::string(e.target), result);
+            }
+        }
+
+        if (run.error) {
+            if (!run.errorControl.empty()) {
+                EXPECT_TRUE(changed.count(run.errorControl)) << *run.error;
+                EXPECT_EQ(run.error->rfind(
+                              controlTitle(run.errorControl, run.errorCol, run.errorRow) + ": ", 0),
+                          0u)
+                    << *run.error;
+            } else {
+                EXPECT_TRUE(brolk::testing::namesAFault(*run.error)) << *run.error;
+            }
+            continue;
+        }
+        // The page computed: on a ZMK page every row whose cells are all
+        // filled has its result; a VMK page shows its design row, a message
+        // or the rows of its series.
+        std::set<int> resultRows;
+        std::set<std::string> written;
+        for (const Effect& e : run.effects) {
+            if (e.kind == Effect::Kind::Cell && e.col == 0 && !e.text.str().empty())
+                resultRows.insert(e.row);
+            if (e.kind == Effect::Kind::Field && !e.text.str().empty())
+                written.insert(e.target);
+        }
+        if (in) {
+            const Grid& g = s.grids.at(in->name);
+            for (int r = 1; r < g.rowCount(); ++r) {
+                bool filled = true;
+                for (int c = 0; c < g.colCount(); ++c)
+                    filled = filled && !g.cell(c, r).empty();
+                EXPECT_TRUE(!filled || resultRows.count(r)) << "row " << r << " has no result";
+            }
+        } else {
+            bool design = true;
+            for (const FieldSpec& f : page.fields)
+                if (f.kind == FieldKind::Output)
+                    design = design && written.count(f.name);
+            EXPECT_TRUE(design || written.count(page.messageField) || resultRows.count(1))
+                << "the page computed nothing";
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, Robustness, ::testing::ValuesIn(kAllPages),
+                         brolk::testing::pageTestName);
 
 } // namespace
-
-TEST(Robustness, VmkOvWithPerturbedInputs) {
-    std::mt19937_64 rng(20261216);
-    const std::vector<std::string> names = {"Edit9",  "Edit13", "Edit23",  "Edit1",  "Edit15",
-                                            "Edit16", "Edit17", "Edit18",  "Edit19", "Edit21",
-                                            "Edit7",  "Edit58", "Edit25",  "Edit4",  "Edit3",
-                                            "Edit2",  "Edit6",  "Edit138", "Edit61", "Edit62"};
-    for (int i = 0; i < 60; ++i) {
-        State s = vmkOvWorkedExample();
-        const int changes = 1 + static_cast<int>(rng() % 3);
-        for (int j = 0; j < changes; ++j)
-            s.fields[names[rng() % names.size()]] = someNumber(rng);
-        if (rng() % 3 == 0) {
-            radioSelect(s, "RadioGroup1", static_cast<int>(rng() % 4));
-            s.fields["Edit72"] = someNumber(rng);
-            s.fields["Edit73"] = someNumber(rng);
-        }
-        expectPlainTexts(runPage(PageId::VmkOv, s, '.'));
-    }
-}
-
-TEST(Robustness, ZmkOvWithRandomTables) {
-    std::mt19937_64 rng(16122026);
-    for (int i = 0; i < 100; ++i) {
-        State s = initialState();
-        setFields(s, {{"Edit26", someNumber(rng)},
-                      {"Edit29", someNumber(rng)},
-                      {"Edit31", someNumber(rng)},
-                      {"Edit163", rng() % 2 ? "1.05" : someNumber(rng)}});
-        for (int r = 1; r <= 13; ++r)
-            setRow(s, "StringGrid2", r,
-                   {someNumber(rng), someNumber(rng), someNumber(rng), someNumber(rng)});
-        expectPlainTexts(runPage(PageId::ZmkOv, s, '.'));
-    }
-}

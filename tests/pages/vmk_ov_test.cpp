@@ -203,10 +203,31 @@ TEST(VmkOv, StaleCellsKeptOnASecondRun) {
     EXPECT_EQ(s.field("Edit20"), "0.35");
 }
 
+TEST(VmkOv, JumpKindsOfADesignRowBeforeTheLast) {
+    // A narrow channel (b_d = 3) and Q_p = 2: the smallest discharge needs
+    // the deepest basin (d = 0.06 at Q = 2). TYP_0 compares its hd with the
+    // h2 of the last discharge, TYP_1 the hd of the last discharge raised by
+    // d: 0.61 < 1.39 is repelled, 1.49 + 0.06 >= 1.39 submerged.
+    State s = worked();
+    s.fields["Edit1"] = "3";
+    s.fields["Edit23"] = "2";
+    const Applied a = runAndApply(PageId::VmkOv, s);
+    ASSERT_FALSE(a.error) << *a.error;
+    EXPECT_EQ(rowOf(s, "StringGrid1", 1), (Row{"2.0", "0.61", "0.31", "0.05", "0.63", "0.06"}));
+    EXPECT_EQ(rowOf(s, "StringGrid1", 5), (Row{"10.0", "1.49", "0.81", "0.25", "1.39", "0.00"}));
+    EXPECT_EQ(s.field("Edit22"), "2.0");
+    EXPECT_EQ(s.field("Edit20"), "0.06");
+    EXPECT_EQ(s.field("Edit5"), "0.61");
+    EXPECT_EQ(s.field("Edit14"), "oddaleny");
+    EXPECT_EQ(s.field("Edit27"), "vzduty");
+}
+
 TEST(VmkOv, ValuesBehindTheGridAtFullPrecision) {
     // The worked example to the last bit: a change of a constant (19.62 for
     // 19.6131 in the velocity head) or of the order of an evaluation shows
-    // here even where two decimals hide it.
+    // here even where two decimals hide it. Regression pins: the doubles the
+    // page computed when it agreed with the generated reference cases digit
+    // for digit (the two-decimal values are derived in WorkedExample).
     State s = worked();
     const Applied a = runAndApply(PageId::VmkOv, s);
     ASSERT_FALSE(a.error);

@@ -155,6 +155,9 @@ TEST(VmkPages, GoverningRowBeforeTheLastComparesWithTheLastDischarge) {
     EXPECT_EQ(rowOf(s, f.resultGrid, 1), (Row{"2.0", "0.46", "0.80", "0.05", "1.68", ""}));
     EXPECT_EQ(rowOf(s, f.resultGrid, 2), (Row{"6.0", "0.88", "1.81", "0.11", "1.57", "1.04"}));
     EXPECT_EQ(rowOf(s, f.resultGrid, 3), (Row{"10.0", "1.18", "2.62", "0.16", "1.82", "0.93"}));
+    // Regression pins: the page's outputs as computed when it agreed with
+    // the generated reference cases. Fr_1 = α·q1²/(g·h1³) and b1/h1 take b1
+    // where the jet lands, b + 2·L_p·tan ε, not the chute width.
     const std::map<std::string, std::string> out = {
         {f.hd, "0.88"}, {f.h0, "1.81"},       {f.v0, "5.45"},   {f.h1, "0.11"},
         {f.h2, "1.57"}, {f.typ0, "oddaleny"}, {f.fr1, "78.43"}, {f.bh1, "52.84"},

@@ -98,6 +98,37 @@ TEST(ZmkLongTable, EveryRowAsItComesOutAloneInRowOrder) {
     }
 }
 
+TEST(ZmkLongTable, EveryRowOfAFullTableAcrossTheChunkEdges) {
+    // 600 rows, every one computed: the chunks of 256 rows meet at rows
+    // 256/257 and 512/513. Each row comes out as it does alone in the table.
+    constexpr int kFull = 600;
+    for (PageId page : kZmkPages) {
+        const Roles& f = roles(page);
+        State empty = pageFields(page);
+        setRows(empty, f, kFull);
+        State full = empty;
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> u(0, 1);
+        auto text = [](double v) { return std::to_string(v); };
+        for (int r = 1; r <= kFull; ++r)
+            setRow(full, f.inputGrid, r,
+                   {text(1 + 40 * u(rng)), text(0.3 + 4 * u(rng)), text(0.2 + 2 * u(rng)),
+                    text(0.2 + 9 * u(rng))});
+        const RunResult all = runPage(page, full, '.');
+        ASSERT_FALSE(all.error) << *all.error;
+        for (int r = 1; r <= kFull; ++r) {
+            State one = empty;
+            for (int c = 0; c < 4; ++c)
+                one.grids.at(f.inputGrid).setCell(c, r, full.grids.at(f.inputGrid).cell(c, r));
+            const RunResult alone = runPage(page, one, '.');
+            ASSERT_FALSE(alone.error);
+            const auto expected = rowEffects(alone, r);
+            ASSERT_FALSE(expected.empty());
+            ASSERT_EQ(rowEffects(all, r), expected) << pageEntry(page).idText << " row " << r;
+        }
+    }
+}
+
 TEST(ZmkLongTable, ABadCellEndsTheRunThereWhicheverChunkItIsIn) {
     for (int bad : {5, 1500, kRows}) {
         const Roles& f = roles(PageId::ZmkOv);

@@ -127,15 +127,13 @@ TEST(ZmkOv, SearchEnteredBelowSigma) {
     s.fields["Edit163"] = "1.2";
     setRow(s, "StringGrid2", 1, {"10", "1.7", "1.0", "1.0"});
     ASSERT_FALSE(runAndApply(PageId::ZmkOv, s).error);
-    EXPECT_EQ(
-        rowOf(s, "StringGrid3", 1),
-        (std::vector<std::string>{"0.29", "1.55", "vzduty", "0.21", "vzduty", "5.0", "6.6"}));
+    EXPECT_EQ(rowOf(s, "StringGrid3", 1),
+              (std::vector<std::string>{"0.29", "1.55", "vzduty", "0.21", "vzduty", "5.0", "6.6"}));
     // σ = 1.05 keeps the row as it was: hd/h2 is above σ, no basin.
     s.fields["Edit163"] = "1.05";
     ASSERT_FALSE(runAndApply(PageId::ZmkOv, s).error);
-    EXPECT_EQ(
-        rowOf(s, "StringGrid3", 1),
-        (std::vector<std::string>{"0.29", "1.55", "vzduty", "0.00", "vzduty", "5.0", "6.3"}));
+    EXPECT_EQ(rowOf(s, "StringGrid3", 1),
+              (std::vector<std::string>{"0.29", "1.55", "vzduty", "0.00", "vzduty", "5.0", "6.3"}));
     // A σ that no depth within 100 m reaches abandons the search.
     s.fields["Edit163"] = "1e6";
     ASSERT_FALSE(runAndApply(PageId::ZmkOv, s).error);
