@@ -341,7 +341,7 @@ DivergentDepth acceleratedDivergentBasinDepth(const DivergentBasin& x,
     };
     double rPrev = 0;        // r of the depth before (0 before the first)
     bool shown = false;      // the run test showed that r grows into this depth
-    int longest = 1 << 14;   // the longest run to try first
+    int longest = 64;        // the longest run to try first
     int quiet = 0, rest = 0; // after runs that all failed: depths made without a test
     int lastK = 0;           // the depth evaluated before (its r is rPrev)
     double riseBefore = 0, middleBefore = 0; // r's growth per depth over the run before
