@@ -7,7 +7,7 @@
 // by side in one run. "evals/discharge" counts the capacity evaluations of
 // the channel and chute sections, "basin/discharge" the evaluations of the
 // basin-depth searches (both of the calling thread: the rows of a ZMK table
-// longer than 512 rows run on several threads, so there they count only its
+// of 512 rows or more run on several threads, so there they count only its
 // share); "time/discharge" is the wall time per discharge or per row.
 //
 // The cases of every page: its example (bench/examples), the example with
