@@ -314,11 +314,8 @@ DivergentDepth acceleratedDivergentBasinDepth(const DivergentBasin& x,
                         int c) {
         try {
             const DivergentStep::Value e = step.at(at(c));
-            basin::DivergentPoint end;
-            end.E = e.E;
-            end.ht = x.hd + at(c);
-            end.b1 = e.b1;
-            end.q1 = e.q1;
+            const basin::DivergentPoint end{
+                .E = e.E, .ht = x.hd + at(c), .b1 = e.b1, .q1 = e.q1, .h1 = 0, .h2 = 0, .root = {}};
             // b1 = b + 2·L_j·tan ε, each rounded within 2.1 units of b1.
             double widthStep = 0;
             if (form.landingJet) {
@@ -388,14 +385,13 @@ DivergentDepth acceleratedDivergentBasinDepth(const DivergentBasin& x,
         if (rest > 0) {
             --rest;
         } else if (skips && reach >= kShortestRun) {
-            basin::DivergentPoint a;
-            a.E = v.E;
-            a.ht = v.ht;
-            a.b1 = v.b1;
-            a.q1 = v.q1;
-            a.h1 = v.h1;
-            a.h2 = v.h2;
-            a.root = basin::rootAbove(v.q1, x.phi, v.E, v.h1);
+            const basin::DivergentPoint a{.E = v.E,
+                                          .ht = v.ht,
+                                          .b1 = v.b1,
+                                          .q1 = v.q1,
+                                          .h1 = v.h1,
+                                          .h2 = v.h2,
+                                          .root = basin::rootAbove(v.q1, x.phi, v.E, v.h1)};
             // Shorter runs when the test fails for this one.
             const int first = static_cast<int>(std::min(reach, static_cast<double>(longest)));
             int run = first;

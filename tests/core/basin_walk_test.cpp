@@ -7,6 +7,7 @@
 #include "core/divergent.h"
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "tests/walk_compare.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,19 +21,8 @@
 namespace brolk::core {
 namespace {
 
-#ifdef NDEBUG
-constexpr int kScale = 1; // optimised build: the full count
-#else
-constexpr int kScale = 8; // sanitizer and debug builds walk far slower
-#endif
-
-std::string bits(double v) {
-    std::uint64_t u = 0;
-    std::memcpy(&u, &v, sizeof u);
-    std::ostringstream o;
-    o << std::hex << u << " (" << v << ")";
-    return o.str();
-}
+constexpr int kScale = brolk::testing::kWalkScale;
+using brolk::testing::bits;
 
 // The whole outcome of a plain search and what its depth calls left.
 std::string plainOutcome(const PlainBasin& x, PlainSearchForm form, SearchWalk walk) {

@@ -5,6 +5,7 @@
 #include "core/chute.h"
 #include "core/numbers.h"
 #include "core/tailwater.h"
+#include "tests/walk_compare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +21,8 @@
 namespace brolk::core {
 namespace {
 
-#ifdef NDEBUG
-constexpr int kScale = 1; // optimised build: the full count
-#else
-constexpr int kScale = 8; // sanitizer and debug builds walk far slower
-#endif
+constexpr int kScale = brolk::testing::kWalkScale;
+using brolk::testing::bits;
 
 struct Section {
     double b, m, nd, ns, J;
@@ -42,14 +40,6 @@ const Search kSearches[] = {
     {"chute above/velocity", true, ChuteSearchForm::BracketAbove},
     {"chute step/velocity", true, ChuteSearchForm::StepThenBracket},
 };
-
-std::string bits(double v) {
-    std::uint64_t u = 0;
-    std::memcpy(&u, &v, sizeof u);
-    std::ostringstream o;
-    o << std::hex << u << " (" << v << ")";
-    return o.str();
-}
 
 // The whole outcome of a search as text: result bits, nothing, or the error.
 std::string outcome(const Search& s, const Section& c, double Q, SearchWalk walk) {

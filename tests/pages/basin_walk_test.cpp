@@ -8,8 +8,8 @@
 #include "core/tailwater.h"
 #include "page_fixture.h"
 #include "pages/registry.h"
+#include "tests/walk_compare.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -21,22 +21,11 @@ using namespace brolk::pages::testing;
 
 namespace {
 
-#ifdef NDEBUG
-constexpr int kScale = 1; // optimised build: the full count
-#else
-constexpr int kScale = 8; // sanitizer and debug builds walk far slower
-#endif
-
-std::string bits(double v) {
-    std::uint64_t u = 0;
-    std::memcpy(&u, &v, sizeof u);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%" PRIx64 " ", u);
-    return buf;
-}
+constexpr int kScale = brolk::testing::kWalkScale;
+using brolk::testing::bits;
 
 std::string bits(const Measured& m) {
-    return m ? bits(*m) : "- ";
+    return m ? bits(*m) : "-";
 }
 
 // Everything a run gives, the chart's numbers as bits.
@@ -47,10 +36,13 @@ std::string outcome(PageId page, const State& s) {
     for (const Effect& e : r.effects)
         o << static_cast<int>(e.kind) << " " << e.target << " " << e.col << " " << e.row << " "
           << e.text.view() << "\n";
-    for (const PlotRow& p : r.plot.rows)
-        o << p.row << " " << bits(p.Q) << bits(p.hd) << bits(p.h1) << bits(p.h2) << bits(p.required)
-          << bits(p.d) << bits(p.h1d) << bits(p.h2d) << bits(p.Lv) << bits(p.Lp) << bits(p.h0)
-          << "\n";
+    for (const PlotRow& p : r.plot.rows) {
+        o << p.row << " " << bits(p.Q);
+        for (const Measured& m :
+             {p.hd, p.h1, p.h2, p.required, p.d, p.h1d, p.h2d, p.Lv, p.Lp, p.h0})
+            o << " " << bits(m);
+        o << "\n";
+    }
     o << "design " << r.plot.design << "\n";
     return o.str();
 }
