@@ -6,6 +6,7 @@
 #include "files/csv.h"
 #include "files/project.h"
 #include "files/report.h"
+#include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
 #include "pages/state.h"
@@ -23,8 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kUsage =
-    "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--save SOUBOR] [--json]\n"
-    "                   [--report-dir SLOŽKA] [--csv SOUBOR] [--pdf SOUBOR] [STRÁNKA]\n"
+    "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--info KLÍČ=TEXT]...\n"
+    "                   [--save SOUBOR] [--json] [--report-dir SLOŽKA] [--csv SOUBOR]\n"
+    "                   [--pdf SOUBOR] [STRÁNKA]\n"
     "         brolk-cli --fields STRÁNKA [--json]\n"
     "         brolk-cli --help | --version\n";
 
@@ -59,6 +61,9 @@ std::string helpText() {
     h += "                      RadioGroupN              skupina voleb, TEXT je číslo volby od 0\n"
          "                      StringGridN:COL:ROW      buňka tabulky: COL sloupec od 0, ROW\n"
          "                                               řádek (0 je záhlaví, data od 1)\n"
+         "  --info KLÍČ=TEXT  údaj záhlaví protokolu (jako „Vlastnosti projektu…“); KLÍČ je\n"
+         "                    akce, objekt, stupen (stupeň dokumentace), zpracoval,\n"
+         "                    kontroloval, datum nebo priloha (číslo přílohy); lze opakovat\n"
          "  --save SOUBOR     uloží vstupy do souboru projektu (jako „Uložit“)\n"
          "  --json            vypíše výsledek jako JSON (UTF-8; klíče popisuje README)\n"
          "  --report-dir SLOŽKA\n"
@@ -172,6 +177,7 @@ void printGrid(std::ostream& out, const Grid& g) {
 struct Options {
     std::optional<std::string> project;
     std::vector<std::string> sets;
+    std::vector<std::string> infos; // --info KEY=TEXT
     std::optional<std::string> save;
     bool json = false;
     std::optional<std::string> page;
@@ -510,6 +516,19 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
     return std::nullopt;
 }
 
+// Applies one --info; throws std::invalid_argument on a usage error.
+void applyInfo(files::ProjectInfo& info, const std::string& arg) {
+    const auto eq = arg.find('=');
+    const int k = eq == std::string::npos ? -1 : files::infoIndex(arg.substr(0, eq));
+    if (k < 0)
+        throw std::invalid_argument("--info potřebuje KLÍČ=TEXT s klíčem akce, objekt, stupen, "
+                                    "zpracoval, kontroloval, datum nebo priloha: " +
+                                    shown(arg));
+    const std::string rawText = arg.substr(eq + 1);
+    const std::string text = files::isUtf8(rawText) ? rawText : files::fromCp1250(rawText);
+    info.values[static_cast<std::size_t>(k)] = files::infoText(text);
+}
+
 void printJson(std::ostream& out, const State& s, const PageSpec* page,
                const std::optional<std::string>& error, const std::optional<std::string>& report) {
     if (!page) {
@@ -566,6 +585,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 o.project = value();
             else if (a == "--set")
                 o.sets.push_back(value());
+            else if (a == "--info")
+                o.infos.push_back(value());
             else if (a == "--save")
                 o.save = value();
             else if (a == "--json")
@@ -644,9 +665,17 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 return fail(*e);
         }
     }
+    files::ProjectInfo info;
     if (o.project) {
-        if (auto e = files::openProject(state, *o.project, separator))
+        if (auto e = files::openProject(state, info, *o.project, separator))
             return fail(*e);
+    }
+    try {
+        for (const std::string& i : o.infos)
+            applyInfo(info, i);
+    } catch (const std::invalid_argument& e) {
+        err << e.what() << "\n" << kUsage;
+        return 2;
     }
     for (const std::string& set : o.sets) {
         try {
@@ -658,10 +687,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     if (o.save) {
-        if (auto e = files::saveProject(state, *o.save))
+        if (auto e = files::saveProject(state, info, *o.save))
             return fail(*e);
         // Saved all the same, as the window does after its warning.
-        for (const files::LostCharacters& l : files::charactersLostOnSaving(state))
+        for (const files::LostCharacters& l : files::charactersLostOnSaving(state, info))
             err << "Varování: " << l.where << ": znaky " << l.chars
                 << " nejsou v kódování Windows-1250, v souboru jsou uloženy jako \"?\".\n";
     }
@@ -676,6 +705,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
 
     const RunResult run = runPage(page->id, state, separator);
+    // The report lists the findings of the checks on the inputs the run read.
+    std::vector<Finding> findings;
+    if (o.pdf)
+        findings = checkRun(page->id, state, run, separator);
     std::optional<std::string> report;
     const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
         if (auto e = files::writeReport(r, o.reportDir))
@@ -699,7 +732,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     if (o.pdf) {
-        PdfRequest request{page->id, &state, &run.plot, o.project.value_or(""), separator, *o.pdf};
+        PdfRequest request{page->id,  &state, &run.plot, o.project.value_or(""),
+                           separator, *o.pdf, &info,     &findings};
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;

@@ -5,6 +5,8 @@
 // the package's private library folder; in a build tree it lies beside the
 // brolk-cli binary.
 
+#include "files/project.h"
+#include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
@@ -21,7 +23,9 @@ struct PdfRequest {
     const pages::Plot* plot = nullptr;
     std::string projectFile; // empty when none was opened
     char separator = '.';
-    std::string path; // the PDF file to write
+    std::string path;                                      // the PDF file to write
+    const files::ProjectInfo* info = nullptr;              // the title block, if any
+    const std::vector<pages::Finding>* findings = nullptr; // of the design checks, if any
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.

@@ -26,7 +26,8 @@ grep -q '^ Section: science' <<<"$info" || fail "section is not science"
 
 contents="$(dpkg-deb --contents "$deb" | awk '{print $6}')"
 for f in ./usr/bin/brolk ./usr/bin/brolk-cli ./usr/share/applications/brolk.desktop \
-         ./usr/share/icons/hicolor/scalable/apps/brolk.svg ./usr/share/doc/brolk/copyright; do
+         ./usr/share/icons/hicolor/scalable/apps/brolk.svg ./usr/share/doc/brolk/copyright \
+         ./usr/share/brolk/examples/{preliv-ov,preliv-dv,skluz-ov,skluz-dv}.txt; do
     grep -qx "$f" <<<"$contents" || fail "missing $f"
 done
 grep -qE '^\./usr/lib/([^/]+/)?brolk/brolk-cli-pdf\.so$' <<<"$contents" ||

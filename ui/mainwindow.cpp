@@ -3,8 +3,10 @@
 #include "ui/qtext.h"
 
 #include "core/numbers.h"
+#include "files/examples.h"
 #include "files/project.h"
 #include "files/report.h"
+#include "pages/checks.h"
 #include "pages/engine.h"
 #include "ui/gridview.h"
 #include "ui/pageview.h"
@@ -12,9 +14,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -85,6 +92,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
                                   [this] { return separator_; },
                                   [this] { return views_.at(tabs_->currentIndex())->descr().id; },
                                   [this](const QString& e) { showError(e.toStdString()); }});
+    results_->setRunPage([this](PageId page) { runPage(page); });
     buildMenu();
     buildPages();
     statusBar();
@@ -141,6 +149,16 @@ void MainWindow::buildMenu() {
     open->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence::Open});
     open->setShortcutContext(Qt::WindowShortcut);
     connect(open, &QAction::triggered, this, &MainWindow::onOpen);
+    QMenu* examples = file->addMenu("Otevřít &příklad");
+    examples->setObjectName("openExample");
+    for (const files::ExampleProject& e : files::kExamples) {
+        const QString path = QDir(examplesFolder()).filePath(QString::fromUtf8(e.file));
+        QAction* a = examples->addAction(QString::fromUtf8(e.title));
+        a->setObjectName(QString::fromUtf8(e.file));
+        a->setStatusTip(path);
+        a->setEnabled(QFileInfo(path).isFile());
+        connect(a, &QAction::triggered, this, [this, path] { onOpenExample(path); });
+    }
     recentMenu_ = file->addMenu("Nedávné &projekty");
     recentMenu_->setObjectName("recentProjects");
     QAction* save = file->addAction("&Uložit");
@@ -151,6 +169,9 @@ void MainWindow::buildMenu() {
     saveAs->setObjectName("ulozitJako1");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &MainWindow::saveAs);
+    QAction* properties = file->addAction("&Vlastnosti projektu…");
+    properties->setObjectName("vlastnostiProjektu");
+    connect(properties, &QAction::triggered, this, &MainWindow::editProjectInfo);
     file->addSeparator();
     QAction* quit = file->addAction("&Konec");
     quit->setObjectName("ulozit1");
@@ -295,6 +316,8 @@ void MainWindow::runPage(PageId page) {
         return;
     statusBar()->clearMessage();
     pages::RunResult run = pages::runPage(page, state_, separator_);
+    // The checks read the inputs as the run read them.
+    std::vector<pages::Finding> findings = pages::checkRun(page, state_, run, separator_);
     std::string written;
     const auto error = pages::applyEffects(state_, run, [&](const pages::Report& report) {
         auto err = files::writeReport(report, reportDir_);
@@ -307,6 +330,7 @@ void MainWindow::runPage(PageId page) {
     std::vector<pages::Effect>().swap(run.effects);
     display(state_);
     results_->showRun(page, run.plot);
+    results_->setFindings(page, std::move(findings));
     hasResults_[page] = true;
     // A run that ended early, or that the page refused with a message,
     // leaves results that do not belong to the inputs.
@@ -334,30 +358,65 @@ void MainWindow::resetPages() {
     statusBar()->clearMessage();
 }
 
-bool MainWindow::openProjectFile(const QString& path) {
+bool MainWindow::loadProject(const QString& path) {
+    files::ProjectInfo info;
     const auto error =
-        files::openProject(state_, QFile::encodeName(path).toStdString(), separator_);
+        files::openProject(state_, info, QFile::encodeName(path).toStdString(), separator_);
     if (error) {
         display(state_);
         showError(*error);
         return false;
     }
     results_->setProjectFile(path);
+    setProjectInfo(info);
     hiddenRows_.clear();
     display(state_);
     // Results of earlier runs stay on the pages but belong to other inputs.
     for (PageView* v : views_)
         if (hasResults_[v->descr().id])
             setStale(v->descr().id, true);
+    return true;
+}
+
+bool MainWindow::openProjectFile(const QString& path) {
+    if (!loadProject(path))
+        return false;
     projectPath_ = path;
     markSaved();
     rememberProject(path);
     return true;
 }
 
+bool MainWindow::openExampleFile(const QString& path) {
+    if (!loadProject(path))
+        return false;
+    // "Uložit" asks for a name of the user's own.
+    projectPath_.clear();
+    markSaved();
+    // The page of the example's kind that computes its rating curves.
+    const QString name = QFileInfo(path).fileName();
+    for (const files::ExampleProject& e : files::kExamples)
+        if (name == QString::fromUtf8(e.file))
+            if (PageView* v = pageView(files::examplePages(e).front()))
+                tabs_->setCurrentWidget(v->parentWidget() ? v->parentWidget()->parentWidget() : v);
+    statusBar()->showMessage(QString("Otevřen příklad %1").arg(name));
+    return true;
+}
+
+QString MainWindow::examplesFolder() {
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QString::fromUtf8(files::kExamplesFolder)));
+}
+
+void MainWindow::setProjectInfo(const files::ProjectInfo& info) {
+    info_ = info;
+    results_->setProjectInfo(info_);
+    updateTitle();
+}
+
 bool MainWindow::saveProjectFile(const QString& path) {
     // The project file is Windows-1250: say what would turn into "?".
-    const auto lost = files::charactersLostOnSaving(state_);
+    const auto lost = files::charactersLostOnSaving(state_, info_);
     if (!lost.empty()) {
         QString text = "Tyto znaky nemá kódování Windows-1250, v souboru budou uloženy jako "
                        "\"?\":\n";
@@ -372,7 +431,7 @@ bool MainWindow::saveProjectFile(const QString& path) {
         if (box.exec() != QMessageBox::Save)
             return false;
     }
-    const auto error = files::saveProject(state_, QFile::encodeName(path).toStdString());
+    const auto error = files::saveProject(state_, info_, QFile::encodeName(path).toStdString());
     if (error) {
         showError(*error);
         return false;
@@ -386,7 +445,7 @@ bool MainWindow::saveProjectFile(const QString& path) {
 }
 
 bool MainWindow::isModified() const {
-    if (gridsTouched_ || savedRadios_ != state_.radios)
+    if (gridsTouched_ || savedRadios_ != state_.radios || savedInfo_ != info_)
         return true;
     for (const auto& [name, text] : state_.fields) {
         if (!isInput(name))
@@ -406,6 +465,7 @@ bool MainWindow::isStale(PageId page) const {
 void MainWindow::markSaved() {
     savedFields_ = inputFields(state_);
     savedRadios_ = state_.radios;
+    savedInfo_ = info_;
     gridsTouched_ = false;
     updateTitle();
 }
@@ -428,6 +488,7 @@ void MainWindow::inputChanged(PageId page) {
 
 void MainWindow::setStale(PageId page, bool stale) {
     stale_[page] = stale;
+    results_->setStale(page, stale);
     if (PageView* v = pageView(page))
         v->setStale(stale);
     showStaleMessage();
@@ -491,6 +552,7 @@ void MainWindow::onNew() {
         return;
     resetPages();
     projectPath_.clear();
+    setProjectInfo({});
     markSaved();
 }
 
@@ -500,6 +562,44 @@ void MainWindow::onOpen() {
     const QString path = chooseFile(false);
     if (!path.isEmpty())
         openProjectFile(path);
+}
+
+void MainWindow::onOpenExample(const QString& path) {
+    if (!maybeSave())
+        return;
+    openExampleFile(path);
+}
+
+// "Vlastnosti projektu…": the entries of the title block of the reports.
+void MainWindow::editProjectInfo() {
+    QDialog dialog(this);
+    dialog.setObjectName("projectProperties");
+    dialog.setWindowTitle("Vlastnosti projektu");
+    auto* form = new QFormLayout(&dialog);
+    std::vector<QLineEdit*> edits;
+    for (int k = 0; k < files::ProjectInfo::kCount; ++k) {
+        auto* e = new QLineEdit(qs(info_.values[static_cast<std::size_t>(k)]), &dialog);
+        e->setObjectName(files::kInfoEntries[k].key);
+        e->setMinimumWidth(320);
+        form->addRow(QString("%1:").arg(QString::fromUtf8(files::kInfoEntries[k].label)), e);
+        edits.push_back(e);
+    }
+    auto* file = new QLabel(projectPath_.isEmpty() ? QString("neuložený projekt")
+                                                   : QFileInfo(projectPath_).fileName(),
+                            &dialog);
+    file->setToolTip(projectPath_);
+    form->addRow("Soubor projektu:", file);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    files::ProjectInfo info;
+    for (int k = 0; k < files::ProjectInfo::kCount; ++k)
+        info.values[static_cast<std::size_t>(k)] =
+            files::infoText(edits[static_cast<std::size_t>(k)]->text().toStdString());
+    setProjectInfo(info);
 }
 
 void MainWindow::openRecent(const QString& path) {

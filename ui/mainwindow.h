@@ -3,6 +3,7 @@
 // The window only shows a pages::State and hands every action to the page
 // engine; it holds no hydraulics of its own.
 
+#include "files/project.h"
 #include "pages/controls.h"
 #include "pages/state.h"
 
@@ -65,6 +66,16 @@ class MainWindow : public QMainWindow {
     // when an error was shown.
     bool openProjectFile(const QString& path);
     bool saveProjectFile(const QString& path);
+    // "Otevřít příklad": the inputs of an example project, as a project not
+    // yet saved (the example itself is not written to).
+    bool openExampleFile(const QString& path);
+    // The folder of the example projects installed with the program.
+    static QString examplesFolder();
+
+    // The title block of the project ("Vlastnosti projektu…"), saved with
+    // its inputs.
+    const files::ProjectInfo& projectInfo() const { return info_; }
+    void setProjectInfo(const files::ProjectInfo& info);
 
     // The chart, the section and the report commands of the pages.
     Results* results() const { return results_; }
@@ -98,6 +109,11 @@ class MainWindow : public QMainWindow {
     bool saveAs();
     void onNew();
     void onOpen();
+    void onOpenExample(const QString& path);
+    void editProjectInfo();
+    // Opens `path` into the pages and the title block; false when an error
+    // was shown.
+    bool loadProject(const QString& path);
     void openRecent(const QString& path);
     void rememberProject(const QString& path);
     void updateRecentMenu();
@@ -136,6 +152,8 @@ class MainWindow : public QMainWindow {
     std::map<std::string, int> savedRadios_;
     bool gridsTouched_ = false;
     QString projectPath_;
+    files::ProjectInfo info_;
+    files::ProjectInfo savedInfo_;
 
     std::map<pages::PageId, bool> hasResults_;
     std::map<pages::PageId, bool> stale_;

@@ -14,8 +14,10 @@
 #include <QItemSelectionModel>
 #include <QLayout>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace brolk::ui {
@@ -118,13 +120,31 @@ void Results::show(Panel& p) {
     if (!p.chart)
         return; // the page is not built yet; it shows the plot when it is
     const char sep = hooks_.separator();
-    p.chart->setPlot(p.plot, sep);
     p.sketch->setPlot(p.plot, sep);
+    // A ZMK page marks in the chart the row of the section.
+    p.chart->setPlot(p.plot, sep, p.zmk ? p.sketch->row() : -1);
+    p.chart->setStale(p.stale);
+    p.sketch->setStale(p.stale);
+}
+
+void Results::setStale(PageId page, bool stale) {
+    Panel& p = panels_[page];
+    p.stale = stale;
+    if (p.chart) {
+        p.chart->setStale(stale);
+        p.sketch->setStale(stale);
+    }
+}
+
+void Results::setFindings(PageId page, std::vector<pages::Finding> findings) {
+    panels_[page].findings = std::move(findings);
 }
 
 void Results::clear() {
     for (auto& [id, p] : panels_) {
         p.plot = pages::Plot{};
+        p.stale = false;
+        p.findings.clear();
         show(p);
     }
 }
@@ -181,10 +201,42 @@ ReportInput Results::reportInput(PageId page) const {
     in.projectFile = projectFile_;
     in.when = QDateTime::currentDateTime();
     in.separator = hooks_.separator();
+    in.info = info_;
     auto it = panels_.find(page);
     if (const BasinSketch* s = it == panels_.end() ? nullptr : it->second.sketch; s && s->data())
         in.sketchRow = s->row();
+    if (it != panels_.end()) {
+        in.stale = it->second.stale;
+        in.findings = it->second.findings;
+    }
     return in;
+}
+
+bool Results::confirmCurrent(PageId page) {
+    auto it = panels_.find(page);
+    if (it == panels_.end() || !it->second.stale)
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Brolk"),
+                    QStringLiteral("Výsledky neodpovídají zadání. Přepočítat?"),
+                    QMessageBox::NoButton, window_);
+    box.setObjectName("staleResults");
+    QPushButton* again = box.addButton(QStringLiteral("&Přepočítat"), QMessageBox::AcceptRole);
+    QPushButton* asIs =
+        box.addButton(QStringLiteral("&Tisknout tak, jak je"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Z&rušit"), QMessageBox::RejectRole);
+    again->setObjectName("recalculate");
+    asIs->setObjectName("printAsIs");
+    cancel->setObjectName("cancel");
+    box.setDefaultButton(again);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == again) {
+        // A run that fails leaves the mark, and the report carries it.
+        if (runPage_)
+            runPage_(page);
+        return true;
+    }
+    return box.clickedButton() == asIs;
 }
 
 std::optional<QString> Results::exportCsv(PageId page, const QString& path) const {
@@ -200,6 +252,8 @@ std::optional<QString> Results::exportPdf(PageId page, const QString& path) cons
 }
 
 void Results::print() {
+    if (!confirmCurrent(hooks_.currentPage()))
+        return;
     const ReportInput in = reportInput(hooks_.currentPage());
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -212,6 +266,8 @@ void Results::print() {
 
 void Results::exportPdfDialog() {
     const PageId page = hooks_.currentPage();
+    if (!confirmCurrent(page))
+        return;
     const QString suggested =
         QString::fromStdString(pages::pageSpec(page).idText) + QStringLiteral(".pdf");
     const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Export PDF"),

@@ -5,6 +5,8 @@
 // "Soubor". The window tells it of every run and reset; it reads the state
 // and never changes it.
 
+#include "files/project.h"
+#include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
@@ -15,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -55,6 +58,16 @@ class Results : public QObject {
     void clear();
     // The project file last opened or saved (for the report).
     void setProjectFile(const QString& path) { projectFile_ = path; }
+    // The title block of the project (for the report).
+    void setProjectInfo(const files::ProjectInfo& info) { info_ = info; }
+    // Whether the page's results no longer match its inputs: the chart and
+    // the section carry the mark, and printing or exporting the report asks
+    // first.
+    void setStale(pages::PageId page, bool stale);
+    // The findings of the design checks on the page's last run.
+    void setFindings(pages::PageId page, std::vector<pages::Finding> findings);
+    // How "Přepočítat" runs a page before its report is printed.
+    void setRunPage(std::function<void(pages::PageId)> run) { runPage_ = std::move(run); }
 
     ChartView* chart(pages::PageId page) const;
     BasinSketch* sketch(pages::PageId page) const;
@@ -66,6 +79,11 @@ class Results : public QObject {
     std::optional<QString> exportCsv(pages::PageId page, const QString& path) const;
     std::optional<QString> exportPdf(pages::PageId page, const QString& path) const;
     ReportInput reportInput(pages::PageId page) const;
+    // Before the report of a page whose results are stale: "Výsledky
+    // neodpovídají zadání. Přepočítat?" Přepočítat runs the page, "Tisknout
+    // tak, jak je" keeps the results (the report carries the mark); false
+    // when the user cancels.
+    bool confirmCurrent(pages::PageId page);
 
   private:
     struct Panel {
@@ -75,6 +93,8 @@ class Results : public QObject {
         BasinSketch* sketch = nullptr;
         pages::Plot plot;
         bool zmk = false;
+        bool stale = false;
+        std::vector<pages::Finding> findings;
     };
     void setUp(PageView* page);
     // The panel of a page with its widgets (the page is built if need be).
@@ -88,6 +108,8 @@ class Results : public QObject {
     QWidget* window_;
     Hooks hooks_;
     QString projectFile_;
+    files::ProjectInfo info_;
+    std::function<void(pages::PageId)> runPage_;
     std::map<pages::PageId, Panel> panels_;
 };
 

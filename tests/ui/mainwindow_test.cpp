@@ -1,6 +1,7 @@
 // The main window, offscreen: its pages, the design buttons, error boxes, the
 // reset, the field events and the file menu.
 
+#include "files/examples.h"
 #include "files/project.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
@@ -175,6 +176,21 @@ class Window {
     ui::MainWindow w;
 };
 
+// Runs `fill` on the next dialog that opens, from the event loop of its exec().
+void onNextDialog(std::function<void(QDialog*)> fill) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [fill, timer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fill(dialog);
+    });
+    timer->start();
+}
+
 // A click on the circle of a radio item, as the user makes it.
 void click(QRadioButton* item) {
     QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
@@ -334,21 +350,31 @@ class MainWindowTest : public QObject {
         for (QAction* a : menu->actions())
             if (!a->isSeparator() && !a->menu())
                 actions << a;
-        QCOMPARE(actions.size(), 8);
-        const char* names[] = {"Nova1", "otevrit1",   "Uloit1",     "ulozitJako1",
-                               "Tisk1", "ExportPdf1", "ExportCsv1", "ulozit1"};
-        const char* captions[] = {"&Novy",  "&Otevrit",     "&Uložit",      "Uložit &jako…",
-                                  "&Tisk…", "&Export PDF…", "Export &CSV…", "&Konec"};
+        QCOMPARE(actions.size(), 9);
+        const char* names[] = {"Nova1",       "otevrit1",           "Uloit1",
+                               "ulozitJako1", "vlastnostiProjektu", "Tisk1",
+                               "ExportPdf1",  "ExportCsv1",         "ulozit1"};
+        const char* captions[] = {
+            "&Novy",  "&Otevrit",     "&Uložit",      "Uložit &jako…", "&Vlastnosti projektu…",
+            "&Tisk…", "&Export PDF…", "Export &CSV…", "&Konec"};
         const QKeySequence keys[] = {QKeySequence("Ctrl+N"), QKeySequence(Qt::Key_F2),
                                      QKeySequence("Ctrl+S"), QKeySequence("Ctrl+Shift+S"),
-                                     QKeySequence("Ctrl+P"), QKeySequence(),
-                                     QKeySequence(),         QKeySequence("Ctrl+Q")};
-        for (int i = 0; i < 8; ++i) {
+                                     QKeySequence(),         QKeySequence("Ctrl+P"),
+                                     QKeySequence(),         QKeySequence(),
+                                     QKeySequence("Ctrl+Q")};
+        for (int i = 0; i < 9; ++i) {
             QCOMPARE(actions[i]->objectName(), QString(names[i]));
             QCOMPARE(actions[i]->text(), QString::fromUtf8(captions[i]));
             QCOMPARE(actions[i]->shortcut(), keys[i]);
         }
         QVERIFY(actions[1]->shortcuts().contains(QKeySequence("Ctrl+O")));
+        // The example projects, one per kind of structure and basin.
+        auto* examples = menu->findChild<QMenu*>("openExample");
+        QVERIFY(examples);
+        QCOMPARE(examples->title(), QString::fromUtf8("Otevřít &příklad"));
+        QCOMPARE(examples->actions().size(), 4);
+        for (QAction* a : examples->actions())
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
         auto* recent = menu->findChild<QMenu*>("recentProjects");
         QVERIFY(recent);
         QCOMPARE(recent->title(), QString::fromUtf8("Nedávné &projekty"));
@@ -611,6 +637,82 @@ class MainWindowTest : public QObject {
         QVERIFY(!win.w.openProjectFile(QDir::current().absoluteFilePath("neni.txt")));
         QCOMPARE(errors.size(), 1);
         QVERIFY(win.w.state() == before);
+    }
+
+    // "Soubor → Otevřít příklad": each example opens as a project not yet
+    // saved, shows the page of its kind, and its pages run.
+    void examplesOpenAsUnsavedProjects() {
+        Window win;
+        win.w.setErrorPresenter([](const QString& t) { QFAIL(qPrintable(t)); });
+        auto* menu = win.w.findChild<QMenu*>("openExample");
+        QVERIFY(menu);
+        for (const files::ExampleProject& e : files::kExamples) {
+            QAction* a = menu->findChild<QAction*>(QString::fromUtf8(e.file));
+            QVERIFY(a);
+            a->trigger();
+            pages::State expected = pages::initialState();
+            QVERIFY(!files::openProject(
+                expected, QDir(ui::MainWindow::examplesFolder()).filePath(e.file).toStdString(),
+                '.'));
+            for (const auto& [name, text] : expected.fields)
+                if (const pages::FieldSpec* f = pages::findField(name);
+                    f && f->kind == FieldKind::Input)
+                    QCOMPARE(win.w.state().field(name), text);
+            QVERIFY(!win.w.isModified());
+            QCOMPARE(win.w.windowTitle(), QString("Brolk"));
+            const std::vector<PageId> filled = files::examplePages(e);
+            QCOMPARE(win.tabs()->currentWidget()->objectName(),
+                     qs(pages::pageSpec(filled.front()).sheetName));
+            for (PageId page : filled) {
+                win.showPage(page);
+                win.press(page);
+                QVERIFY(!win.w.isStale(page));
+            }
+        }
+    }
+
+    // "Soubor → Vlastnosti projektu…": the title block is typed into a
+    // dialog, marks the project changed, is saved with it and comes back
+    // when it is opened; "Novy" empties it.
+    void projectPropertiesGoWithTheProject() {
+        Window win;
+        win.w.setErrorPresenter([](const QString& t) { QFAIL(qPrintable(t)); });
+        auto* properties = win.w.findChild<QAction*>("vlastnostiProjektu");
+        QVERIFY(properties);
+        onNextDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("akce")->setText(QString::fromUtf8("Jez Loučná"));
+            d->findChild<QLineEdit*>("zpracoval")->setText("Ing. J. Novák");
+            d->reject();
+        });
+        properties->trigger();
+        QCOMPARE(win.w.projectInfo(), files::ProjectInfo{});
+        QVERIFY(!win.w.isModified());
+
+        onNextDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("akce")->setText(QString::fromUtf8("Jez Loučná"));
+            d->findChild<QLineEdit*>("priloha")->setText("D.1.3");
+            d->accept();
+        });
+        properties->trigger();
+        QCOMPARE(win.w.projectInfo()[files::ProjectInfo::Akce], std::string("Jez Loučná"));
+        QCOMPARE(win.w.projectInfo()[files::ProjectInfo::Priloha], std::string("D.1.3"));
+        QVERIFY(win.w.isModified());
+        QVERIFY(win.w.windowTitle().endsWith('*'));
+
+        const QString path = QDir::current().absoluteFilePath("vlastnosti.txt");
+        QVERIFY(win.w.saveProjectFile(path));
+        QVERIFY(!win.w.isModified());
+        Window other;
+        QVERIFY(other.w.openProjectFile(path));
+        QCOMPARE(other.w.projectInfo(), win.w.projectInfo());
+        // The dialog shows what the project holds.
+        onNextDialog([](QDialog* d) {
+            QCOMPARE(d->findChild<QLineEdit*>("akce")->text(), QString::fromUtf8("Jez Loučná"));
+            d->reject();
+        });
+        other.w.findChild<QAction*>("vlastnostiProjektu")->trigger();
+        other.w.findChild<QAction*>("Nova1")->trigger();
+        QCOMPARE(other.w.projectInfo(), files::ProjectInfo{});
     }
 
     void konecClosesTheWindow() {
