@@ -5,7 +5,12 @@
 //
 // With --example every page gets example inputs and is calculated first (the
 // report files go into FOLDER); the chart, the section and the findings of
-// the checks of each page are drawn too. --size draws the window at another outer size than 1072 × 676.
+// the checks of each page are drawn too. --size draws the window at another outer size than 1072 ×
+// 676.
+// --rows N gives the tables of the ZMK pages N rows (with --example, rows of
+// increasing discharge) and draws them scrolled to five sixths of their
+// length. --help draws, after each page, the manual opened at the page's
+// section (N-TabSheetK-napoveda.png), and once opened by F1 in σ.
 //
 //     brolk-render --first-paint
 //
@@ -14,13 +19,16 @@
 
 #include "pages/registry.h"
 #include "ui/gridview.h"
+#include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -97,6 +105,34 @@ void fillExample(brolk::ui::MainWindow& w, const QString& folder) {
         w.runPage(page);
 }
 
+// The row-count fields of the ZMK pages set to `rows`, left as the user
+// leaves them; with example rows, a table of increasing discharges.
+void setLongTables(brolk::ui::MainWindow& w, int rows, bool example) {
+    for (const brolk::pages::PageSpec& p : brolk::pages::pageSpecs()) {
+        const brolk::pages::GridSpec* in = brolk::pages::inputGrid(p);
+        if (!in)
+            continue;
+        auto* field = w.findChild<QLineEdit*>(QString::fromStdString(p.rowCountField));
+        field->setFocus();
+        field->setText(QString::number(rows));
+        w.findChild<QWidget*>(QString::fromStdString(p.buttonName))->setFocus();
+        QApplication::processEvents();
+        if (!example)
+            continue;
+        auto* grid = w.findChild<brolk::ui::GridView*>(QString::fromStdString(in->name));
+        const bool chute = p.idText.find("SM") != std::string::npos;
+        for (int r = 0; r < rows; ++r) {
+            const double q = 1 + 0.1 * r;
+            const double x = q / 10;
+            const double cells[4] = {q, 0.6 + 0.6 * x, chute ? 0.25 + 0.15 * x : 0.4 + 0.5 * x,
+                                     chute ? 5 + 2 * x : 0.3 + 0.3 * x};
+            for (int c = 0; c < 4; ++c)
+                grid->model()->setData(grid->model()->index(r, c),
+                                       QString::number(cells[c], 'f', 2));
+        }
+    }
+}
+
 // Reports the first paint of the window and ends the program.
 class FirstPaint : public QObject {
   public:
@@ -138,12 +174,19 @@ int main(int argc, char* argv[]) {
         return app.exec();
     }
     bool example = false;
+    bool help = false;
+    int rows = 0;
     QSize size(1072, 676);
     bool usage = argc < 2;
     for (int i = 2; i < argc && !usage; ++i) {
         const QString arg = argv[i];
         if (arg == "--example") {
             example = true;
+        } else if (arg == "--help") {
+            help = true;
+        } else if (arg == "--rows" && i + 1 < argc) {
+            rows = QString(argv[++i]).toInt();
+            usage = rows <= 0;
         } else if (arg == "--size" && i + 1 < argc) {
             const QStringList wh = QString(argv[++i]).split('x');
             size = wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
@@ -153,7 +196,8 @@ int main(int argc, char* argv[]) {
         }
     }
     if (usage) {
-        std::fprintf(stderr, "usage: brolk-render FOLDER [--example] [--size WxH]\n");
+        std::fprintf(stderr,
+                     "usage: brolk-render FOLDER [--example] [--size WxH] [--rows N] [--help]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -165,19 +209,34 @@ int main(int argc, char* argv[]) {
     window.resize(size);
     window.show();
     QApplication::processEvents();
+    if (rows > 0)
+        setLongTables(window, rows, example);
     if (example)
         fillExample(window, folder);
     auto* tabs = window.findChild<QTabWidget*>("Vypocet1");
+    auto save = [&](QWidget* w, const QString& name) {
+        if (!w->grab().save(name)) {
+            std::fprintf(stderr, "brolk-render: cannot write %s\n", qPrintable(name));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(name));
+        return true;
+    };
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         QApplication::processEvents();
+        const brolk::pages::PageSpec& page = brolk::pages::pageSpecs()[static_cast<std::size_t>(i)];
+        if (const brolk::pages::GridSpec* in = brolk::pages::inputGrid(page); in && rows > 0) {
+            auto* grid = window.findChild<brolk::ui::GridView*>(QString::fromStdString(in->name));
+            grid->scrollTo(grid->model()->index(rows * 5 / 6, 0),
+                           QAbstractItemView::PositionAtCenter);
+            for (int k = 0; k < 3; ++k)
+                QApplication::processEvents();
+        }
         const QString name =
             QString("%1/%2-%3.png").arg(folder).arg(i + 1).arg(tabs->widget(i)->objectName());
-        if (!window.grab().save(name)) {
-            std::fprintf(stderr, "brolk-render: cannot write %s\n", qPrintable(name));
+        if (!save(&window, name))
             return 1;
-        }
-        std::printf("%s\n", qPrintable(name));
         if (!example)
             continue;
         // The chart, the section and the findings of the checks of the page,
@@ -195,14 +254,41 @@ int main(int argc, char* argv[]) {
                                       .arg(folder)
                                       .arg(i + 1)
                                       .arg(tabs->widget(i)->objectName())
-                                      .arg(k == 1 ? "graf" : k == 2 ? "rez" : "kontrola");
-            if (!window.grab().save(extra)) {
-                std::fprintf(stderr, "brolk-render: cannot write %s\n", qPrintable(extra));
+                                      .arg(k == 1   ? "graf"
+                                           : k == 2 ? "rez"
+                                                    : "kontrola");
+            if (!save(&window, extra))
                 return 1;
-            }
-            std::printf("%s\n", qPrintable(extra));
         }
         results->setCurrentIndex(0);
+    }
+    if (help) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            window.showHelp(
+                brolk::ui::pageAnchor(brolk::pages::pageSpecs()[static_cast<std::size_t>(i)].id));
+            QApplication::processEvents();
+            if (!save(window.helpWindow(), QString("%1/%2-%3-napoveda.png")
+                                               .arg(folder)
+                                               .arg(i + 1)
+                                               .arg(tabs->widget(i)->objectName())))
+                return 1;
+        }
+        // F1 in σ of the first page.
+        tabs->setCurrentIndex(0);
+        QApplication::setActiveWindow(&window);
+        auto* sigma = window.findChild<QLineEdit*>("Edit138");
+        sigma->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(sigma, Qt::Key_F1);
+        QApplication::processEvents();
+        if (!save(window.helpWindow(), folder + "/napoveda-F1-sigma.png"))
+            return 1;
+        // The figure of the symbols.
+        window.showHelp("rez");
+        QApplication::processEvents();
+        if (!save(window.helpWindow(), folder + "/napoveda-rez.png"))
+            return 1;
     }
     return 0;
 }

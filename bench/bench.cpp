@@ -5,15 +5,24 @@
 // Every case runs with the accelerated searches; --literal adds each case
 // again with the literal walks (suffix "/literal"), so that both stand side
 // by side in one run. "evals/discharge" counts the capacity evaluations of
-// the channel and chute sections; "time/discharge" is the wall time per
-// discharge or per row.
+// the channel and chute sections, "basin/discharge" the evaluations of the
+// basin-depth searches (both of the calling thread: the rows of a ZMK table
+// of 512 rows or more run on several threads, so there they count only its
+// share); "time/discharge" is the wall time per discharge or per row.
+//
+// The cases of every page: its example (bench/examples), the example with
+// σ = 99 (its basin searches run past 100 m or far), on the VMK pages a
+// series of 31 discharges whose tailwater lies 10 to 50 m deep, on the ZMK
+// pages tables of 1000 rows of the example's rows with its σ and with σ = 99.
 
+#include "core/basin_search.h"
 #include "core/chute.h"
 #include "core/numbers.h"
 #include "core/tailwater.h"
 #include "files/project.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
+#include "pages/registry.h"
 #include "pages/state.h"
 
 #include <benchmark/benchmark.h>
@@ -40,10 +49,13 @@ std::string number(double v) {
     return buf;
 }
 
-// Capacity evaluations and the count of discharges (or rows) per iteration.
-void report(benchmark::State& st, std::uint64_t evals, double perIteration) {
+// Capacity and basin evaluations and the count of discharges (or rows) per
+// iteration.
+void report(benchmark::State& st, std::uint64_t evals, std::uint64_t basinEvals,
+            double perIteration) {
     const double n = static_cast<double>(st.iterations()) * perIteration;
     st.counters["evals/discharge"] = static_cast<double>(evals) / n;
+    st.counters["basin/discharge"] = static_cast<double>(basinEvals) / n;
     st.counters["time/discharge"] = benchmark::Counter(
         perIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -65,11 +77,12 @@ void runPage(benchmark::State& st, pages::PageId page, const pages::State& s, Se
     }
     core::setSearchWalk(walk);
     const std::uint64_t e0 = core::capacityEvaluations();
+    const std::uint64_t b0 = core::basin::evaluations();
     for (auto _ : st) {
         pages::RunResult r = pages::runPage(page, s, '.');
         benchmark::DoNotOptimize(r);
     }
-    report(st, core::capacityEvaluations() - e0, discharges);
+    report(st, core::capacityEvaluations() - e0, core::basin::evaluations() - b0, discharges);
     core::setSearchWalk(SearchWalk::Accelerated);
 }
 
@@ -95,6 +108,31 @@ pages::State example(const std::string& page) {
         }
         set = line == "--set";
     }
+    return s;
+}
+
+// The example of a page with σ = 99.
+pages::State withSigma99(const pages::PageEntry& e) {
+    pages::State s = example(e.idText);
+    s.fields[pages::roles(e.id).sigma] = "99";
+    return s;
+}
+
+// The example of a ZMK page with its table grown to `rows` rows, the
+// example's rows repeated.
+pages::State longTable(const pages::PageEntry& e, int rows, const char* sigma) {
+    pages::State s = example(e.idText);
+    const pages::Roles& f = pages::roles(e.id);
+    if (sigma)
+        s.fields[f.sigma] = sigma;
+    const pages::Grid given = s.grids.at(f.inputGrid);
+    const int n = std::stoi(s.fields[f.rows]);
+    s.fields[f.rows] = std::to_string(rows);
+    pages::rowCountExit(s, f.rows);
+    pages::Grid& in = s.grids.at(f.inputGrid);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < 4; ++c)
+            in.setCell(c, r, std::string(given.cell(c, 1 + (r - 1) % n)));
     return s;
 }
 
@@ -128,16 +166,15 @@ std::vector<double> deepSeries(double& qMin, double& qMax, double& qStep) {
     return *core::dischargeSeries(qMin, qMax, qStep);
 }
 
-pages::State deepVmkOv() {
-    pages::State s = pages::initialState();
+// The example of a VMK page on the same downstream channel and series.
+pages::State deepSeriesOf(const pages::PageEntry& e) {
+    pages::State s = example(e.idText);
+    const pages::Roles& f = pages::roles(e.id);
     double qMin = 0, qMax = 0, qStep = 0;
     deepSeries(qMin, qMax, qStep);
-    const std::pair<const char*, std::string> fields[] = {
-        {"Edit9", number(qMin)}, {"Edit13", number(qMax)}, {"Edit23", number(qStep)},
-        {"Edit1", "5"},          {"Edit15", "0.002"},      {"Edit16", "1.5"},
-        {"Edit17", "0.03"},      {"Edit18", "0.035"},      {"Edit19", "6"},
-        {"Edit21", "1"},         {"Edit7", "0.95"},        {"Edit58", "6"},
-        {"Edit25", "6"},         {"Edit4", "1"},           {"Edit3", "2"}};
+    const std::pair<const std::string&, std::string> fields[] = {
+        {f.qmin, number(qMin)}, {f.qmax, number(qMax)}, {f.qp, number(qStep)}, {f.bd, "5"},
+        {f.jd, "0.002"},        {f.md, "1.5"},          {f.nd, "0.03"},        {f.ns, "0.035"}};
     for (const auto& [name, text] : fields)
         s.fields[name] = text;
     return s;
@@ -150,7 +187,7 @@ void tailwaterSeries(benchmark::State& st, SearchWalk walk) {
     for (auto _ : st)
         for (double q : qs)
             benchmark::DoNotOptimize(core::tailwaterDepth(kChannel, q, walk));
-    report(st, core::capacityEvaluations() - e0, static_cast<double>(qs.size()));
+    report(st, core::capacityEvaluations() - e0, 0, static_cast<double>(qs.size()));
 }
 
 void chuteSeries(benchmark::State& st, core::ChuteSearchForm form, SearchWalk walk) {
@@ -162,7 +199,7 @@ void chuteSeries(benchmark::State& st, core::ChuteSearchForm form, SearchWalk wa
         for (double q : qs)
             benchmark::DoNotOptimize(
                 core::chuteEndFlow(q, c.b, c.J, c.m, c.nBottom, c.nSide, form, walk));
-    report(st, core::capacityEvaluations() - e0, static_cast<double>(qs.size()));
+    report(st, core::capacityEvaluations() - e0, 0, static_cast<double>(qs.size()));
 }
 
 // A channel so rough and flat that it carries less than 0.1 m³/s even at
@@ -176,7 +213,7 @@ void failingSearch(benchmark::State& st, SearchWalk walk) {
                                                     rough.nSide,
                                                     core::ChuteSearchForm::BracketAbove, walk));
     }
-    report(st, core::capacityEvaluations() - e0, 2);
+    report(st, core::capacityEvaluations() - e0, 0, 2);
 }
 
 void registerAll(bool literal) {
@@ -187,17 +224,37 @@ void registerAll(bool literal) {
         const std::string suffix = walk == SearchWalk::Literal ? "/literal" : "";
         for (const pages::PageSpec& p : pages::pageSpecs()) {
             const pages::PageId id = p.id;
+            const pages::PageEntry& e = pages::pageEntry(id);
             pages::State s = example(p.idText);
             benchmark::RegisterBenchmark(
                 ("page/" + p.idText + suffix).c_str(),
                 [id, s, walk](benchmark::State& st) { runPage(st, id, s, walk, 0); })
                 ->Unit(benchmark::kMillisecond);
+            pages::State deep = withSigma99(e);
+            benchmark::RegisterBenchmark(
+                ("page/" + p.idText + " sigma 99" + suffix).c_str(),
+                [id, deep, walk](benchmark::State& st) { runPage(st, id, deep, walk, 0); })
+                ->Unit(benchmark::kMillisecond);
+            if (e.rating == pages::Rating::Computed) {
+                pages::State series = deepSeriesOf(e);
+                benchmark::RegisterBenchmark(
+                    ("page/" + p.idText + " 31 discharges 10-50 m" + suffix).c_str(),
+                    [id, series, walk](benchmark::State& st) { runPage(st, id, series, walk, 31); })
+                    ->Unit(benchmark::kMillisecond);
+            } else {
+                for (const char* sigma : {static_cast<const char*>(nullptr), "99"}) {
+                    pages::State rows = longTable(e, 1000, sigma);
+                    benchmark::RegisterBenchmark(
+                        ("page/" + p.idText + " 1000 rows" + (sigma ? " sigma 99" : "") + suffix)
+                            .c_str(),
+                        [id, rows, walk](benchmark::State& st) {
+                            runPage(st, id, rows, walk, 1000);
+                        })
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime(); // the rows of a long table run on several threads
+                }
+            }
         }
-        benchmark::RegisterBenchmark(("page/VMK-OV 31 discharges 10-50 m" + suffix).c_str(),
-                                     [walk](benchmark::State& st) {
-                                         runPage(st, pages::PageId::VmkOv, deepVmkOv(), walk, 31);
-                                     })
-            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("tailwater/31 discharges 10-50 m" + suffix).c_str(),
                                      [walk](benchmark::State& st) { tailwaterSeries(st, walk); })
             ->Unit(benchmark::kMillisecond);
@@ -214,23 +271,7 @@ void registerAll(bool literal) {
                                      [walk](benchmark::State& st) { failingSearch(st, walk); })
             ->Unit(benchmark::kMillisecond);
     }
-    // The rows of ZMK-OV (no depth search: the same with either walk).
-    const pages::State sigma50 = zmkRows(1000, "50");
-    benchmark::RegisterBenchmark("page/ZMK-OV 1000 rows sigma 50",
-                                 [sigma50](benchmark::State& st) {
-                                     runPage(st, pages::PageId::ZmkOv, sigma50,
-                                             SearchWalk::Accelerated, 1000);
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime(); // the rows of a long table run on several threads
-    const pages::State rows1k = zmkRows(1000, "1.05");
-    benchmark::RegisterBenchmark("page/ZMK-OV 1000 rows",
-                                 [rows1k](benchmark::State& st) {
-                                     runPage(st, pages::PageId::ZmkOv, rows1k,
-                                             SearchWalk::Accelerated, 1000);
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    // A million rows of the worked row on ZMK-OV.
     benchmark::RegisterBenchmark("page/ZMK-OV 1000000 rows",
                                  [](benchmark::State& st) {
                                      runPage(st, pages::PageId::ZmkOv, zmkRows(1000000, "1.05"),

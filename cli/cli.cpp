@@ -24,8 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kUsage =
-    "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--save SOUBOR] [--json]\n"
-    "                   [--report-dir SLOŽKA] [--csv SOUBOR] [--pdf SOUBOR] [--strict] [STRÁNKA]\n"
+    "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--info KLÍČ=TEXT]...\n"
+    "                   [--save SOUBOR] [--json] [--report-dir SLOŽKA] [--csv SOUBOR]\n"
+    "                   [--pdf SOUBOR] [--strict] [STRÁNKA]\n"
     "         brolk-cli --fields STRÁNKA [--json]\n"
     "         brolk-cli --help | --version\n";
 
@@ -60,6 +61,9 @@ std::string helpText() {
     h += "                      RadioGroupN              skupina voleb, TEXT je číslo volby od 0\n"
          "                      StringGridN:COL:ROW      buňka tabulky: COL sloupec od 0, ROW\n"
          "                                               řádek (0 je záhlaví, data od 1)\n"
+         "  --info KLÍČ=TEXT  údaj záhlaví protokolu (jako „Vlastnosti projektu…“); KLÍČ je\n"
+         "                    akce, objekt, stupen (stupeň dokumentace), zpracoval,\n"
+         "                    kontroloval, datum nebo priloha (číslo přílohy); lze opakovat\n"
          "  --save SOUBOR     uloží vstupy do souboru projektu (jako „Uložit“)\n"
          "  --json            vypíše výsledek jako JSON (UTF-8; klíče popisuje README);\n"
          "                    klíč \"checks\" nese nálezy kontroly návrhu:\n"
@@ -180,6 +184,7 @@ void printGrid(std::ostream& out, const Grid& g) {
 struct Options {
     std::optional<std::string> project;
     std::vector<std::string> sets;
+    std::vector<std::string> infos; // --info KEY=TEXT
     std::optional<std::string> save;
     bool json = false;
     bool strict = false; // exit 3 on a "chyba" or "varování" finding
@@ -519,6 +524,19 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
     return std::nullopt;
 }
 
+// Applies one --info; throws std::invalid_argument on a usage error.
+void applyInfo(files::ProjectInfo& info, const std::string& arg) {
+    const auto eq = arg.find('=');
+    const int k = eq == std::string::npos ? -1 : files::infoIndex(arg.substr(0, eq));
+    if (k < 0)
+        throw std::invalid_argument("--info potřebuje KLÍČ=TEXT s klíčem akce, objekt, stupen, "
+                                    "zpracoval, kontroloval, datum nebo priloha: " +
+                                    shown(arg));
+    const std::string rawText = arg.substr(eq + 1);
+    const std::string text = files::isUtf8(rawText) ? rawText : files::fromCp1250(rawText);
+    info.values[static_cast<std::size_t>(k)] = files::infoText(text);
+}
+
 // The findings of the design checks as a JSON list.
 std::string jsonChecks(const std::vector<Finding>& findings) {
     std::string o = "[";
@@ -618,6 +636,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 o.project = value();
             else if (a == "--set")
                 o.sets.push_back(value());
+            else if (a == "--info")
+                o.infos.push_back(value());
             else if (a == "--save")
                 o.save = value();
             else if (a == "--json")
@@ -698,9 +718,17 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 return fail(*e);
         }
     }
+    files::ProjectInfo info;
     if (o.project) {
-        if (auto e = files::openProject(state, *o.project, separator))
+        if (auto e = files::openProject(state, info, *o.project, separator))
             return fail(*e);
+    }
+    try {
+        for (const std::string& i : o.infos)
+            applyInfo(info, i);
+    } catch (const std::invalid_argument& e) {
+        err << e.what() << "\n" << kUsage;
+        return 2;
     }
     for (const std::string& set : o.sets) {
         try {
@@ -712,10 +740,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     if (o.save) {
-        if (auto e = files::saveProject(state, *o.save))
+        if (auto e = files::saveProject(state, info, *o.save))
             return fail(*e);
         // Saved all the same, as the window does after its warning.
-        for (const files::LostCharacters& l : files::charactersLostOnSaving(state))
+        for (const files::LostCharacters& l : files::charactersLostOnSaving(state, info))
             err << "Varování: " << l.where << ": znaky " << l.chars
                 << " nejsou v kódování Windows-1250, v souboru jsou uloženy jako \"?\".\n";
     }
@@ -759,7 +787,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (o.pdf) {
         PdfRequest request{page->id,  &state, &run.plot, o.project.value_or(""),
-                           separator, *o.pdf, &findings};
+                           separator, *o.pdf, &info,     &findings};
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;

@@ -1,6 +1,6 @@
 #pragma once
-// brolk-cli [--project FILE] [--set NAME=TEXT]... [--save FILE] [--json] [--csv FILE] [--pdf FILE]
-// [--strict] [PAGE]
+// brolk-cli [--project FILE] [--set NAME=TEXT]... [--info KEY=TEXT]... [--save FILE] [--json]
+// [--csv FILE] [--pdf FILE] [--strict] [PAGE]
 
 #include <ostream>
 #include <string>

@@ -5,6 +5,7 @@
 // the package's private library folder; in a build tree it lies beside the
 // brolk-cli binary.
 
+#include "files/project.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
@@ -23,7 +24,8 @@ struct PdfRequest {
     std::string projectFile; // empty when none was opened
     char separator = '.';
     std::string path;                                      // the PDF file to write
-    const std::vector<pages::Finding>* findings = nullptr; // the design checks of the run
+    const files::ProjectInfo* info = nullptr;              // the title block, if any
+    const std::vector<pages::Finding>* findings = nullptr; // of the design checks, if any
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.

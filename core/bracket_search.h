@@ -20,11 +20,18 @@
 //     capacity is exactly 0 (A·(√0·C)): constant, which is all point 3 needs.
 //  2. One evaluation is within a relative error of about 60 units of the last
 //     place (2^-53): twenty-odd roundings of positive terms, one square root
-//     of a rounded argument and exp(k·ln R) with |ln R| < 25, where the log
+//     of a rounded argument and exp(k·ln R) with |ln R| < 40, where the log
 //     and exp of the C library are within two units. provenSection() keeps
 //     every quantity in the normal range for every depth a stage can reach
-//     (below 2·10^4 m), so no evaluation raises an error there and no term
-//     underflows. kCapacityTolerance = 10^-12 is above 4,000 units.
+//     (10^-4 to 2·10^4 m): with widths and side slopes up to 10^10, one of
+//     them at least 10^-10 (the other, however small, only adds to a sum of
+//     positive terms), roughness from 10^-30 to 10^30 and bed slopes from
+//     10^-30 to 10^10,
+//     A lies within 10^-18 … 4·10^18, R within 5·10^-15 … 2·10^4, the
+//     roughness within its two values, C = R^(1/6)/n within 10^-33 … 10^31,
+//     the velocity within 10^-55 … 10^38 and the capacity within 10^-73 …
+//     10^57, so no evaluation raises an error there and no term underflows.
+//     kCapacityTolerance = 10^-12 is above 4,000 units.
 //  3. The depths of a stage grow with the trial (a rounded sum of a larger
 //     double and the same positive step is not smaller), and so do lo and hi.
 //     Hence when c(hi_t) < Q·(1 − 2.5·tol), Q(hi_t) < Q/(1 + tol) and for every
@@ -64,39 +71,62 @@ inline constexpr double kCapacityTolerance = 1e-12;
 // roughness of bottom and sides, slope) and the discharge is a positive
 // normal number (so that Q·(1 ± 2.5·tol) is rounded relative to Q).
 inline bool provenSection(double b, double m, double nd, double ns, double J, double Q) {
-    const bool widthOk = b == 0 || (b >= 1e-3 && b <= 1e5);
-    const bool slopeSideOk = m == 0 || (m >= 1e-3 && m <= 1e3);
-    const bool bottomRoughOk = (nd >= 1e-4 && nd <= 1) || (b == 0 && nd >= 0 && nd <= 1);
-    const bool sideRoughOk = ns >= 1e-4 && ns <= 1;
-    const bool bedOk = J == 0 || (J >= 1e-8 && J <= 10); // J = 0: every capacity is 0
-    return widthOk && slopeSideOk && (b > 0 || m > 0) && bottomRoughOk && sideRoughOk && bedOk &&
+    // One of the width and the side slope at least 1e-10: the area is then
+    // at least 1e-18 m² and the smaller term of m·y + b only adds to it.
+    const bool sizeOk = b >= 0 && b <= 1e10 && m >= 0 && m <= 1e10 && (b >= 1e-10 || m >= 1e-10);
+    const bool bottomRoughOk = (nd >= 1e-30 && nd <= 1e30) || (b == 0 && nd >= 0 && nd <= 1e30);
+    const bool sideRoughOk = ns >= 1e-30 && ns <= 1e30;
+    const bool bedOk = J == 0 || (J >= 1e-30 && J <= 1e10); // J = 0: every capacity is 0
+    return sizeOk && bottomRoughOk && sideRoughOk && bedOk &&
            Q >= std::numeric_limits<double>::min() && Q <= std::numeric_limits<double>::max();
 }
 
+// Beyond the last depth stage 1 tries and its bracket, m.
+inline constexpr double kDeepestTrial = 101.001;
+
 // A section that carries less than Q at every depth a search can try: its
-// capacity is bounded above, for every depth y <= Y = 101.001 m (beyond the
-// last depth of stage 1 and its bracket), by
-//   (m·Y + b)·Y·√(Y·J)·Y^(1/6)/n_min,
-// since R = A/P <= y and the weighted roughness is at least the smaller one.
-// In the band below (roughness not below 1e-10, widths, side slope and bed
-// slope at most 1e10) one computed capacity exceeds the exact value by less
-// than 0.1 % plus 1e-290 even where terms underflow, so a bound that stays
-// below Q with that margin means that no trial can bracket Q: the walk ends
-// without a result. The caller also requires the first trial's capacity to
-// evaluate without an arithmetic fault (the area and the hydraulic radius
-// only grow from there), so the walk raises no fault either.
+// capacity A·√(R·J)·R^(1/6)/n is bounded above, for every depth
+// y <= Y = kDeepestTrial, since R = A/P <= y and A <= (max(m, 0)·Y + b)·y,
+// by
+//   (m⁺·Y + b)·Y·√(Y·J)·Y^(1/6)/n_min,
+// the weighted roughness being at least the smaller one; and, the mean
+// weighting n_d by b and n_s by S = 2·y·√(1 + m²), also by
+//   (m⁺·Y + b)·Y·√(Y·J)·Y^(1/6)·(b + S_Y)/(b·n_d)            (b > 0),
+//   (m⁺·Y + b)·Y^(2/3)·√J·(b + S_Y)/(2·√(1 + m²)·n_s),
+// (with n >= S·n_s/(b + S), y^(5/3)·(b + S)/S grows with y): a roughness
+// far beyond any channel on the bottom or on the sides alone makes the
+// capacity negligible. A side slope below 0 (sides leaning over the bed) is
+// taken while |m|·Y <= b/2, so that m·y + b keeps at least half of b. In the
+// band below (roughness not below 1e-30, widths, side slopes and bed slopes
+// at most 1e10) no term can overflow (C = R^(1/6)/n <= 3·10^30), and one
+// computed capacity exceeds the exact value by less than 0.1 % plus 1e-200
+// even where terms underflow (no divisor below 2·10^-4 amplifies an
+// underflow, and every factor after one is below 10^40), so a bound that
+// stays below Q with that margin means that no trial can bracket Q: the
+// walk ends without a result. The caller also requires the capacities at
+// the first trial and at Y to evaluate without an arithmetic fault (the
+// products and sums that can overflow grow with the depth, the others stay
+// below the bounds above), so the walk raises no fault either.
 inline bool carriesLessEverywhere(double b, double m, double nd, double ns, double J, double Q) {
     auto finite = [](double x) { return std::isfinite(x); };
     if (!(finite(b) && finite(m) && finite(nd) && finite(ns) && finite(J) && finite(Q)))
         return false;
-    if (b < 0 || m < 0 || J < 0 || !(ns > 0) || (b > 0 && !(nd > 0)))
+    const double Y = kDeepestTrial;
+    if (b < 0 || J < 0 || !(ns > 0) || (b > 0 && !(nd > 0)) || (m < 0 && !(-m * Y <= b / 2)))
         return false;
     const double nMin = b > 0 ? std::min(nd, ns) : ns;
-    if (nMin < 1e-10 || b > 1e10 || m > 1e10 || J > 1e10 || !(Q >= 1e-250))
+    if (nMin < 1e-30 || b > 1e10 || std::fabs(m) > 1e10 || J > 1e10 || !(Q >= 1e-150))
         return false;
-    const double Y = 101.001;
-    const double bound = (m * Y + b) * Y * std::sqrt(Y * J) * std::pow(Y, 1.0 / 6.0) / nMin;
-    return bound * 1.001 + 1e-290 < Q;
+    const double mPlus = std::max(m, 0.0);
+    const double s = std::sqrt(1 + m * m);
+    const double SY = 2 * Y * s;
+    const double reach = (mPlus * Y + b) * Y * std::sqrt(Y * J) * std::pow(Y, 1.0 / 6.0);
+    double bound = reach / nMin;
+    if (b > 0)
+        bound = std::min(bound, reach * (b + SY) / (b * nd));
+    bound = std::min(bound, (mPlus * Y + b) * std::pow(Y, 2.0 / 3.0) * std::sqrt(J) * (b + SY) /
+                                (2 * s * ns));
+    return bound * 1.001 + 1e-200 < Q;
 }
 
 // One trial of a stage, from the state it starts in.

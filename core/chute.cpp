@@ -5,6 +5,7 @@
 #include "core/tailwater.h"
 
 #include <cmath>
+#include <limits>
 
 namespace brolk::core {
 
@@ -147,9 +148,11 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
     if (walk != SearchWalk::Literal && !bracket::provenSection(bh, mh, nd, ns, Js, Q) &&
         bracket::carriesLessEverywhere(bh, mh, nd, ns, Js, Q)) {
         // The chute cannot carry Q at any depth the walk tries (see the
-        // tailwater search); a fault at the first trial is left to the walk.
+        // tailwater search); a fault at the first or the deepest trial is
+        // left to the walk.
         try {
             (void)chuteSection(0.0001, bh, Js, mh, nd, ns);
+            (void)chuteSection(bracket::kDeepestTrial, bh, Js, mh, nd, ns);
             return std::nullopt;
         } catch (const CalcError&) {
         }
@@ -168,31 +171,102 @@ ChuteEnergy chuteEnergy(double h, double vp, double alpha, double p) {
     return e;
 }
 
+namespace {
+
+// The part of the drop term without d: 4.903275·hd·hd − sin ν·v_p·hd.
+double tailwaterDrop(const JetInputs& x, double sinNu) {
+    return chk(chk(chk(4.903275 * x.hd) * x.hd) - chk(chk(sinNu * x.vp) * x.hd));
+}
+
+// L = (sin ν + √(sin²ν + fall))·A_j.
+double ballisticRange(double sinNu, double sin2Nu, double fall, double Aj) {
+    return chk(chk(sinNu + fsqrt(chk(sin2Nu + fall))) * Aj);
+}
+
+// κ by the Froude number of the chute end.
+double jetFactor(double Fr, KappaOrder order) {
+    if (Fr < 35)
+        return 1.0;
+    // Fast flow breaks up in the air and carries less far.
+    const double Fr2 = fpow(Fr, 2);
+    const double Fr3 = fpow(Fr, 3);
+    if (order == KappaOrder::Ascending)
+        return chk(chk(chk(1.4402 - chk(0.0149 * Fr)) + chk(7e-5 * Fr2)) - chk(1e-7 * Fr3));
+    return chk(chk(chk(-1e-7 * Fr3) + chk(7e-5 * Fr2)) - chk(0.0149 * Fr)) + 1.4402;
+}
+
+} // namespace
+
 Jet jetLength(const JetInputs& x, double d, KappaOrder order) {
-    const double vp = x.vp, h = x.h, hd = x.hd, nu = x.nu, p = x.p, Ebar = x.Ebar, phiM = x.phiM;
     Jet j;
-    if (p == 0)
+    if (x.p == 0)
         return j;
-    const double sinNu = chk(std::sin(chk(nu)));
-    const double cosNu = chk(std::cos(nu));
-    j.delta = chk(chk(chk(chk(4.903275 * hd) * hd) - chk(chk(sinNu * vp) * hd)) + d);
-    const double reach = chk(chk(chk(2 * phiM) * phiM) * Ebar);
+    const double sinNu = chk(std::sin(chk(x.nu)));
+    const double cosNu = chk(std::cos(x.nu));
+    j.delta = chk(tailwaterDrop(x, sinNu) + d);
+    const double reach = chk(chk(chk(2 * x.phiM) * x.phiM) * x.Ebar);
     const double Aj = chk(cosNu * reach);
-    const double fall = fdiv(j.delta, chk(chk(phiM * phiM) * Ebar));
-    j.L = chk(chk(sinNu + fsqrt(chk(chk(sinNu * sinNu) + fall))) * Aj);
-    j.Fr = fdiv(chk(vp * vp), chk(9.80655 * h));
-    if (j.Fr >= 35) {
-        // Fast flow breaks up in the air and carries less far.
-        const double Fr = j.Fr;
-        const double Fr2 = fpow(Fr, 2);
-        const double Fr3 = fpow(Fr, 3);
-        if (order == KappaOrder::Ascending)
-            j.kappa = chk(chk(chk(1.4402 - chk(0.0149 * Fr)) + chk(7e-5 * Fr2)) - chk(1e-7 * Fr3));
-        else
-            j.kappa = chk(chk(chk(-1e-7 * Fr3) + chk(7e-5 * Fr2)) - chk(0.0149 * Fr)) + 1.4402;
-    } else {
-        j.kappa = 1.0;
+    const double fall = fdiv(j.delta, chk(chk(x.phiM * x.phiM) * x.Ebar));
+    j.L = ballisticRange(sinNu, chk(sinNu * sinNu), fall, Aj);
+    j.Fr = fdiv(chk(x.vp * x.vp), chk(9.80655 * x.h));
+    j.kappa = jetFactor(j.Fr, order);
+    j.Lj = chk(j.kappa * j.L);
+    return j;
+}
+
+JetAtDepth::JetAtDepth(const JetInputs& x, KappaOrder order) : x_(x), order_(order) {
+    if (x.p == 0) {
+        fixedTerms_ = true;
+        return;
     }
+    try {
+        sinNu_ = chk(std::sin(chk(x.nu)));
+        const double cosNu = chk(std::cos(x.nu));
+        drop_ = tailwaterDrop(x, sinNu_);
+        const double reach = chk(chk(chk(2 * x.phiM) * x.phiM) * x.Ebar);
+        Aj_ = chk(cosNu * reach);
+        K_ = chk(chk(x.phiM * x.phiM) * x.Ebar);
+        sin2Nu_ = chk(sinNu_ * sinNu_);
+        fixed_.Fr = fdiv(chk(x.vp * x.vp), chk(9.80655 * x.h));
+        fixed_.kappa = jetFactor(fixed_.Fr, order);
+        fixedTerms_ = true;
+    } catch (const CalcError&) {
+        fixedTerms_ = false; // jetLength raises the error in its own order
+    }
+}
+
+bool JetAtDepth::growsWithDepth() const {
+    return x_.p == 0 || (fixedTerms_ && fixed_.kappa >= 0 && Aj_ >= 0 && K_ > 0);
+}
+
+double JetAtDepth::stepRise(double dFrom, double dTo) const {
+    if (x_.p == 0)
+        return 0;
+    constexpr double unit = 0x1p-52;
+    // sin²ν + Δ/(φ_m²·Ē) at both ends, each within 4 units of its terms.
+    const double size = sin2Nu_ + (std::fabs(drop_) + std::fabs(dTo)) / K_;
+    const double argLo = sin2Nu_ + (drop_ + dFrom) / K_ - 4 * unit * size;
+    const double argHi = sin2Nu_ + (drop_ + dTo) / K_ + 4 * unit * size;
+    if (!(argLo > 0) || !std::isfinite(argHi))
+        return std::numeric_limits<double>::infinity();
+    const double scale = fixed_.kappa * Aj_;
+    const double slope = scale / (2 * K_ * std::sqrt(argLo));
+    const double far = scale * (std::fabs(sinNu_) + std::sqrt(argHi));
+    const double err =
+        4 * unit *
+        (far + scale * (std::fabs(sinNu_) + std::sqrt(argHi) +
+                        (argHi + (std::fabs(drop_) + std::fabs(dTo)) / K_) / std::sqrt(argLo)));
+    return (slope * 0.0100001 + 2 * err) * (1 + 1e-12);
+}
+
+Jet JetAtDepth::operator()(double d) const {
+    if (!fixedTerms_)
+        return jetLength(x_, d, order_);
+    if (x_.p == 0)
+        return Jet{};
+    Jet j = fixed_;
+    j.delta = chk(drop_ + d);
+    j.L = ballisticRange(sinNu_, sin2Nu_, fdiv(j.delta, K_), Aj_);
     j.Lj = chk(j.kappa * j.L);
     return j;
 }

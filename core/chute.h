@@ -94,4 +94,33 @@ struct JetInputs {
 //   L_j = κ·L.
 Jet jetLength(const JetInputs& jet, double d, KappaOrder order = KappaOrder::Ascending);
 
+// The jet at one basin depth after another, as a depth search tries them:
+// the terms that do not change with d (sin ν, cos ν, A_j, φ_m·φ_m·Ē, Fr, κ)
+// taken once. The same jets and the same errors as jetLength: when one of
+// those terms raises an error, every call is jetLength itself.
+class JetAtDepth {
+  public:
+    JetAtDepth(const JetInputs& jet, KappaOrder order);
+    Jet operator()(double d) const;
+    const JetInputs& inputs() const { return x_; }
+    // L_j does not fall as d grows: no jet (p = 0), or the terms without d
+    // raised no error and κ >= 0, A_j >= 0, φ_m·φ_m·Ē > 0, so that every
+    // operation from d to L_j is monotone (Δ, Δ/(φ_m²·Ē), the root, the
+    // products).
+    bool growsWithDepth() const;
+    // When growsWithDepth(): a bound of L_j(d2) − L_j(d1) as computed, for
+    // any two depths dFrom <= d1 < d2 <= dTo with d2 − d1 <= 0.0100001. The
+    // exact L_j = κ·A_j·(sin ν + √(sin²ν + Δ/(φ_m²·Ē))) is concave in d, so its
+    // rise is at most its slope at dFrom times the step; each computed value
+    // lies within some units of the last place of it.
+    double stepRise(double dFrom, double dTo) const;
+
+  private:
+    JetInputs x_;
+    KappaOrder order_;
+    bool fixedTerms_ = false; // the terms without d raised no error
+    double sinNu_ = 0, sin2Nu_ = 0, drop_ = 0, Aj_ = 0, K_ = 0;
+    Jet fixed_; // Fr and κ
+};
+
 } // namespace brolk::core

@@ -4,6 +4,9 @@
 // end width and the critical depth in that width) and the search for the
 // basin depth that submerges it by the required factor σ.
 
+#include "core/chute.h"
+#include "core/tailwater.h"
+
 #include <functional>
 
 namespace brolk::core {
@@ -76,12 +79,26 @@ struct DivergentSearchForm {
     // The entry width b1 at basin depth d, when it depends on the depth (the
     // jet from a můstek lands further as the floor goes down). Empty: the
     // width given to the search holds at every depth. Called once per
-    // evaluated depth, in order.
+    // evaluated depth, in order (the search then evaluates every depth).
     std::function<double(double d)> entryWidth;
     // Whether every evaluation computes the critical depth at the end of the
     // jump (it is never tested there, but a fault in it ends the run).
     bool withHk = true;
+    // Below a můstek: the jump begins where this jet lands, so the entry
+    // width at depth d is landingAt(*landingJet, b1, ε, d).b1, with b1 of the
+    // basin the width at the můstek (entryWidth stays empty). The search
+    // returns the jet length of its last evaluation.
+    const JetInputs* landingJet = nullptr;
 };
+
+// Below a můstek the jump begins where the jet lands: at basin depth d the
+// basin is b1 = b + 2·L_j(d)·tan ε wide there, L_j by jetLength with the
+// descending κ.
+struct Landing {
+    Jet jet;
+    double b1 = 0;
+};
+Landing landingAt(const JetInputs& jet, double b, double eps, double d);
 
 // The divergent basin as its depth search sees it.
 struct DivergentBasin {
@@ -115,6 +132,7 @@ struct DivergentDepth {
     double h2 = 0;
     double b2 = 0;
     double b1 = 0;
+    double Lj = 0;          // with a landing jet: its length at the last evaluated depth
     bool evaluated = false; // at least one jump was computed
     bool found() const { return outcome == DepthOutcome::Found; }
 };
@@ -127,8 +145,11 @@ struct DivergentDepth {
 // r > σ and abandons when r does not grow strictly from one depth to the next
 // or h1 <= b1/216. An iteration that does not settle within kMaxPasses or
 // breaks down (an iterate reaching E) and a next depth beyond kMaxBasinDepth
-// abandon the search too. σ >= 100 is refused with CalcError.
+// abandon the search too. σ >= 100 is refused with CalcError. The literal
+// walk evaluates every depth; the accelerated one gives the same result with
+// far fewer evaluations (core/basin_search.h).
 DivergentDepth divergentBasinDepth(const DivergentBasin& basin,
-                                   const DivergentSearchForm& form = {});
+                                   const DivergentSearchForm& form = {},
+                                   SearchWalk walk = searchWalk());
 
 } // namespace brolk::core

@@ -3,6 +3,8 @@
 // contracted depth, conjugate depth, critical depth, jump kind, basin depth
 // search and basin length coefficient.
 
+#include "core/tailwater.h"
+
 #include <functional>
 #include <string>
 
@@ -95,14 +97,22 @@ struct PlainSearchForm {
     // Called with every tried depth before its evaluation (the jet from a
     // můstek lands further as the floor goes down).
     std::function<void(double d)> atDepth;
+    // The accelerated search may leave atDepth out at the depths it skips:
+    // only the effect of its last call is used, and a call that raises no
+    // error at two depths raises none at a depth between them (the jet, see
+    // core/basin_search.h). Otherwise, with atDepth, every depth is tried.
+    bool atDepthSkippable = false;
 };
 
 // The search of the plain basin: for d = 0, 0.01, 0.02, … (repeated addition)
 // E = E0 + d, h1 by the contracted-depth iteration started at
 // Q/(√(19.6131·E)·(φ·b)), h2, ratio = (hd + d)/h2; stops after the first
 // evaluation whose ratio exceeds σ, then takes the 0.01 back. The entry test
-// is the caller's: call it only when deepening is needed.
-BasinDepth ordinaryBasinDepth(const PlainBasin& basin, const PlainSearchForm& form);
+// is the caller's: call it only when deepening is needed. The literal walk
+// evaluates every depth; the accelerated one gives the same result with a
+// few evaluations (core/basin_search.h).
+BasinDepth ordinaryBasinDepth(const PlainBasin& basin, const PlainSearchForm& form,
+                              SearchWalk walk = searchWalk());
 
 // K by r = h2/h1: 5.5 below 4, 5.0 below 6, 4.5 below 20, 4.0 from 20 on.
 double basinLengthCoefficient(double r);

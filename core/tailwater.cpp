@@ -113,10 +113,11 @@ std::optional<double> tailwaterDepth(const Channel& c, double Q, SearchWalk walk
     if (!bracket::provenSection(c.b, c.m, c.nBottom, c.nSide, c.J, Q)) {
         // Outside the proven range the walk decides, unless the channel
         // cannot carry Q at any depth the walk tries (a fault at the first
-        // trial is left to the walk to raise).
+        // or the deepest trial is left to the walk to raise).
         if (bracket::carriesLessEverywhere(c.b, c.m, c.nBottom, c.nSide, c.J, Q)) {
             try {
                 (void)channelCapacity(c, 0.0001);
+                (void)channelCapacity(c, bracket::kDeepestTrial);
                 return std::nullopt;
             } catch (const CalcError&) {
             }

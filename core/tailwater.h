@@ -28,10 +28,11 @@ inline constexpr double kMaxStage1Depth = 100.0;
 // n = (b·n_d + S·n_s)/(b + S); C = R^(1/6)·(1/n); v = √(R·J)·C; Q = A·v.
 double channelCapacity(const Channel& c, double y);
 
-// How the marching depth searches (tailwater and chute end) are carried out.
-// Both give the same result, bit for bit: the literal walk tries every depth
-// and is the definition; the accelerated one skips the trials that provably
-// fail and makes the others as the walk does (core/bracket_search.h).
+// How the marching depth searches (tailwater and chute end, and the basin-depth
+// searches) are carried out. Both give the same result, bit for bit: the
+// literal walk tries every depth and is the definition; the accelerated one
+// skips the trials that provably fail and makes the others as the walk does
+// (core/bracket_search.h, core/basin_search.h).
 enum class SearchWalk {
     Accelerated,
     Literal,

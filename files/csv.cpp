@@ -16,6 +16,15 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(first, last - first + 1));
 }
 
+// The grids head both jump-kind columns "typ VS": the first is the jump on
+// the unlowered floor, the second the jump in the basin of depth d.
+void nameJumpKinds(std::vector<std::string>& header) {
+    int seen = 0;
+    for (std::string& h : header)
+        if (h == "typ VS")
+            h += seen++ == 0 ? " (d=0)" : " (d)";
+}
+
 void appendGrid(std::vector<std::vector<std::string>>& table, const pages::Grid& grid) {
     if (table.size() < static_cast<std::size_t>(grid.rowCount()))
         table.resize(static_cast<std::size_t>(grid.rowCount()));
@@ -26,6 +35,8 @@ void appendGrid(std::vector<std::vector<std::string>>& table, const pages::Grid&
         for (int c = 0; c < grid.colCount(); ++c)
             row.push_back(r == 0 ? trimmed(grid.cell(c, r)) : std::string(grid.cell(c, r)));
     }
+    if (!table.empty())
+        nameJumpKinds(table.front());
     // Rows that only the other grid has get empty cells here.
     const std::size_t total = width + static_cast<std::size_t>(grid.colCount());
     for (auto& row : table)

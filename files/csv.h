@@ -24,7 +24,8 @@ std::string csvField(const std::string& text, char listSeparator);
 std::string csvBytes(const std::vector<std::vector<std::string>>& rows, char listSeparator);
 
 // The table a page exports: the header row and the data rows of its result
-// grid as shown (headers without their padding blanks); on a ZMK page the
+// grid as shown (headers without their padding blanks, the two jump-kind
+// columns told apart: "typ VS (d=0)" and "typ VS (d)"); on a ZMK page the
 // input grid's columns stand to the left of the result columns, row beside
 // row. Trailing rows that are empty in every column are left out.
 std::vector<std::vector<std::string>> pageTable(const pages::State& state,

@@ -150,6 +150,9 @@ constexpr std::string_view kBlockHeader = "Q    hd     hp    vp";
 constexpr std::string_view kCellSeparator = "  ";
 constexpr int kCells = 4; // Q, hd, h, vp
 
+// The title block after the second table.
+constexpr std::string_view kInfoTitle = "Vlastnosti projektu:";
+
 // A rating table as saved: the ZMK pages below a weir share the first, those
 // below a chute the second. It is saved from the input grid of the first of
 // its pages with that page's row count; on opening its rows go into the input
@@ -205,6 +208,16 @@ void putBlock(const ByteSink& put, const State& s, const std::string& gridName, 
             row += grid.cell(j, i);
         }
         putLine(put, row);
+    }
+}
+
+void putInfo(const ByteSink& put, const ProjectInfo& info) {
+    if (info.empty())
+        return;
+    putLine(put, kInfoTitle);
+    for (int k = 0; k < ProjectInfo::kCount; ++k) {
+        putLine(put, std::string(kInfoEntries[k].key) + "=");
+        putLine(put, infoText(info.values[static_cast<std::size_t>(k)]));
     }
 }
 
@@ -372,6 +385,7 @@ struct Contents {
     int n2 = 0;
     Rows rows1;
     Rows rows2;
+    ProjectInfo info;
 };
 
 std::string linePrefix(int lineNo) {
@@ -458,7 +472,24 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
     // Block 2 follows its title and header line.
     r.next();
     r.next();
-    return r.rows(c.n2 > 0 ? c.n2 : 0, c.rows2);
+    if (auto err = r.rows(c.n2 > 0 ? c.n2 : 0, c.rows2))
+        return err;
+    // The title block, when the file has one: key lines and their texts up
+    // to the end of the file; a key this program does not know is passed over.
+    if (r.atEnd() || r.next() != kInfoTitle)
+        return std::nullopt;
+    for (;;) {
+        const std::string key = r.next();
+        if (r.atEnd())
+            break;
+        const int k = key.empty() || key.back() != '='
+                          ? -1
+                          : infoIndex(std::string_view(key).substr(0, key.size() - 1));
+        const std::string& text = r.next();
+        if (k >= 0)
+            c.info.values[static_cast<std::size_t>(k)] = text;
+    }
+    return std::nullopt;
 }
 
 void applyBlock(State& s, const Block& block, int n, const Rows& rows) {
@@ -532,7 +563,32 @@ std::optional<std::string> openRegular(const std::string& path, int& fd) {
 
 } // namespace
 
+bool ProjectInfo::empty() const {
+    return std::all_of(values.begin(), values.end(),
+                       [](const std::string& v) { return v.empty(); });
+}
+
+int infoIndex(std::string_view key) {
+    for (int k = 0; k < ProjectInfo::kCount; ++k)
+        if (key == kInfoEntries[k].key)
+            return k;
+    return -1;
+}
+
+std::string infoText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return out;
+}
+
 std::optional<std::string> saveProject(const State& s, const std::string& path) {
+    return saveProject(s, ProjectInfo{}, path);
+}
+
+std::optional<std::string> saveProject(const State& s, const ProjectInfo& info,
+                                       const std::string& path) {
     int n1 = 0;
     int n2 = 0;
     if (auto err = savedRowCount(s, block(0).countField(), n1))
@@ -550,10 +606,11 @@ std::optional<std::string> saveProject(const State& s, const std::string& path) 
         putLine(put, kBlock2Title);
         putLine(put, kBlockHeader);
         putBlock(put, s, block(1).savedGrid(), n2);
+        putInfo(put, info);
     });
 }
 
-std::vector<LostCharacters> charactersLostOnSaving(const State& s) {
+std::vector<LostCharacters> charactersLostOnSaving(const State& s, const ProjectInfo& info) {
     std::vector<LostCharacters> lost;
     // `where` names the place only for a text that loses characters.
     auto check = [&](const auto& where, std::string_view text) {
@@ -582,10 +639,19 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s) {
                         grid.cell(j, i));
         }
     }
+    for (int k = 0; k < ProjectInfo::kCount; ++k)
+        check([k] { return std::string("Vlastnosti projektu, ") + kInfoEntries[k].label; },
+              infoText(info.values[static_cast<std::size_t>(k)]));
     return lost;
 }
 
 std::optional<std::string> openProject(State& s, const std::string& path, char separator) {
+    ProjectInfo ignored;
+    return openProject(s, ignored, path, separator);
+}
+
+std::optional<std::string> openProject(State& s, ProjectInfo& info, const std::string& path,
+                                       char separator) {
     int fd = -1;
     if (auto err = openRegular(path, fd))
         return err;
@@ -613,6 +679,7 @@ std::optional<std::string> openProject(State& s, const std::string& path, char s
     }
     applyBlock(s, block(0), c.n1, c.rows1);
     applyBlock(s, block(1), c.n2, c.rows2);
+    info = std::move(c.info);
     return std::nullopt;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The project file: the inputs of the pages as a positional text file in
 // Windows-1250 with CR LF line ends (112 fixed lines, then the rows of the
-// two entered rating tables).
+// two entered rating tables), and the title block of the project after them
+// when it has one.
 
 #include "pages/state.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,15 +18,60 @@ namespace brolk::files {
 // long numbers stay below it; a larger file is refused, not read.
 inline constexpr std::uint64_t kMaxProjectBytes = std::uint64_t{128} << 20;
 
+// The title block of the project, printed at the head of every report: the
+// structure and who answers for its design. Texts of one line each.
+struct ProjectInfo {
+    enum Key : int { Akce, Objekt, Stupen, Zpracoval, Kontroloval, Datum, Priloha };
+    static constexpr int kCount = 7;
+    std::array<std::string, kCount> values;
+
+    const std::string& operator[](Key k) const { return values[static_cast<std::size_t>(k)]; }
+    std::string& operator[](Key k) { return values[static_cast<std::size_t>(k)]; }
+    bool empty() const;
+    bool operator==(const ProjectInfo&) const = default;
+};
+
+// The entries in the order of the title block: the key that brolk-cli --info
+// and the project file name them by, and the label of the title block.
+struct InfoEntry {
+    const char* key;   // "stupen"
+    const char* label; // "Stupeň dokumentace"
+};
+inline constexpr InfoEntry kInfoEntries[ProjectInfo::kCount] = {
+    {"akce", "Akce"},
+    {"objekt", "Objekt"},
+    {"stupen", "Stupeň dokumentace"},
+    {"zpracoval", "Zpracoval"},
+    {"kontroloval", "Kontroloval"},
+    {"datum", "Datum"},
+    {"priloha", "Číslo přílohy"},
+};
+// The entry of a key ("stupen"), -1 when there is none.
+int infoIndex(std::string_view key);
+// A text as an entry keeps it: one line, every control character (a line
+// break, a tab) a blank.
+std::string infoText(std::string_view text);
+
 // Saves the inputs of `s` to `path` ("Uložit"). The previous file is replaced
 // only when the whole new file was written. Returns the error text, if any;
 // on error nothing on disk changed.
 std::optional<std::string> saveProject(const pages::State& s, const std::string& path);
+// The same with the title block. A title block with no text is not written,
+// so that such a file is the file of the inputs alone. Otherwise it follows
+// the last row of the second table, where the reading of the fixed lines and
+// of the tables never looks: a title line "Vlastnosti projektu:", then for
+// each entry a key line ("akce=") and a line with its text.
+std::optional<std::string> saveProject(const pages::State& s, const ProjectInfo& info,
+                                       const std::string& path);
 
 // Opens `path` into `s` ("Otevrit"): all or nothing. Only a regular file of
 // at most kMaxProjectBytes is read, line by line. Returns the error text, if
 // any; on error `s` is unchanged.
 std::optional<std::string> openProject(pages::State& s, const std::string& path, char separator);
+// The same with the title block: `info` gets the file's (empty when the file
+// has none); on error it is unchanged too.
+std::optional<std::string> openProject(pages::State& s, ProjectInfo& info, const std::string& path,
+                                       char separator);
 
 // A saved text that loses characters: the code page has no place for them
 // and the file gets "?" instead.
@@ -32,7 +79,8 @@ struct LostCharacters {
     std::string where; // the field ("Edit9") or cell ("StringGrid2:COL:ROW")
     std::string chars; // the characters lost, each once, in order of appearance
 };
-// What saving `s` would lose, in the order of the file.
-std::vector<LostCharacters> charactersLostOnSaving(const pages::State& s);
+// What saving `s` (and `info`) would lose, in the order of the file.
+std::vector<LostCharacters> charactersLostOnSaving(const pages::State& s,
+                                                   const ProjectInfo& info = {});
 
 } // namespace brolk::files

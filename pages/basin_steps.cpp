@@ -36,18 +36,22 @@ ChuteBasin chuteBasin(double Q, double hd, double h, double vp, const ChuteEnerg
     return c;
 }
 
+namespace {
+
+JetInputs jetOf(const ChuteBasin& x) {
+    return {.vp = x.vp,
+            .h = x.h,
+            .hd = x.hd,
+            .nu = x.nu,
+            .p = x.p,
+            .Ebar = x.energy.Ebar,
+            .phiM = x.energy.phiM};
+}
+
+} // namespace
+
 Landing landing(const ChuteBasin& x, double d) {
-    Landing l;
-    l.jet = jetLength({.vp = x.vp,
-                       .h = x.h,
-                       .hd = x.hd,
-                       .nu = x.nu,
-                       .p = x.p,
-                       .Ebar = x.energy.Ebar,
-                       .phiM = x.energy.phiM},
-                      d, KappaOrder::Descending);
-    l.b1 = chk(x.b + chk(chk(2 * l.jet.Lj) * ftan(x.eps)));
-    return l;
+    return landingAt(jetOf(x), x.b, x.eps, d);
 }
 
 ChuteBasinFirst firstEvaluation(const ChuteBasin& x) {
@@ -75,11 +79,8 @@ DivergentDepth depthSearch(const ChuteBasin& x, double h2First, double sigma, bo
     form.start = SearchStart::DischargeWidth;
     form.lengthOrder = LengthTermOrder::DepthFirst;
     form.withHk = withHk;
-    form.entryWidth = [&](double d) {
-        const Landing l = landing(x, d);
-        Lp = l.jet.Lj;
-        return l.b1;
-    };
+    const JetInputs jet = jetOf(x);
+    form.landingJet = &jet;
     const DivergentBasin basin{.E0 = x.energy.E0,
                                .Q = x.Q,
                                .b1 = x.b,
@@ -90,7 +91,9 @@ DivergentDepth depthSearch(const ChuteBasin& x, double h2First, double sigma, bo
                                .eps = x.eps,
                                .delta = x.delta,
                                .sigma = sigma};
-    return divergentBasinDepth(basin, form);
+    const DivergentDepth r = divergentBasinDepth(basin, form);
+    Lp = r.Lj;
+    return r;
 }
 
 } // namespace brolk::pages

@@ -43,10 +43,7 @@ ChuteBasin chuteBasin(double Q, double hd, double h, double vp, const core::Chut
                       const PageInputs& in, double b);
 
 // The jet at basin depth d and the entry width where it lands.
-struct Landing {
-    core::Jet jet;
-    double b1 = 0;
-};
+using core::Landing;
 Landing landing(const ChuteBasin& x, double d);
 
 // The first evaluation, floor at d = 0: the landing, the contracted depth by

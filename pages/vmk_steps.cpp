@@ -215,8 +215,10 @@ LastJump plainBasinDepths(Run& run, const Roles& f, std::vector<Discharge>& seri
         if (fdiv(x.hd, x.h2) < form.sigma) {
             PlainSearchForm search{
                 .guard = Guard::Unguarded, .chuteForm = form.chute, .atDepth = {}};
-            if (form.atDepth)
+            if (form.atDepth) {
                 search.atDepth = [&](double dTried) { form.atDepth(x, dTried); };
+                search.atDepthSkippable = true; // the jet (PlainSeries::atDepth)
+            }
             const PlainBasin basin{.Q = x.Q,
                                    .q = fdiv(x.Q, form.b),
                                    .b = form.b,

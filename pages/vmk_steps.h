@@ -179,7 +179,9 @@ struct PlainSeries {
     double beta = 0;    // momentum coefficient
     double sigma = 0;   // required submergence
     bool chute = false; // the chute pages' form of the relations (see core::PlainSearchForm)
-    // Called with every tried depth (the jet from a můstek), may be empty.
+    // Called with the tried depths (the jet from a můstek), may be empty. The
+    // search may leave out depths it skips (core::PlainSearchForm::
+    // atDepthSkippable): only the last call may count.
     std::function<void(Discharge&, double d)> atDepth;
 };
 // The jump of the last discharge as the run leaves it.

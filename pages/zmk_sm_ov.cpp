@@ -48,10 +48,12 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     run.at("hloubka vývaru", x.Q, r, {&f.b});
     const double hk = criticalDepthProducts(x.Q, in.b, in.alpha);
     if (h1 < hk && hk < h2 && h1 > 0 && fdiv(x.hd, h2) < in.sigma) {
+        // Only the jet of the last evaluated depth counts.
         const PlainSearchForm form{
-            .guard = Guard::Unguarded, .chuteForm = true, .atDepth = [&](double dTried) {
-                Lj = jetLength(jet, dTried).Lj;
-            }};
+            .guard = Guard::Unguarded,
+            .chuteForm = true,
+            .atDepth = [&](double dTried) { Lj = jetLength(jet, dTried).Lj; },
+            .atDepthSkippable = true};
         const PlainBasin basin{.Q = x.Q,
                                .q = q,
                                .b = in.b,

@@ -26,9 +26,11 @@ grep -q '^ Section: science' <<<"$info" || fail "section is not science"
 
 contents="$(dpkg-deb --contents "$deb" | awk '{print $6}')"
 for f in ./usr/bin/brolk ./usr/bin/brolk-cli ./usr/share/applications/brolk.desktop \
-         ./usr/share/icons/hicolor/scalable/apps/brolk.svg ./usr/share/doc/brolk/copyright; do
+         ./usr/share/icons/hicolor/scalable/apps/brolk.svg ./usr/share/doc/brolk/copyright \
+         ./usr/share/brolk/examples/{preliv-ov,preliv-dv,skluz-ov,skluz-dv}.txt; do
     grep -qx "$f" <<<"$contents" || fail "missing $f"
 done
+grep -qx './usr/share/doc/brolk/html/brolk.html' <<<"$contents" || fail "the manual is missing"
 grep -qE '^\./usr/lib/([^/]+/)?brolk/brolk-cli-pdf\.so$' <<<"$contents" ||
     fail "the PDF module is not in the private library folder"
 # Nothing of the build or the tests is shipped.

@@ -43,9 +43,19 @@ void BasinSketch::clear() {
     update();
 }
 
+void BasinSketch::setStale(bool stale) {
+    if (stale_ == stale)
+        return;
+    stale_ = stale;
+    update();
+}
+
 void BasinSketch::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintSketch(p, QRectF(rect()), data_, separator_, empty_);
+    QRectF area(rect());
+    if (stale_)
+        area = paintStaleBand(p, area);
+    paintSketch(p, area, data_, separator_, empty_);
 }
 
 QImage sketchImage(const std::optional<SketchData>& data, char separator, QSize size, qreal scale,

@@ -22,6 +22,9 @@ class BasinSketch : public QWidget {
     // Shows row `row` of the plot (index into its rows); -1 the default row.
     void setRow(int row);
     void clear();
+    // Results that no longer match the inputs: a red band over the section.
+    void setStale(bool stale);
+    bool isStale() const { return stale_; }
 
     int row() const { return row_; }
     const std::optional<SketchData>& data() const { return data_; }
@@ -37,6 +40,7 @@ class BasinSketch : public QWidget {
     std::optional<SketchData> data_;
     char separator_ = '.';
     bool designOnly_ = false;
+    bool stale_ = false;
     QString empty_;
 };
 

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -39,6 +40,14 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
     setObjectName("ChartView");
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    staleBand_ = new QLabel(QStringLiteral("Výsledky neodpovídají zadání"));
+    staleBand_->setObjectName("staleBand");
+    staleBand_->setAlignment(Qt::AlignCenter);
+    staleBand_->setStyleSheet(QStringLiteral(
+        "background-color: #c01f1f; color: white; font-weight: bold; padding: 3px;"));
+    staleBand_->hide();
+    v->addWidget(staleBand_);
     view_ = new QChartView;
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setContextMenuPolicy(Qt::NoContextMenu); // the widget's own menu
@@ -54,6 +63,14 @@ void ChartView::setPlot(const pages::Plot& plot, char separator, int marked) {
 
 void ChartView::clear() {
     show(ChartData{});
+}
+
+void ChartView::setStale(bool stale) {
+    staleBand_->setVisible(stale);
+}
+
+bool ChartView::isStale() const {
+    return !staleBand_->isHidden();
 }
 
 void ChartView::show(const ChartData& data) {

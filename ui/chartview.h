@@ -9,6 +9,7 @@
 
 QT_BEGIN_NAMESPACE
 class QChartView;
+class QLabel;
 class QMenu;
 QT_END_NAMESPACE
 
@@ -24,6 +25,9 @@ class ChartView : public QWidget {
     // design row (-1: the design row).
     void setPlot(const pages::Plot& plot, char separator, int marked = -1);
     void clear();
+    // Results that no longer match the inputs: a red band over the chart.
+    void setStale(bool stale);
+    bool isStale() const;
 
     const ChartData& data() const { return data_; }
     QChartView* view() const { return view_; }
@@ -40,6 +44,7 @@ class ChartView : public QWidget {
     void saveAs(bool svg);
 
     QChartView* view_ = nullptr;
+    QLabel* staleBand_ = nullptr;
     ChartData data_;
     char separator_ = '.';
 };

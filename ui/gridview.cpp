@@ -148,7 +148,9 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
     setModel(model);
     setObjectName(QString::fromStdString(model->descr().name));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
-    setTabKeyNavigation(false);
+    // Tab and Shift+Tab go from cell to cell of an input grid, and on past
+    // its last (first) cell.
+    setTabKeyNavigation(model->descr().input);
     setWordWrap(false);
 }
 
@@ -162,6 +164,34 @@ int GridView::minimumColumnsWidth() const {
     for (int w : widths_)
         sum += w;
     return sum;
+}
+
+void GridView::showRowNumbers() {
+    QHeaderView* numbers = verticalHeader();
+    numbers->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    numbers->show();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, signal, this, &GridView::fitRowNumbers);
+    connect(model_, &QAbstractItemModel::modelReset, this, &GridView::fitRowNumbers);
+    fitRowNumbers();
+}
+
+// The numbers take the width of the largest one (three digits at least, so
+// that a short table does not change width with every row); a grid of
+// fixed width grows with them, the least width of another too.
+void GridView::fitRowNumbers() {
+    const int rows = std::max(model_->rowCount(), 999);
+    const QFontMetrics fm(verticalHeader()->font());
+    const int width = fm.horizontalAdvance(QString::number(rows)) + 12;
+    const int delta = width - rowNumbersWidth_;
+    if (delta == 0)
+        return;
+    rowNumbersWidth_ = width;
+    verticalHeader()->setFixedWidth(width);
+    if (minimumWidth() == maximumWidth())
+        setFixedWidth(minimumWidth() + delta);
+    else
+        setMinimumWidth(minimumWidth() + delta);
 }
 
 void GridView::spreadColumns() {
@@ -261,6 +291,20 @@ bool GridView::event(QEvent* e) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {
+    if (tabKeyNavigation() && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QModelIndex at = currentIndex();
+        const bool back = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+        const int rows = model_->rowCount();
+        const int cols = model_->columnCount();
+        const bool edge = !at.isValid() ? rows == 0 || cols == 0
+                          : back        ? at.row() == 0 && at.column() == 0
+                                        : at.row() == rows - 1 && at.column() == cols - 1;
+        if (edge) {
+            e->ignore(); // the focus moves on to the next control
+            return;
+        }
+    }
     if (state() != QAbstractItemView::EditingState) {
         if (e->matches(QKeySequence::Copy)) {
             copySelection();

@@ -79,6 +79,10 @@ class GridView : public QTableView {
     void setColumnWidths(const std::vector<int>& widths);
     int minimumColumnsWidth() const;
 
+    // Row numbers (1 = first data row) at the left, as wide as the largest
+    // number needs; the grid's width grows by theirs.
+    void showRowNumbers();
+
     void copySelection() const;
     void pasteClipboard();
     void clearSelection();
@@ -96,9 +100,11 @@ class GridView : public QTableView {
 
   private:
     void spreadColumns();
+    void fitRowNumbers();
 
     GridModel* model_;
     std::vector<int> widths_;
+    int rowNumbersWidth_ = 0; // 0: no row numbers
 };
 
 } // namespace brolk::ui

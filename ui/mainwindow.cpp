@@ -3,25 +3,34 @@
 #include "ui/qtext.h"
 
 #include "core/numbers.h"
+#include "files/examples.h"
 #include "files/project.h"
 #include "files/report.h"
 #include "pages/checks.h"
 #include "pages/engine.h"
 #include "ui/gridview.h"
+#include "ui/helpwindow.h"
+#include "ui/history.h"
 #include "ui/pageview.h"
 #include "ui/results.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -39,15 +48,16 @@ using pages::FieldKind;
 using pages::PageId;
 using pages::PageSpec;
 
-void loadQtTranslation(QApplication& app) {
-    if (QLocale::system().language() != QLocale::Czech)
-        return;
+QTranslator* loadQtTranslation(QApplication& app) {
+    // The window speaks Czech whatever the regional settings are, so Qt's own
+    // buttons and dialogs do too.
     auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale::system(), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    if (translator->load(QLocale(QLocale::Czech, QLocale::Czechia), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QApplication::installTranslator(translator))
+        return translator;
+    delete translator;
+    return nullptr;
 }
 
 namespace {
@@ -86,8 +96,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
                                   [this] { return separator_; },
                                   [this] { return views_.at(tabs_->currentIndex())->descr().id; },
                                   [this](const QString& e) { showError(e.toStdString()); }});
+    results_->setRunPage([this](PageId page) { runPage(page); });
+    history_ = new History([this](const InputChange& c, bool undo) { applyChange(c, undo); }, this);
     buildMenu();
     buildPages();
+    buildEditMenus();
     statusBar();
     display(state_);
     markSaved();
@@ -142,8 +155,20 @@ void MainWindow::buildMenu() {
     open->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence::Open});
     open->setShortcutContext(Qt::WindowShortcut);
     connect(open, &QAction::triggered, this, &MainWindow::onOpen);
+    QMenu* examples = file->addMenu("Otevřít &příklad");
+    examples->setObjectName("openExample");
+    for (const files::ExampleProject& e : files::kExamples) {
+        const QString path = QDir(examplesFolder()).filePath(QString::fromUtf8(e.file));
+        QAction* a = examples->addAction(QString::fromUtf8(e.title));
+        a->setObjectName(QString::fromUtf8(e.file));
+        a->setStatusTip(path);
+        a->setEnabled(QFileInfo(path).isFile());
+        connect(a, &QAction::triggered, this, [this, path] { onOpenExample(path); });
+    }
     recentMenu_ = file->addMenu("Nedávné &projekty");
     recentMenu_->setObjectName("recentProjects");
+    // Files can go while the program runs: the list is checked when it opens.
+    connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::updateRecentMenu);
     QAction* save = file->addAction("&Uložit");
     save->setObjectName("Uloit1");
     save->setShortcut(QKeySequence::Save);
@@ -152,6 +177,9 @@ void MainWindow::buildMenu() {
     saveAs->setObjectName("ulozitJako1");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &MainWindow::saveAs);
+    QAction* properties = file->addAction("&Vlastnosti projektu…");
+    properties->setObjectName("vlastnostiProjektu");
+    connect(properties, &QAction::triggered, this, &MainWindow::editProjectInfo);
     file->addSeparator();
     QAction* quit = file->addAction("&Konec");
     quit->setObjectName("ulozit1");
@@ -169,6 +197,131 @@ void MainWindow::buildMenu() {
     });
 }
 
+// "Úpravy" with undo and redo of the current page, and "Výpočet" with the
+// run of the current page, before "O programu".
+void MainWindow::buildEditMenus() {
+    QAction* about = findChild<QAction*>("oProgramu");
+    auto* edit = new QMenu("Ú&pravy", this);
+    edit->setObjectName("upravy1");
+    edit->addAction(history_->undoAction());
+    edit->addAction(history_->redoAction());
+    menuBar()->insertMenu(about, edit);
+    auto* calc = new QMenu("&Výpočet", this);
+    calc->setObjectName("vypocet1");
+    runAction_ = calc->addAction("&Spustit výpočet stránky");
+    runAction_->setObjectName("spustit1");
+    runAction_->setShortcuts({QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                              QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    runAction_->setStatusTip("Spustí výpočet zobrazené stránky, jako by bylo stisknuto její "
+                             "tlačítko návrhu.");
+    connect(runAction_, &QAction::triggered, this, &MainWindow::runCurrentPage);
+    menuBar()->insertMenu(about, calc);
+    auto* help = new QMenu("&Nápověda", this);
+    help->setObjectName("napoveda1");
+    QAction* manual = help->addAction("&Příručka");
+    manual->setObjectName("prirucka1");
+    manual->setShortcut(QKeySequence::HelpContents);
+    manual->setStatusTip("Příručka programu; F1 ji otevře u veličiny pole, ve kterém je kurzor.");
+    connect(manual, &QAction::triggered, this, &MainWindow::helpForFocus);
+    menuBar()->insertMenu(about, help);
+}
+
+// F1: the manual at the quantity of the field or grid column being edited,
+// at the coefficient group, or at the section of the page shown.
+void MainWindow::helpForFocus() {
+    QString anchor;
+    QWidget* f = QApplication::focusWidget();
+    PageView* page = f ? pageOfWidget(f) : nullptr;
+    if (page) {
+        for (QWidget* w = f; w && w != page && anchor.isEmpty(); w = w->parentWidget()) {
+            if (auto* grid = qobject_cast<GridView*>(w))
+                anchor = controlAnchor(
+                    grid->objectName().toStdString(),
+                    grid->currentIndex().isValid() ? grid->currentIndex().column() : -1);
+            else if (page->edit(w->objectName().toStdString()) == w)
+                anchor = controlAnchor(w->objectName().toStdString());
+        }
+        if (anchor.isEmpty() && !page->radioGroupOf(f).empty())
+            anchor = controlAnchor(page->radioGroupOf(f));
+    }
+    if (anchor.isEmpty()) {
+        const int i = tabs_->currentIndex();
+        if (i >= 0 && i < static_cast<int>(views_.size()))
+            anchor = pageAnchor(views_[static_cast<std::size_t>(i)]->descr().id);
+    }
+    showHelp(anchor);
+}
+
+void MainWindow::showHelp(const QString& anchor) {
+    if (!help_)
+        help_ = new HelpWindow(this);
+    help_->showAt(anchor);
+}
+
+// F9 and Ctrl+Enter press the design button of the page the user sees: the
+// field or cell being edited is left first, as a click on the button leaves
+// it (a row count is applied, a cell being typed is taken), and the focus
+// comes back afterwards.
+void MainWindow::runCurrentPage() {
+    const int i = tabs_->currentIndex();
+    if (i < 0 || i >= static_cast<int>(views_.size()))
+        return;
+    PageView* page = views_[static_cast<std::size_t>(i)];
+    QPushButton* button = page->designButton();
+    if (!button || !button->isEnabled())
+        return;
+    QPointer<QWidget> back = QApplication::focusWidget();
+    for (QWidget* w = back; w; w = w->parentWidget())
+        if (auto* grid = qobject_cast<GridView*>(w))
+            back = grid; // a cell editor closes on leaving
+    button->setFocus(Qt::OtherFocusReason);
+    // Leaving the field failed (its error moved the focus back to it).
+    if (QApplication::focusWidget() != button)
+        return;
+    runPage(page->descr().id);
+    if (back && QApplication::focusWidget() == button && back->isVisible())
+        back->setFocus(Qt::OtherFocusReason);
+}
+
+// Zpět and Znovu: the inputs of the change back to what they were (or again
+// to what they became), shown and marked as changed; the results stay.
+void MainWindow::applyChange(const InputChange& c, bool undo) {
+    auto cells = [&](bool before) {
+        for (std::size_t k = 0; k < c.cells.size(); ++k) {
+            const InputChange::Cell& x = before ? c.cells[c.cells.size() - 1 - k] : c.cells[k];
+            auto it = state_.grids.find(x.grid);
+            if (it != state_.grids.end())
+                it->second.setCell(x.col, x.row, before ? x.before : x.after);
+        }
+    };
+    if (undo)
+        cells(true);
+    for (const auto& f : c.fields)
+        state_.fields[f.name] = undo ? f.before : f.after;
+    for (const auto& r : c.radios)
+        state_.radios[r.name] = undo ? r.before : r.after;
+    for (const auto& e : c.enabled)
+        state_.enabled[e.name] = undo ? e.before : e.after;
+    if (!c.rowCountField.empty())
+        applyRowCount(c.rowCountField);
+    if (!undo)
+        cells(false);
+    if (!c.cells.empty() || !c.rowCountField.empty())
+        gridsTouched_ = true;
+    ++visit_;
+    display(state_);
+    inputChanged(c.page);
+    // Where it happened: the first cell of the change becomes current.
+    if (!c.cells.empty()) {
+        PageView* page = pageView(c.page);
+        if (GridView* g = page ? page->grid(c.cells.front().grid) : nullptr) {
+            const QModelIndex at = g->model()->index(c.cells.front().row - 1, c.cells.front().col);
+            g->setCurrentIndex(at);
+            g->scrollTo(at);
+        }
+    }
+}
+
 void MainWindow::buildPages() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("Vypocet1");
@@ -184,12 +337,22 @@ void MainWindow::buildPages() {
         const PageId id = desc.id;
         connect(page, &PageView::fieldEdited, this,
                 [this, id](const std::string& name, const QString& text) {
+                    InputChange change{id, "změna " + pages::controlTitle(name)};
+                    change.fields.push_back({name, state_.fields[name], text.toStdString()});
                     state_.fields[name] = text.toStdString();
-                    if (isInput(name))
+                    if (isInput(name)) {
+                        history_->record(std::move(change), visit_);
                         inputChanged(id);
+                    }
                 });
         connect(page, &PageView::radioClicked, this, [this, id](const std::string& name, int item) {
+            const pages::RadioSpec* group = pages::findRadio(name);
+            InputChange change{id, (group ? "volba „" + group->caption + "“, " : "volba, ") +
+                                       pages::pageSpec(id).idText};
+            const PageInputs before = pageInputs(state_, id);
             pages::radioSelect(state_, name, item);
+            addDifferences(before, pageInputs(state_, id), change);
+            history_->record(std::move(change), visit_);
             display(state_);
             inputChanged(id);
         });
@@ -198,7 +361,12 @@ void MainWindow::buildPages() {
                     auto it = state_.grids.find(grid);
                     if (it == state_.grids.end())
                         return;
+                    InputChange change{id, "úprava buňky " + pages::controlTitle(grid, col, row)};
+                    change.cells.push_back({grid, col, row, std::string(it->second.cell(col, row)),
+                                            text.toStdString()});
                     it->second.setCell(col, row, text.toStdString());
+                    if (change.cells.front().before != change.cells.front().after)
+                        history_->record(std::move(change), visit_);
                     gridsTouched_ = true;
                     inputChanged(id);
                 });
@@ -208,6 +376,7 @@ void MainWindow::buildPages() {
         views_.push_back(page);
         results_->attach(page);
         tabs_->addTab(scroll, qs(desc.tabCaption));
+        tabs_->setTabToolTip(tabs_->count() - 1, pageSummary(desc.id));
     }
     // The first page is built now; the others once the window has been
     // painted, so that the window comes up at once.
@@ -215,8 +384,10 @@ void MainWindow::buildPages() {
     QTimer::singleShot(0, this, &MainWindow::buildAllPages);
     tabs_->setCurrentIndex(0);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
-        if (i >= 0 && i < static_cast<int>(views_.size()))
+        if (i >= 0 && i < static_cast<int>(views_.size())) {
             views_[static_cast<std::size_t>(i)]->ensureBuilt();
+            history_->setCurrentPage(views_[static_cast<std::size_t>(i)]->descr().id);
+        }
         showStaleMessage();
     });
     setCentralWidget(tabs_);
@@ -318,7 +489,7 @@ void MainWindow::runPage(PageId page) {
     const bool refused = !messageField.empty() && !state_.field(messageField).empty();
     setStale(page, error.has_value() || refused);
     // The findings belong to this run, a refused or ended one too.
-    results_->showChecks(page, std::move(findings));
+    results_->setFindings(page, std::move(findings));
     if (!error && !refused)
         statusBar()->showMessage(
             (written.empty()
@@ -335,6 +506,7 @@ void MainWindow::runPage(PageId page) {
 void MainWindow::resetPages() {
     pages::reset(state_);
     hiddenRows_.clear();
+    history_->clear();
     display(state_);
     results_->clear();
     for (PageView* v : views_) {
@@ -344,30 +516,66 @@ void MainWindow::resetPages() {
     statusBar()->clearMessage();
 }
 
-bool MainWindow::openProjectFile(const QString& path) {
+bool MainWindow::loadProject(const QString& path) {
+    files::ProjectInfo info;
     const auto error =
-        files::openProject(state_, QFile::encodeName(path).toStdString(), separator_);
+        files::openProject(state_, info, QFile::encodeName(path).toStdString(), separator_);
     if (error) {
         display(state_);
         showError(*error);
         return false;
     }
     results_->setProjectFile(path);
+    setProjectInfo(info);
     hiddenRows_.clear();
+    history_->clear();
     display(state_);
     // Results of earlier runs stay on the pages but belong to other inputs.
     for (PageView* v : views_)
         if (hasResults_[v->descr().id])
             setStale(v->descr().id, true);
+    return true;
+}
+
+bool MainWindow::openProjectFile(const QString& path) {
+    if (!loadProject(path))
+        return false;
     projectPath_ = path;
     markSaved();
     rememberProject(path);
     return true;
 }
 
+bool MainWindow::openExampleFile(const QString& path) {
+    if (!loadProject(path))
+        return false;
+    // "Uložit" asks for a name of the user's own.
+    projectPath_.clear();
+    markSaved();
+    // The page of the example's kind that computes its rating curves.
+    const QString name = QFileInfo(path).fileName();
+    for (const files::ExampleProject& e : files::kExamples)
+        if (name == QString::fromUtf8(e.file))
+            if (PageView* v = pageView(files::examplePages(e).front()))
+                tabs_->setCurrentWidget(v->parentWidget() ? v->parentWidget()->parentWidget() : v);
+    statusBar()->showMessage(QString("Otevřen příklad %1").arg(name));
+    return true;
+}
+
+QString MainWindow::examplesFolder() {
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QString::fromUtf8(files::kExamplesFolder)));
+}
+
+void MainWindow::setProjectInfo(const files::ProjectInfo& info) {
+    info_ = info;
+    results_->setProjectInfo(info_);
+    updateTitle();
+}
+
 bool MainWindow::saveProjectFile(const QString& path) {
     // The project file is Windows-1250: say what would turn into "?".
-    const auto lost = files::charactersLostOnSaving(state_);
+    const auto lost = files::charactersLostOnSaving(state_, info_);
     if (!lost.empty()) {
         QString text = "Tyto znaky nemá kódování Windows-1250, v souboru budou uloženy jako "
                        "\"?\":\n";
@@ -382,7 +590,7 @@ bool MainWindow::saveProjectFile(const QString& path) {
         if (box.exec() != QMessageBox::Save)
             return false;
     }
-    const auto error = files::saveProject(state_, QFile::encodeName(path).toStdString());
+    const auto error = files::saveProject(state_, info_, QFile::encodeName(path).toStdString());
     if (error) {
         showError(*error);
         return false;
@@ -396,7 +604,7 @@ bool MainWindow::saveProjectFile(const QString& path) {
 }
 
 bool MainWindow::isModified() const {
-    if (gridsTouched_ || savedRadios_ != state_.radios)
+    if (gridsTouched_ || savedRadios_ != state_.radios || savedInfo_ != info_)
         return true;
     for (const auto& [name, text] : state_.fields) {
         if (!isInput(name))
@@ -416,6 +624,7 @@ bool MainWindow::isStale(PageId page) const {
 void MainWindow::markSaved() {
     savedFields_ = inputFields(state_);
     savedRadios_ = state_.radios;
+    savedInfo_ = info_;
     gridsTouched_ = false;
     updateTitle();
 }
@@ -502,6 +711,7 @@ void MainWindow::onNew() {
         return;
     resetPages();
     projectPath_.clear();
+    setProjectInfo({});
     markSaved();
 }
 
@@ -513,7 +723,53 @@ void MainWindow::onOpen() {
         openProjectFile(path);
 }
 
+void MainWindow::onOpenExample(const QString& path) {
+    if (!maybeSave())
+        return;
+    openExampleFile(path);
+}
+
+// "Vlastnosti projektu…": the entries of the title block of the reports.
+void MainWindow::editProjectInfo() {
+    QDialog dialog(this);
+    dialog.setObjectName("projectProperties");
+    dialog.setWindowTitle("Vlastnosti projektu");
+    auto* form = new QFormLayout(&dialog);
+    std::vector<QLineEdit*> edits;
+    for (int k = 0; k < files::ProjectInfo::kCount; ++k) {
+        auto* e = new QLineEdit(qs(info_.values[static_cast<std::size_t>(k)]), &dialog);
+        e->setObjectName(files::kInfoEntries[k].key);
+        e->setMinimumWidth(320);
+        form->addRow(QString("%1:").arg(QString::fromUtf8(files::kInfoEntries[k].label)), e);
+        edits.push_back(e);
+    }
+    auto* file = new QLabel(projectPath_.isEmpty() ? QString("neuložený projekt")
+                                                   : QFileInfo(projectPath_).fileName(),
+                            &dialog);
+    file->setToolTip(projectPath_);
+    form->addRow("Soubor projektu:", file);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    files::ProjectInfo info;
+    for (int k = 0; k < files::ProjectInfo::kCount; ++k)
+        info.values[static_cast<std::size_t>(k)] =
+            files::infoText(edits[static_cast<std::size_t>(k)]->text().toStdString());
+    setProjectInfo(info);
+}
+
 void MainWindow::openRecent(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        forgetProject(path);
+        showError(QString("Projekt %1 nebyl nalezen, soubor už neexistuje. Byl odebrán ze "
+                          "seznamu nedávných projektů.")
+                      .arg(path)
+                      .toStdString());
+        return;
+    }
     if (!maybeSave())
         return;
     openProjectFile(path);
@@ -542,16 +798,31 @@ void MainWindow::rememberProject(const QString& path) {
     updateRecentMenu();
 }
 
+void MainWindow::forgetProject(const QString& path) {
+    QStringList list = recentProjects();
+    list.removeAll(path);
+    QSettings s = settings();
+    s.setValue(kRecentKey, list);
+    updateRecentMenu();
+}
+
+// A project whose file has gone since it was listed says so; choosing it
+// takes it off the list.
 void MainWindow::updateRecentMenu() {
     recentMenu_->clear();
     const QStringList list = recentProjects();
     int n = 0;
     for (const QString& path : list) {
         ++n;
-        QAction* a = recentMenu_->addAction(
-            QString("&%1 %2").arg(n).arg(QFileInfo(path).fileName().replace("&", "&&")));
-        a->setToolTip(path);
-        a->setStatusTip(path);
+        const bool gone = !QFileInfo::exists(path);
+        QString text = QString("&%1 %2").arg(n).arg(QFileInfo(path).fileName().replace("&", "&&"));
+        if (gone)
+            text += " (soubor nenalezen)";
+        QAction* a = recentMenu_->addAction(text);
+        const QString tip =
+            gone ? path + " – soubor nenalezen, volbou jej odeberete ze seznamu" : path;
+        a->setToolTip(tip);
+        a->setStatusTip(tip);
         connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
     }
     recentMenu_->setEnabled(!list.isEmpty());
@@ -604,9 +875,12 @@ void MainWindow::pasteCells(const std::string& gridName, int col, int row,
     auto it = state_.grids.find(gridName);
     if (!descr || it == state_.grids.end() || block.empty())
         return;
+    InputChange change{descr->id, "vložení bloku do tabulky " + descr->idText};
+    const PageInputs before = pageInputs(state_, descr->id);
     // A block longer than the grid grows the row count, and its field.
     const int needed = row + static_cast<int>(block.size()) - 1;
     if (needed > it->second.rowCount() - 1 && !descr->rowCountField.empty()) {
+        change.rowCountField = descr->rowCountField;
         state_.fields[descr->rowCountField] = std::to_string(needed);
         if (const auto error = applyRowCount(descr->rowCountField)) {
             display(state_);
@@ -619,10 +893,15 @@ void MainWindow::pasteCells(const std::string& gridName, int col, int row,
         const int r = row + static_cast<int>(i);
         for (int j = 0; j < block[i].size(); ++j) {
             const int c = col + j;
-            if (c < grid.colCount() && r < grid.rowCount())
-                grid.setCell(c, r, block[i][j].toStdString());
+            if (c < grid.colCount() && r < grid.rowCount()) {
+                std::string text = block[i][j].toStdString();
+                change.cells.push_back({gridName, c, r, std::string(grid.cell(c, r)), text});
+                grid.setCell(c, r, std::move(text));
+            }
         }
     }
+    addDifferences(before, pageInputs(state_, descr->id), change);
+    history_->record(std::move(change), visit_);
     gridsTouched_ = true;
     display(state_);
     inputChanged(descr->id);
@@ -635,17 +914,18 @@ void MainWindow::clearCells(const std::string& gridName, int fromCol, int toCol,
     if (!descr || it == state_.grids.end())
         return;
     pages::Grid& grid = it->second;
-    bool any = false;
+    InputChange change{descr->id, "smazání buněk tabulky " + descr->idText};
     for (int r = std::max(1, fromRow); r <= toRow && r < grid.rowCount(); ++r) {
         for (int c = std::max(0, fromCol); c <= toCol && c < grid.colCount(); ++c) {
             if (!grid.cell(c, r).empty()) {
+                change.cells.push_back({gridName, c, r, std::string(grid.cell(c, r)), ""});
                 grid.setCell(c, r, std::string());
-                any = true;
             }
         }
     }
-    if (!any)
+    if (change.cells.empty())
         return;
+    history_->record(std::move(change), visit_);
     gridsTouched_ = true;
     display(state_);
     inputChanged(descr->id);
@@ -667,8 +947,18 @@ void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
     auto isEdit = [](PageView* page, const std::string& name, QWidget* w) {
         return page && page->edit(name) == w;
     };
-    if (isEdit(oldPage, oldName, old) && pages::isRowCountField(oldName))
+    if (isEdit(oldPage, oldName, old) && pages::isRowCountField(oldName)) {
+        const pages::PageId id = oldPage->descr().id;
+        InputChange change{id, "počet řádků " + pages::controlTitle(oldName)};
+        const PageInputs before = pageInputs(state_, id);
+        const pages::GridSpec* in = pages::inputGrid(oldPage->descr());
+        const int rows = in ? state_.grids[in->name].rowCount() : 0;
         error = applyRowCount(oldName);
+        addDifferences(before, pageInputs(state_, id), change);
+        if (!error && in && state_.grids[in->name].rowCount() != rows)
+            change.rowCountField = oldName;
+        history_->record(std::move(change), visit_);
+    }
     const std::string oldGroup = oldPage ? oldPage->radioGroupOf(old) : std::string();
     const std::string nowGroup = nowPage ? nowPage->radioGroupOf(now) : std::string();
     if (!oldGroup.empty() && oldGroup != nowGroup)
@@ -679,6 +969,8 @@ void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
         pages::fieldEnter(state_, nowName);
     display(state_);
     updateTitle();
+    // Typing after the focus has moved is another change.
+    ++visit_;
     if (error) {
         showError(*error);
         focusControl(oldName);

@@ -3,6 +3,7 @@
 // The window only shows a pages::State and hands every action to the page
 // engine; it holds no hydraulics of its own.
 
+#include "files/project.h"
 #include "pages/controls.h"
 #include "pages/state.h"
 
@@ -20,15 +21,20 @@ class QAction;
 class QApplication;
 class QMenu;
 class QTabWidget;
+class QTranslator;
 
 namespace brolk::ui {
 
+class HelpWindow;
+class History;
 class PageView;
 class Results;
+struct InputChange;
 
-// Qt's own dialogs and buttons in Czech when the regional settings are
-// Czech (the translation of Qt's base module, when it is installed).
-void loadQtTranslation(QApplication& app);
+// Qt's own dialogs and buttons in Czech, as the window is, whatever the
+// regional settings (the translation of Qt's base module, when it is
+// installed). The translator installed, nullptr when there is none.
+QTranslator* loadQtTranslation(QApplication& app);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -59,12 +65,28 @@ class MainWindow : public QMainWindow {
 
     // The design button of a page: runs the page and shows what it wrote.
     void runPage(pages::PageId page);
+    // F9, Ctrl+Enter: the design button of the page shown, as if clicked.
+    void runCurrentPage();
+    // The manual at an anchor ("" its beginning); F1 at what has the focus.
+    void showHelp(const QString& anchor);
+    void helpForFocus();
+    HelpWindow* helpWindow() const { return help_; }
     // "Novy": every page back to its defaults (without asking).
     void resetPages();
     // The file commands without their dialogs and without asking; false
     // when an error was shown.
     bool openProjectFile(const QString& path);
     bool saveProjectFile(const QString& path);
+    // "Otevřít příklad": the inputs of an example project, as a project not
+    // yet saved (the example itself is not written to).
+    bool openExampleFile(const QString& path);
+    // The folder of the example projects installed with the program.
+    static QString examplesFolder();
+
+    // The title block of the project ("Vlastnosti projektu…"), saved with
+    // its inputs.
+    const files::ProjectInfo& projectInfo() const { return info_; }
+    void setProjectInfo(const files::ProjectInfo& info);
 
     // The chart, the section and the report commands of the pages.
     Results* results() const { return results_; }
@@ -81,6 +103,7 @@ class MainWindow : public QMainWindow {
 
   private:
     void buildMenu();
+    void buildEditMenus();
     void buildPages();
     void buildAllPages();
 
@@ -98,8 +121,14 @@ class MainWindow : public QMainWindow {
     bool saveAs();
     void onNew();
     void onOpen();
+    void onOpenExample(const QString& path);
+    void editProjectInfo();
+    // Opens `path` into the pages and the title block; false when an error
+    // was shown.
+    bool loadProject(const QString& path);
     void openRecent(const QString& path);
     void rememberProject(const QString& path);
+    void forgetProject(const QString& path);
     void updateRecentMenu();
     void updateTitle();
     void markSaved();
@@ -119,6 +148,8 @@ class MainWindow : public QMainWindow {
     void clearCells(const std::string& grid, int fromCol, int toCol, int fromRow, int toRow);
 
     void onFocusChanged(QWidget* old, QWidget* now);
+    // Undo (`undo` = true) or redo of a recorded change of the inputs.
+    void applyChange(const InputChange& change, bool undo);
 
     // The page a widget stands on, nullptr when none.
     PageView* pageOfWidget(const QWidget* w) const;
@@ -136,6 +167,8 @@ class MainWindow : public QMainWindow {
     std::map<std::string, int> savedRadios_;
     bool gridsTouched_ = false;
     QString projectPath_;
+    files::ProjectInfo info_;
+    files::ProjectInfo savedInfo_;
 
     std::map<pages::PageId, bool> hasResults_;
     std::map<pages::PageId, bool> stale_;
@@ -143,6 +176,12 @@ class MainWindow : public QMainWindow {
     // Typed rows of the input grids beyond their row count: kept, not shown,
     // not read by a run, for as long as the window lives (grid -> row -> cells).
     std::map<std::string, std::map<int, std::vector<std::string>>> hiddenRows_;
+
+    // Undo and redo per page; typing in one visit of a field is one change.
+    History* history_ = nullptr;
+    int visit_ = 0;
+    QAction* runAction_ = nullptr;
+    HelpWindow* help_ = nullptr;
 
     QMetaObject::Connection focusConnection_;
     QTabWidget* tabs_ = nullptr;

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "pages/engine.h"
 #include "pages/messages.h"
+#include "ui/gridpair.h"
 #include "ui/gridview.h"
 #include "ui/pagelayout.h"
 
@@ -18,12 +19,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -194,6 +198,74 @@ void PageView::ensureBuilt() {
         display(*s);
     }
     emit built();
+    // After the result grid has found its place (in the result tabs).
+    orderTabs();
+}
+
+// Tab follows the reading order of the page, group by group: band by band
+// (the part above the coefficient group, the group with its m and t fields,
+// the part below it), in each band the left column down, then the middle
+// column down, line by line left to right; then the design button and the
+// outputs, the input grid, the result tabs with the result grid, and the
+// message field.
+void PageView::orderTabs() {
+    std::set<std::string> itemFields;
+    for (const RadioSpec& r : descr_.radios) {
+        itemFields.insert(r.item2Field);
+        itemFields.insert(r.item3Field);
+    }
+    std::vector<QWidget*> chain;
+    auto fields = [&](Column column, int fromY, int toY) {
+        std::vector<const FieldSpec*> in;
+        for (const FieldSpec& f : descr_.fields) {
+            const FieldPlace& at = placeOf(f);
+            if (at.column == column && at.y >= fromY && at.y < toY &&
+                f.kind != FieldKind::Message && !itemFields.count(f.name))
+                in.push_back(&f);
+        }
+        std::stable_sort(in.begin(), in.end(), [this](const FieldSpec* a, const FieldSpec* b) {
+            const FieldPlace& pa = placeOf(*a);
+            const FieldPlace& pb = placeOf(*b);
+            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+        });
+        for (const FieldSpec* f : in)
+            chain.push_back(edits_.at(f->name));
+    };
+    auto band = [&](int fromY, int toY) {
+        fields(Column::Left, fromY, toY);
+        fields(Column::Middle, fromY, toY);
+    };
+    if (descr_.radios.empty()) {
+        band(INT_MIN, INT_MAX);
+    } else {
+        band(INT_MIN, layout_.radioY);
+        for (const RadioSpec& r : descr_.radios) {
+            QButtonGroup* group = radios_.at(r.name);
+            for (int i = 0; i < static_cast<int>(r.items.size()); ++i)
+                if (QAbstractButton* b = group->button(i))
+                    chain.push_back(b);
+            for (const std::string* item : {&r.item2Field, &r.item3Field})
+                if (QLineEdit* e = edit(*item))
+                    chain.push_back(e);
+        }
+        band(layout_.radioY, INT_MAX);
+    }
+    if (button_)
+        chain.push_back(button_);
+    fields(Column::Result, INT_MIN, INT_MAX);
+    if (const GridSpec* in = pages::inputGrid(descr_))
+        chain.push_back(grids_.at(in->name));
+    GridView* result = grids_.at(pages::resultGrid(descr_).name);
+    for (QWidget* w = result->parentWidget(); w && w != this; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            chain.push_back(tabs->tabBar());
+    chain.push_back(result);
+    for (const FieldSpec& f : descr_.fields)
+        if (f.kind == FieldKind::Message)
+            chain.push_back(edits_.at(f.name));
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    tabChain_ = std::move(chain);
 }
 
 const FieldPlace& PageView::placeOf(const FieldSpec& f) const {
@@ -227,6 +299,20 @@ std::string PageView::radioGroupOf(const QWidget* w) const {
     return {};
 }
 
+// Ctrl+Z and Ctrl+Y in a field are the window's undo and redo of the page,
+// not the field's own: the field leaves these keys to the window's menu.
+bool PageView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const QKeySequence keys(k->keyCombination());
+        if (k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo) ||
+            keys == QKeySequence(Qt::CTRL | Qt::Key_Y) ||
+            keys == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void PageView::addExtraWidget(QWidget* widget, int stretch) {
     placeExtra_(widget, stretch);
 }
@@ -253,6 +339,7 @@ QLineEdit* PageView::buildEdit(const FieldSpec& f) {
     }
     edits_[name] = e;
     fieldSpecs_[e] = &f;
+    e->installEventFilter(this);
     restyle(e);
     connect(e, &QLineEdit::textChanged, this, [this, e, name](const QString& text) {
         restyle(e);
@@ -513,6 +600,7 @@ void PageView::addLine(QGridLayout* g, const Line& line, int row, int baseCol, i
         b->setObjectName(qs(desc.buttonName));
         b->setMinimumWidth(layout_.buttonW);
         b->setEnabled(pages::pageCalculates(desc.id));
+        b->setToolTip("Spustí výpočet stránky (F9, Ctrl+Enter).");
         const PageId id = desc.id;
         connect(b, &QPushButton::clicked, this, [this, id] { emit designClicked(id); });
         button_ = b;
@@ -714,11 +802,22 @@ void PageView::build() {
         g->setVerticalSpacing(12);
         g->addWidget(input, 0, 0, Qt::AlignTop | Qt::AlignLeft);
         g->addWidget(result, 0, 1, Qt::AlignTop | Qt::AlignLeft);
-        const GridSpec* in = pages::inputGrid(desc);
-        if (in)
-            g->addWidget(buildGrid(*in), 1, 0, Qt::AlignLeft);
-        // The result grid takes the room the window gains.
-        g->addWidget(buildGrid(pages::resultGrid(desc)), 1, 1);
+        // The result grid takes the room the window gains. Beside it the
+        // input grid, numbered as it is, its rows level with the results.
+        GridView* result = buildGrid(pages::resultGrid(desc));
+        result->showRowNumbers();
+        if (const GridSpec* in = pages::inputGrid(desc)) {
+            GridView* input = buildGrid(*in);
+            input->showRowNumbers();
+            auto* holder = new QWidget;
+            holder->setObjectName(input->objectName() + "Holder");
+            auto* box = new QVBoxLayout(holder);
+            box->setContentsMargins(0, 0, 0, 0);
+            box->addWidget(input);
+            g->addWidget(holder, 1, 0, Qt::AlignLeft);
+            new GridPair(input, result, holder);
+        }
+        g->addWidget(result, 1, 1);
         placeExtra_ = [g](QWidget* w, int stretch) {
             auto* box = qobject_cast<QBoxLayout*>(
                 g->itemAtPosition(1, 2) ? g->itemAtPosition(1, 2)->layout() : nullptr);

@@ -51,6 +51,10 @@ class PageView : public QWidget {
 
     // The radio group whose item buttons include w, or "" when none.
     std::string radioGroupOf(const QWidget* w) const;
+    // The design button (nullptr until the page is built).
+    QPushButton* designButton() const { return button_; }
+    // What Tab goes through, in the page's reading order.
+    const std::vector<QWidget*>& tabChain() const { return tabChain_; }
 
     // Writes the page's controls from the state, touching only what differs.
     // No signal of the page is emitted meanwhile.
@@ -95,10 +99,14 @@ class PageView : public QWidget {
     // The cells of rows fromRow..toRow, columns fromCol..toCol to be emptied.
     void cellsCleared(const std::string& grid, int fromCol, int toCol, int fromRow, int toRow);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct Line; // what stands on one line of a column
 
     void build();
+    void orderTabs();
     std::vector<Line> linesOf(Column column, int fromY, int toY) const;
     void addLine(QGridLayout* g, const Line& line, int row, int baseCol, int span);
     QWidget* buildColumn(Column column, int fromY, int toY);
@@ -127,6 +135,7 @@ class PageView : public QWidget {
     std::map<std::string, QLineEdit*> edits_;
     std::map<std::string, GridView*> grids_;
     std::map<std::string, QButtonGroup*> radios_;
+    std::vector<QWidget*> tabChain_;
     std::map<std::string, FieldMark> marks_; // see setMarks
 };
 

@@ -43,6 +43,8 @@ brolk_pdf_write(const brolk::cli::PdfRequest* request, std::string* error) {
     in.projectFile = QFile::decodeName(request->projectFile.c_str());
     in.when = QDateTime::currentDateTime();
     in.separator = request->separator;
+    if (request->info)
+        in.info = *request->info;
     if (request->findings)
         in.findings = *request->findings;
     const auto e = brolk::ui::writeReportPdf(in, QFile::decodeName(request->path.c_str()));

@@ -1,10 +1,16 @@
 #pragma once
-// The printable report of a page: title, page, date and project file; every
-// input with its label, symbol and unit as entered; the discharge-coefficient
-// method; the governing values and the page's message; the design chart and
-// the basin section; the result table (on ZMK pages with the input columns),
-// its header repeated on every printed page. A4, Czech.
+// The printable report of a page, a document to sign: the title block (the
+// project's entries, the project file, the page, the program and its
+// version); the method of the page in words; every input with its label,
+// symbol and unit as entered; the discharge-coefficient method; the governing
+// values and the page's message; the findings of the design checks; the
+// design chart and the basin section; the result table (on ZMK pages with the
+// input columns), its header repeated on every printed page. Every page ends
+// with the title, the date and "strana x z N"; results that no longer match
+// the inputs get a red band at the top of every page. One decimal separator
+// throughout, the regional one. A4, Czech.
 
+#include "files/project.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
@@ -13,13 +19,11 @@
 #include <QDateTime>
 #include <QString>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
 class QPagedPaintDevice;
-class QTextDocument;
 QT_END_NAMESPACE
 
 namespace brolk::ui {
@@ -31,18 +35,14 @@ struct ReportInput {
     QString projectFile;                 // empty when the inputs were never saved or opened
     QDateTime when;
     char separator = '.';
-    int sketchRow = -1; // the row of the section; -1 the default row
-    // The design checks of the last run, none before a run; stale when the
-    // results no longer match the inputs.
-    std::optional<std::vector<pages::Finding>> findings;
-    bool findingsStale = false;
+    int sketchRow = -1;                   // the row of the section; -1 the default row
+    files::ProjectInfo info;              // the title block
+    bool stale = false;                   // the results no longer match the inputs
+    std::vector<pages::Finding> findings; // of the design checks on the last run
 };
 
-// The report as a document laid out for `device` (A4 with its margins).
-std::unique_ptr<QTextDocument> reportDocument(const ReportInput& in, QPagedPaintDevice& device);
-
-// Prints the report on a printer or a PDF writer.
-void printReport(const ReportInput& in, QPagedPaintDevice& device);
+// Prints the report on a printer or a PDF writer; the number of pages.
+int printReport(const ReportInput& in, QPagedPaintDevice& device);
 
 // The report as the bytes of a PDF file.
 QByteArray reportPdf(const ReportInput& in);

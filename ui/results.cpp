@@ -17,8 +17,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
@@ -167,26 +169,30 @@ void Results::show(Panel& p) {
     if (!p.chart)
         return; // the page is not built yet; it shows the plot when it is
     const char sep = hooks_.separator();
-    p.chart->setPlot(p.plot, sep);
     p.sketch->setPlot(p.plot, sep);
+    // A ZMK page marks in the chart the row of the section.
+    p.chart->setPlot(p.plot, sep, p.zmk ? p.sketch->row() : -1);
+    p.chart->setStale(p.stale);
+    p.sketch->setStale(p.stale);
     showFindings(p);
 }
 
-void Results::showChecks(PageId page, std::vector<pages::Finding> findings) {
-    auto it = panels_.find(page);
-    if (it == panels_.end())
-        return;
-    it->second.findings = std::move(findings);
-    it->second.stale = false;
-    showFindings(it->second);
+void Results::setStale(PageId page, bool stale) {
+    Panel& p = panels_[page];
+    p.stale = stale;
+    p.checksStale = stale;
+    if (p.chart) {
+        p.chart->setStale(stale);
+        p.sketch->setStale(stale);
+    }
+    showFindings(p);
 }
 
-void Results::setStale(PageId page, bool stale) {
-    auto it = panels_.find(page);
-    if (it == panels_.end() || it->second.stale == stale)
-        return;
-    it->second.stale = stale;
-    showFindings(it->second);
+void Results::setFindings(PageId page, std::vector<pages::Finding> findings) {
+    Panel& p = panels_[page];
+    p.findings = std::move(findings);
+    p.checksStale = false;
+    showFindings(p);
 }
 
 namespace {
@@ -213,7 +219,7 @@ void Results::showFindings(Panel& p) {
                 continue;
             PageView::FieldMark& m = marks[f.field];
             m.error = m.error || f.severity == pages::Severity::Error;
-            m.stale = p.stale;
+            m.stale = p.checksStale;
             m.text += (m.text.isEmpty() ? QString() : QStringLiteral("\n")) +
                       qs(pages::severityWord(f.severity)) + QStringLiteral(": ") + qs(f.text);
         }
@@ -251,8 +257,8 @@ void Results::showFindings(Panel& p) {
             auto* item = new QTableWidgetItem(texts[c]);
             item->setData(Qt::UserRole, static_cast<int>(i));
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            item->setForeground(p.stale ? grey : c == 0 ? colour : QColor(Qt::black));
-            item->setToolTip(p.stale ? staleTip : qs(f.text));
+            item->setForeground(p.checksStale ? grey : c == 0 ? colour : QColor(Qt::black));
+            item->setToolTip(p.checksStale ? staleTip : qs(f.text));
             if (c == 0)
                 item->setIcon(style->standardIcon(icon));
             p.checks->setItem(static_cast<int>(i), c, item);
@@ -325,8 +331,9 @@ QString Results::checksSummary(const std::vector<pages::Finding>& findings) {
 void Results::clear() {
     for (auto& [id, p] : panels_) {
         p.plot = pages::Plot{};
-        p.findings.reset();
         p.stale = false;
+        p.checksStale = false;
+        p.findings.reset();
         show(p);
         if (!p.chart)
             showFindings(p); // the marks of a page not built yet
@@ -396,14 +403,42 @@ ReportInput Results::reportInput(PageId page) const {
     in.projectFile = projectFile_;
     in.when = QDateTime::currentDateTime();
     in.separator = hooks_.separator();
+    in.info = info_;
     auto it = panels_.find(page);
-    if (it != panels_.end()) {
-        in.findings = it->second.findings;
-        in.findingsStale = it->second.stale;
-    }
     if (const BasinSketch* s = it == panels_.end() ? nullptr : it->second.sketch; s && s->data())
         in.sketchRow = s->row();
+    if (it != panels_.end()) {
+        in.stale = it->second.stale;
+        in.findings = it->second.findings.value_or(std::vector<pages::Finding>());
+    }
     return in;
+}
+
+bool Results::confirmCurrent(PageId page) {
+    auto it = panels_.find(page);
+    if (it == panels_.end() || !it->second.stale)
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Brolk"),
+                    QStringLiteral("Výsledky neodpovídají zadání. Přepočítat?"),
+                    QMessageBox::NoButton, window_);
+    box.setObjectName("staleResults");
+    QPushButton* again = box.addButton(QStringLiteral("&Přepočítat"), QMessageBox::AcceptRole);
+    QPushButton* asIs =
+        box.addButton(QStringLiteral("&Tisknout tak, jak je"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Z&rušit"), QMessageBox::RejectRole);
+    again->setObjectName("recalculate");
+    asIs->setObjectName("printAsIs");
+    cancel->setObjectName("cancel");
+    box.setDefaultButton(again);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == again) {
+        // A run that fails leaves the mark, and the report carries it.
+        if (runPage_)
+            runPage_(page);
+        return true;
+    }
+    return box.clickedButton() == asIs;
 }
 
 std::optional<QString> Results::exportCsv(PageId page, const QString& path) const {
@@ -419,6 +454,8 @@ std::optional<QString> Results::exportPdf(PageId page, const QString& path) cons
 }
 
 void Results::print() {
+    if (!confirmCurrent(hooks_.currentPage()))
+        return;
     const ReportInput in = reportInput(hooks_.currentPage());
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -431,6 +468,8 @@ void Results::print() {
 
 void Results::exportPdfDialog() {
     const PageId page = hooks_.currentPage();
+    if (!confirmCurrent(page))
+        return;
     const QString suggested =
         QString::fromStdString(pages::pageSpec(page).idText) + QStringLiteral(".pdf");
     const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Export PDF"),

@@ -5,6 +5,7 @@
 // PDF…" and "Export CSV…" of the menu "Soubor". The window tells it of every
 // run and reset; it reads the state and never changes it.
 
+#include "files/project.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
@@ -54,15 +55,22 @@ class Results : public QObject {
 
     // A run of the page: the chart and the section follow it.
     void showRun(pages::PageId page, const pages::Plot& plot);
-    // The findings of the design checks of the page's run: the tab
-    // "Kontrola (N)" lists them, the fields they concern are outlined.
-    void showChecks(pages::PageId page, std::vector<pages::Finding> findings);
-    // The page's results no longer match its inputs: so do the findings.
-    void setStale(pages::PageId page, bool stale);
     // "Novy": every chart, section and list of findings empty.
     void clear();
     // The project file last opened or saved (for the report).
     void setProjectFile(const QString& path) { projectFile_ = path; }
+    // The title block of the project (for the report).
+    void setProjectInfo(const files::ProjectInfo& info) { info_ = info; }
+    // Whether the page's results no longer match its inputs: the chart, the
+    // section and the findings carry the mark, and printing or exporting the
+    // report asks first.
+    void setStale(pages::PageId page, bool stale);
+    // The findings of the design checks on the page's last run: the tab
+    // "Kontrola (N)" lists them, the fields they concern are outlined. They
+    // are the run's own, not stale, whatever the run left.
+    void setFindings(pages::PageId page, std::vector<pages::Finding> findings);
+    // How "Přepočítat" runs a page before its report is printed.
+    void setRunPage(std::function<void(pages::PageId)> run) { runPage_ = std::move(run); }
 
     ChartView* chart(pages::PageId page) const;
     BasinSketch* sketch(pages::PageId page) const;
@@ -80,6 +88,11 @@ class Results : public QObject {
     std::optional<QString> exportCsv(pages::PageId page, const QString& path) const;
     std::optional<QString> exportPdf(pages::PageId page, const QString& path) const;
     ReportInput reportInput(pages::PageId page) const;
+    // Before the report of a page whose results are stale: "Výsledky
+    // neodpovídají zadání. Přepočítat?" Přepočítat runs the page, "Tisknout
+    // tak, jak je" keeps the results (the report carries the mark); false
+    // when the user cancels.
+    bool confirmCurrent(pages::PageId page);
 
   private:
     struct Panel {
@@ -90,8 +103,9 @@ class Results : public QObject {
         QTableWidget* checks = nullptr;
         pages::Plot plot;
         std::optional<std::vector<pages::Finding>> findings; // none before a run
-        bool stale = false;
         bool zmk = false;
+        bool stale = false;       // the results no longer match the inputs
+        bool checksStale = false; // nor the findings: an input changed since their run
     };
     void setUp(PageView* page);
     // The panel of a page with its widgets (the page is built if need be).
@@ -106,6 +120,8 @@ class Results : public QObject {
     QWidget* window_;
     Hooks hooks_;
     QString projectFile_;
+    files::ProjectInfo info_;
+    std::function<void(pages::PageId)> runPage_;
     std::map<pages::PageId, Panel> panels_;
 };
 

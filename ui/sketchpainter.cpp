@@ -58,36 +58,48 @@ void arrowHead(QPainter& p, QPointF tip, QPointF from) {
 
 // Labels of the dimension lines are placed after all lines are drawn, each
 // moved clear of the labels before it, so that short dimensions next to each
-// other stay readable.
+// other stay readable. A label that finds no free place inside `area` (the
+// room between the caption and the note) is left out.
 struct Label {
     QRectF rect; // the text's box
     QString text;
 };
 
-void placeLabels(QPainter& p, std::vector<Label>& labels, const QRectF& area) {
+void placeLabels(QPainter& p, std::vector<Label>& labels, const QRectF& area, SketchTexts& out) {
     const QFontMetricsF fm(p.font());
-    std::vector<QRectF> placed;
-    for (Label& l : labels) {
-        QRectF r = l.rect;
-        // Inside the sketch.
+    auto inside = [&](QRectF r) {
         r.moveLeft(std::clamp(r.left(), area.left() + 1,
                               std::max(area.left() + 1, area.right() - r.width() - 1)));
         r.moveTop(std::clamp(r.top(), area.top() + 1,
                              std::max(area.top() + 1, area.bottom() - r.height() - 1)));
-        const QRectF start = r;
-        for (int k = 1; k < 12; ++k) {
-            const bool clear = std::none_of(placed.begin(), placed.end(),
-                                            [&](const QRectF& o) { return o.intersects(r); });
-            if (clear)
+        return r;
+    };
+    auto fits = [&](const QRectF& r) {
+        return area.contains(r) && std::none_of(out.labels.begin(), out.labels.end(),
+                                                [&](const QRectF& o) { return o.intersects(r); });
+    };
+    for (Label& l : labels) {
+        const QRectF start = inside(l.rect);
+        std::optional<QRectF> at;
+        // Up, down, further up, further down …; then the same beside.
+        for (double dx : {0.0, -0.5 * start.width(), 0.5 * start.width()}) {
+            for (int k = 0; k < 16 && !at; ++k) {
+                const double step = (start.height() + 1) * ((k + 1) / 2);
+                const QRectF r = inside(start.translated(dx, k == 0 ? 0 : k % 2 ? -step : step));
+                if (fits(r))
+                    at = r;
+            }
+            if (at)
                 break;
-            // Up, down, further up, further down …
-            const double step = (r.height() + 1) * ((k + 1) / 2);
-            r = start.translated(0, k % 2 ? -step : step);
         }
-        placed.push_back(r);
-        p.fillRect(r, QColor(255, 255, 255, 215));
+        if (!at) {
+            ++out.labelsLeftOut;
+            continue;
+        }
+        out.labels.push_back(*at);
+        p.fillRect(*at, QColor(255, 255, 255, 215));
         p.setPen(kDim);
-        p.drawText(QPointF(r.left() + 1, r.top() + fm.ascent()), l.text);
+        p.drawText(QPointF(at->left() + 1, at->top() + fm.ascent()), l.text);
     }
 }
 
@@ -147,6 +159,8 @@ std::optional<SketchData> sketchData(const pages::Plot& plot, int row) {
         return std::nullopt;
     const pages::PlotRow& r = plot.rows[static_cast<std::size_t>(row)];
     SketchData s;
+    s.row = r.row;
+    s.design = row == plot.design;
     s.p = key(plot, "p");
     s.nu = key(plot, "nu");
     s.s = key(plot, "s");
@@ -188,10 +202,16 @@ std::optional<SketchData> sketchData(const pages::Plot& plot, int row) {
 int defaultSketchRow(const pages::Plot& plot) {
     if (plot.design >= 0 && sketchData(plot, plot.design))
         return plot.design;
-    for (int i = 0; i < static_cast<int>(plot.rows.size()); ++i)
-        if (sketchData(plot, i))
-            return i;
-    return -1;
+    int deepest = -1;
+    double d = 0;
+    for (int i = 0; i < static_cast<int>(plot.rows.size()); ++i) {
+        const auto s = sketchData(plot, i);
+        if (s && (deepest < 0 || s->d >= d)) {
+            deepest = i;
+            d = s->d;
+        }
+    }
+    return deepest;
 }
 
 namespace {
@@ -213,17 +233,19 @@ struct Section {
     double jumpEnd = 0;                       // where it ends
     double yTop = 0, yBot = 0, ySpan = 0;
     double xMin = 0, xMax = 0;
-    double lineH = 0; // height of a line of text
-    QRectF box;       // where the drawing goes, inside the margins for labels
+    double lineH = 0;  // height of a line of text
+    int rowsBelow = 0; // dimension lines under the floor: L_v, L_p
+    QRectF box;        // where the drawing goes, inside the margins for labels
     Frame f{};
     double exaggeration = 1; // vertical scale over horizontal scale
 
     explicit Section(const SketchData& data) : k(data) {}
 };
 
-// The horizontal and vertical extent of the section and its frame; false when
-// the area leaves too little room.
-bool layOut(Section& s, const QRectF& area, double lineH) {
+// The horizontal and vertical extent of the section and its frame inside
+// `area` less `top` for the caption and `bottom` for the note; false when
+// that leaves too little room.
+bool layOut(Section& s, const QRectF& area, double lineH, double top, double bottom) {
     const SketchData& k = s.k;
     s.hasL = k.Lv.has_value();
     s.L = s.hasL ? *k.Lv : std::max({6 * (k.h2 - k.h1), 2 * k.h2, 1.0});
@@ -253,9 +275,12 @@ bool layOut(Section& s, const QRectF& area, double lineH) {
     s.yTop += 0.08 * s.ySpan;
     s.yBot -= 0.10 * s.ySpan;
 
-    // Room for the title, the labels and the dimension lines.
+    // Room for the caption, the labels beside the drawing, the lengths under
+    // the basin floor (the floor lies above the bottom of the box) and the note.
     s.lineH = lineH;
-    s.box = area.adjusted(lineH * 6.5, lineH * 1.8, -lineH * 6.5, -lineH * 4.2);
+    s.rowsBelow = (s.hasL ? 1 : 0) + (k.chute && k.Lp ? 1 : 0);
+    const double below = lineH * 0.8 + s.rowsBelow * (lineH * 1.3) + 6;
+    s.box = area.adjusted(lineH * 6.5, top + lineH * 0.4, -lineH * 6.5, -bottom - below);
     if (s.box.width() < 40 || s.box.height() < 30)
         return false;
     s.xMin = -s.up;
@@ -418,7 +443,8 @@ void drawBody(QPainter& p, const Section& s, const Outline& o) {
 // The dimension lines with their labels: h1 at the toe, h2 at the end of the
 // jump, d at the end sill, hd downstream, the structure upstream; L_v under
 // the floor and L_p under it below a můstek.
-void drawDimensions(QPainter& p, const Section& s, const QRectF& area, char sep) {
+void drawDimensions(QPainter& p, const Section& s, const QRectF& labelArea, char sep,
+                    SketchTexts& out) {
     const SketchData& k = s.k;
     const Frame& f = s.f;
     const double L = s.L, lineH = s.lineH;
@@ -455,34 +481,64 @@ void drawDimensions(QPainter& p, const Section& s, const QRectF& area, char sep)
         vDim(p, labels, f(0, 0).x() - 8, f(0, 0).y(), f(0, s.lipY).y(),
              QStringLiteral("p = ") + m(s.lipY), true);
     }
-    double yDim = std::max(floorL.y(), f(0, 0).y()) + gap + lineH * 1.6;
-    if (s.hasL) {
-        hDim(p, labels, yDim, floorL.x(), floorR.x(), QStringLiteral("Lv = ") + m(L));
+    // The lengths under the floor, one row each, as layOut left room for.
+    double yDim = std::max(floorL.y(), f(0, 0).y()) + gap + lineH * 1.3;
+    auto length = [&](double x1, const QString& label) {
+        hDim(p, labels, yDim, floorL.x(), x1, label);
+        out.lengths.push_back(QRectF(QPointF(std::min(floorL.x(), x1), yDim - 4),
+                                     QPointF(std::max(floorL.x(), x1), yDim + 4)));
         yDim += lineH * 1.3;
-    }
-    if (k.chute && k.Lp) {
-        hDim(p, labels, yDim, floorL.x(), f(std::min(*k.Lp, 0.9 * L), 0).x(),
-             QStringLiteral("Lp = ") + m(*k.Lp));
-    }
-    placeLabels(p, labels, area.adjusted(0, lineH * 1.5, 0, -lineH * 2.6));
+    };
+    if (s.hasL)
+        length(floorR.x(), QStringLiteral("Lv = ") + m(L));
+    if (k.chute && k.Lp)
+        length(f(std::min(*k.Lp, 0.9 * L), 0).x(), QStringLiteral("Lp = ") + m(*k.Lp));
+    placeLabels(p, labels, labelArea, out);
 }
 
-// The title and the note on the scales under the section.
-void drawCaption(QPainter& p, const Section& s, const QRectF& area, char sep) {
+// The caption: which row, its discharge and the basin depth at which h1 and
+// h2 are drawn (the page's fields and table give them at d = 0).
+struct Caption {
+    QString title;
+    QString depths;
+};
+
+Caption captionOf(const SketchData& k, char sep) {
+    Caption c;
+    const QString q = formatNumber(k.Q, 1, sep);
+    c.title = k.design
+                  ? QStringLiteral("Podélný řez vývarem – návrhový průtok Q = %1 m³/s "
+                                   "(řádek %2)")
+                        .arg(q)
+                        .arg(k.row)
+                  : QStringLiteral("Podélný řez vývarem – řádek %1, Q = %2 m³/s").arg(k.row).arg(q);
+    const QString d = formatNumber(k.d, 2, sep);
+    if (k.d <= 0)
+        c.depths = QStringLiteral("h1 a h2 při d = %1 m (dno vývaru v úrovni dna koryta).").arg(d);
+    else if (k.design)
+        c.depths = QStringLiteral("h1 a h2 při návrhové hloubce vývaru d = %1 m; pole h1 a h2 "
+                                  "stránky jsou při d = 0.")
+                       .arg(d);
+    else
+        c.depths = QStringLiteral("h1 a h2 při hloubce vývaru d = %1 m; sloupce h1 a h2 tabulky "
+                                  "jsou při d = 0.")
+                       .arg(d);
+    return c;
+}
+
+} // namespace
+
+QString sketchCaption(const SketchData& data, char separator) {
+    const Caption c = captionOf(data, separator);
+    return c.title + '\n' + c.depths;
+}
+
+namespace {
+
+// The note on the scales under the section.
+QString noteOf(const Section& s, char sep) {
     const SketchData& k = s.k;
-    const double lineH = s.lineH, exaggeration = s.exaggeration;
-    p.setPen(Qt::black);
-    QFont bold = p.font();
-    bold.setBold(true);
-    p.setFont(bold);
-    QString title =
-        QStringLiteral("Podélný řez vývarem, Q = %1 m³/s").arg(formatNumber(k.Q, 1, sep));
-    title = QFontMetricsF(bold).elidedText(title, Qt::ElideRight, area.width() - 16);
-    p.drawText(QRectF(area.left() + 6, area.top() + 3, area.width() - 12, lineH * 1.4),
-               Qt::AlignLeft | Qt::AlignVCenter, title);
-    QFont plain = bold;
-    plain.setBold(false);
-    p.setFont(plain);
+    const double exaggeration = s.exaggeration;
     QString note;
     if (std::abs(exaggeration - 1) < 0.05)
         note = QStringLiteral("Výšky a délky ve stejném měřítku.");
@@ -497,9 +553,21 @@ void drawCaption(QPainter& p, const Section& s, const QRectF& area, char sep) {
                     .arg(formatNumber(*k.eps, 3, sep));
     if (!s.hasL)
         note += QStringLiteral(" Délka vývaru neurčena, kresleno schematicky.");
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.drawText(QRectF(area.left() + 6, area.bottom() - lineH * 2.6, area.width() - 12, lineH * 2.5),
-               Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, note);
+    return note;
+}
+
+constexpr int kWrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+// The height of a text wrapped at word boundaries into `width`.
+double wrappedHeight(const QFont& font, double width, const QString& text) {
+    return QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), kWrap, text).height();
+}
+
+// Writes a wrapped text from the top left of `box` and records where.
+void drawWrapped(QPainter& p, const QRectF& box, const QString& text, SketchTexts& out) {
+    const QRectF used = QFontMetricsF(p.font()).boundingRect(box, kWrap, text);
+    p.drawText(box, kWrap, text);
+    out.caption.push_back(used);
 }
 
 // A text in place of the section.
@@ -510,26 +578,72 @@ void drawNotice(QPainter& p, const QRectF& area, const QString& text, int flags)
 
 } // namespace
 
-void paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData>& data, char sep,
-                 const QString& emptyText) {
+SketchTexts paintSketch(QPainter& p, const QRectF& area, const std::optional<SketchData>& data,
+                        char sep, const QString& emptyText) {
+    SketchTexts out;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(area, Qt::white);
     if (!data) {
         drawNotice(p, area.adjusted(8, 8, -8, -8), emptyText, Qt::AlignCenter | Qt::TextWordWrap);
         p.restore();
-        return;
+        return out;
     }
+    const QFont plain = p.font();
+    QFont bold = plain;
+    bold.setBold(true);
+    const double lineH = QFontMetricsF(plain).height();
+    const double textW = std::max(area.width() - 12, 1.0);
+    const Caption caption = captionOf(*data, sep);
+    const double titleH = wrappedHeight(bold, textW, caption.title);
+    const double top = 3 + titleH + wrappedHeight(plain, textW, caption.depths) + lineH * 0.2;
+
+    // The note tells the scales, and the scales follow the room it leaves.
     Section s(*data);
-    if (!layOut(s, area, QFontMetricsF(p.font()).height())) {
-        drawNotice(p, area, QStringLiteral("Málo místa pro řez."), Qt::AlignCenter);
-        p.restore();
-        return;
+    double noteH = lineH;
+    QString note;
+    for (int pass = 0; pass < 4; ++pass) {
+        if (!layOut(s, area, lineH, top, noteH + lineH * 0.3)) {
+            drawNotice(p, area, QStringLiteral("Málo místa pro řez."), Qt::AlignCenter);
+            p.restore();
+            return out;
+        }
+        note = noteOf(s, sep);
+        const double needed = wrappedHeight(plain, textW, note);
+        if (needed <= noteH)
+            break;
+        noteH = needed;
     }
     drawBody(p, s, outline(s));
-    drawDimensions(p, s, area, sep);
-    drawCaption(p, s, area, sep);
+    const double bottom = noteH + lineH * 0.3;
+    drawDimensions(
+        p, s, QRectF(area.left(), area.top() + top, area.width(), area.height() - top - bottom),
+        sep, out);
+
+    p.setPen(Qt::black);
+    p.setFont(bold);
+    drawWrapped(p, QRectF(area.left() + 6, area.top() + 3, textW, titleH), caption.title, out);
+    p.setFont(plain);
+    drawWrapped(p, QRectF(area.left() + 6, area.top() + 3 + titleH, textW, top), caption.depths,
+                out);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    drawWrapped(p, QRectF(area.left() + 6, area.bottom() - noteH - 2, textW, noteH), note, out);
     p.restore();
+    return out;
+}
+
+QRectF paintStaleBand(QPainter& p, const QRectF& area) {
+    p.save();
+    QFont bold = p.font();
+    bold.setBold(true);
+    p.setFont(bold);
+    const double h = std::min(QFontMetricsF(bold).height() * 1.5, area.height());
+    const QRectF band(area.left(), area.top(), area.width(), h);
+    p.fillRect(band, QColor(0xc0, 0x1f, 0x1f));
+    p.setPen(Qt::white);
+    p.drawText(band, Qt::AlignCenter, QStringLiteral("Výsledky neodpovídají zadání"));
+    p.restore();
+    return area.adjusted(0, h, 0, 0);
 }
 
 } // namespace brolk::ui

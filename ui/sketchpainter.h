@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QPainter;
@@ -20,6 +21,8 @@ namespace brolk::ui {
 
 // What the section shows, taken from a row and the structure of a run.
 struct SketchData {
+    int row = 0;            // the data row of the result grid (1 …)
+    bool design = false;    // the design row of a VMK series
     bool chute = false;     // a chute ending in a můstek, else a weir
     bool divergent = false; // the basin walls widen (ε given)
     double Q = 0;
@@ -37,14 +40,37 @@ struct SketchData {
 // the depths a section needs (hd, h1, h2) or the structure is unknown.
 std::optional<SketchData> sketchData(const pages::Plot& plot, int row);
 
-// The row a page shows by default: the design row, else the first row that
-// can be drawn; -1 when none.
+// The row a page shows by default: the design row of a VMK series, else the
+// row that needs the deepest basin (of equal depths the later row; a row
+// without a basin depth counts with 0); -1 when no row can be drawn.
 int defaultSketchRow(const pages::Plot& plot);
+
+// The caption of the section, in two lines: the row (on a VMK page the
+// design discharge) with its discharge, and the basin depth d at which h1
+// and h2 are drawn.
+QString sketchCaption(const SketchData& data, char separator);
+
+// Where the texts of a drawn section stand: the caption above it and the
+// note on the scales below it, the labels of the dimension lines, and the
+// dimension lines under the basin floor. Labels that find no free place are
+// left out rather than drawn over another text.
+struct SketchTexts {
+    std::vector<QRectF> caption; // the title lines and the note
+    std::vector<QRectF> labels;
+    std::vector<QRectF> lengths; // the L_v and L_p lines with their ticks
+    int labelsLeftOut = 0;
+};
 
 // Draws the section into `area`. Without data it writes `emptyText` instead.
 // The two axes are scaled independently so that the whole section fills the
-// area; the exaggeration is written on the sketch.
-void paintSketch(QPainter& painter, const QRectF& area, const std::optional<SketchData>& data,
-                 char separator, const QString& emptyText);
+// area; the exaggeration is written on the sketch. The caption names the
+// row, its discharge and the basin depth at which h1 and h2 are drawn.
+SketchTexts paintSketch(QPainter& painter, const QRectF& area,
+                        const std::optional<SketchData>& data, char separator,
+                        const QString& emptyText);
+
+// The mark of results that no longer match the inputs: a red band with
+// "Výsledky neodpovídají zadání" across the top of `area`; returns the rest.
+QRectF paintStaleBand(QPainter& painter, const QRectF& area);
 
 } // namespace brolk::ui

@@ -4,8 +4,8 @@
 
 #include "core/numbers.h"
 #include "pages/controls.h"
-#include "pages/registry.h"
 #include "pages/engine.h"
+#include "pages/registry.h"
 #include "tests/charts/window_example.h"
 #include "tests/worked_examples.h"
 #include "ui/basinsketch.h"
@@ -222,7 +222,7 @@ class ChartTest : public QObject {
         QCOMPARE(ui::defaultSketchRow(plot), 0);
 
         // A VMK run without outputs (no design row) shows no section; a ZMK
-        // page shows the first row that has one.
+        // page shows the deepest basin of the rows that have one.
         plot.design = -1;
         ui::BasinSketch widget;
         widget.setDesignOnly(true);

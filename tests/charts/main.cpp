@@ -4,11 +4,15 @@
 
 int runChartTests(int argc, char** argv);
 int runReportTests(int argc, char** argv);
+int runPaginationTests(int argc, char** argv);
+int runSketchTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int failed = 0;
     failed += runChartTests(argc, argv);
     failed += runReportTests(argc, argv);
+    failed += runPaginationTests(argc, argv);
+    failed += runSketchTests(argc, argv);
     return failed;
 }

@@ -3,17 +3,24 @@
 // every page; brolk-cli --pdf and the CSV command of the window.
 
 #include "files/csv.h"
+#include "files/project.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
 #include "tests/charts/window_example.h"
 #include "tests/worked_examples.h"
+#include "ui/basinsketch.h"
+#include "ui/chartview.h"
 #include "ui/mainwindow.h"
 #include "ui/printreport.h"
 #include "ui/results.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,6 +58,56 @@ QString squeezed(const QString& s) {
     return s.simplified();
 }
 
+// The report of the weir page's worked example on a Czech desktop, from the
+// project "jez Loučná.txt"; `s` is the page after the run.
+ui::ReportInput vmkOvOnACzechDesktop(pages::State& s) {
+    s = pages::initialState();
+    testing::workedExample(PageId::VmkOv, s);
+    ui::ReportInput in;
+    in.page = PageId::VmkOv;
+    in.state = &s;
+    in.plot = run(PageId::VmkOv, s, ',');
+    in.separator = ',';
+    in.projectFile = "/tmp/jez Loučná.txt";
+    in.when = QDateTime(QDate(2026, 12, 16), QTime(9, 5));
+    return in;
+}
+
+// Answers the next message box with its button of the given object name and
+// keeps its text.
+void answerNextBox(QString& text, const QString& button) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&text, timer, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        text = box->text();
+        if (auto* b = box->findChild<QAbstractButton*>(button))
+            b->click();
+        else
+            box->reject();
+    });
+    timer->start();
+}
+
+const char* const kHeadings[] = {"Metoda výpočtu",  "Zadání",        "Návrhové hodnoty",
+                                 "Kontrola návrhu", "Návrhový graf", "Řez vývarem",
+                                 "Tabulka výsledků"};
+
+// The lines of a page of text without the blank ones and the footer.
+QStringList bodyLines(const QString& page) {
+    QStringList out;
+    for (const QString& line : page.split('\n')) {
+        const QString l = line.simplified();
+        if (!l.isEmpty() && !l.contains(QRegularExpression("strana \\d+ z \\d+$")))
+            out << l;
+    }
+    return out;
+}
+
 } // namespace
 
 class ReportTest : public QObject {
@@ -64,15 +121,8 @@ class ReportTest : public QObject {
 
     // The worked example of the weir page, on a Czech desktop.
     void vmkOvWorkedExample() {
-        pages::State s = pages::initialState();
-        testing::workedExample(PageId::VmkOv, s);
-        ui::ReportInput in;
-        in.page = PageId::VmkOv;
-        in.state = &s;
-        in.plot = run(PageId::VmkOv, s, ',');
-        in.separator = ',';
-        in.projectFile = "/tmp/jez Loučná.txt";
-        in.when = QDateTime(QDate(2026, 12, 16), QTime(9, 5));
+        pages::State s;
+        const ui::ReportInput in = vmkOvOnACzechDesktop(s);
         const QByteArray pdf = ui::reportPdf(in);
         QVERIFY(pdf.startsWith("%PDF"));
         QTemporaryDir dir;
@@ -131,6 +181,21 @@ class ReportTest : public QObject {
         // Every page of the table but none before it.
         QVERIFY(withHeader >= pagesText.size() - 2);
         QVERIFY(squeezed(pagesText.last()).contains("1000 1.6 1.0 1.0"));
+        // Every page numbered; no heading at the foot of a page; no page
+        // with a single row of the table.
+        const QRegularExpression dataRow("^\\d+ 1\\.6 1\\.0 1\\.0 ");
+        for (int n = 0; n < pagesText.size(); ++n) {
+            const QString& page = pagesText[n];
+            QVERIFY2(
+                squeezed(page).contains(QString("strana %1 z %2").arg(n + 1).arg(pagesText.size())),
+                qPrintable(QString::number(n + 1)));
+            const QStringList lines = bodyLines(page);
+            for (const char* h : kHeadings)
+                QVERIFY2(lines.isEmpty() || lines.last() != QString::fromUtf8(h),
+                         qPrintable(QString("page %1 ends with %2").arg(n + 1).arg(h)));
+            const auto rows = lines.filter(dataRow).size();
+            QVERIFY2(rows == 0 || rows >= 2, qPrintable(QString("page %1").arg(n + 1)));
+        }
     }
 
     // A 31-row series: nothing cut off, every discharge printed.
@@ -157,6 +222,103 @@ class ReportTest : public QObject {
         }
     }
 
+    // A document to sign: the title block with the project's entries and
+    // file, the program's version, the method, the design checks, numbered
+    // pages; every number with the regional decimal mark, the inputs too.
+    void titleBlockMethodChecksAndPages() {
+        pages::State s;
+        ui::ReportInput in = vmkOvOnACzechDesktop(s);
+        const char* entries[] = {"Jez Loučná",       "SO 02 vývar",   "DSP",  "Ing. Jana Nováková",
+                                 "Ing. Petr Dvořák", "prosinec 2026", "D.2.1"};
+        for (int k = 0; k < files::ProjectInfo::kCount; ++k)
+            in.info.values[static_cast<std::size_t>(k)] = entries[k];
+        QTemporaryDir dir;
+        const QStringList pagesText =
+            pdfText(ui::reportPdf(in), dir).split('\f', Qt::SkipEmptyParts);
+        const QString first = squeezed(pagesText.first());
+        const QString all = squeezed(pagesText.join(' '));
+        for (int k = 0; k < files::ProjectInfo::kCount; ++k) {
+            const QString line = QString::fromUtf8(files::kInfoEntries[k].label) + ' ' +
+                                 QString::fromUtf8(entries[k]);
+            QVERIFY2(first.contains(line), qPrintable(line));
+        }
+        for (const char* e : {"Soubor projektu jez Loučná.txt", "Program Brolk " BROLK_VERSION,
+                              "Metoda výpočtu", "g = 9,80655 m/s²", "Kontrola návrhu Bez nálezů.",
+                              "sklon dna dolního koryta Jd 0,002"})
+            QVERIFY2(all.contains(QString::fromUtf8(e)), e);
+        for (int n = 0; n < pagesText.size(); ++n)
+            QVERIFY(squeezed(pagesText[n])
+                        .contains(QString("strana %1 z %2").arg(n + 1).arg(pagesText.size())));
+        QVERIFY(first.contains(QString::fromUtf8("Jez Loučná")));
+        // One decimal mark: no number with a point (the version and the
+        // number of the attachment are no numbers).
+        QString numbers = all;
+        numbers.remove("Brolk " BROLK_VERSION);
+        numbers.remove(QString::fromUtf8(entries[files::ProjectInfo::Priloha]));
+        QVERIFY(!numbers.contains(QRegularExpression("\\d\\.\\d")));
+
+        // The findings of the checks, as the checks give them.
+        in.findings = {{pages::Severity::Warning, "Edit20", 3, "Hloubka vývaru d = 0,35 m."},
+                       {pages::Severity::Error, "", -1, "Výsledek nelze použít."}};
+        const QString withFindings = squeezed(pdfText(ui::reportPdf(in), dir));
+        QVERIFY(withFindings.contains(
+            QString::fromUtf8("varování řádek 3, d Hloubka vývaru d = 0,35 m.")));
+        QVERIFY(withFindings.contains(QString::fromUtf8("chyba Výsledek nelze použít.")));
+        QVERIFY(!withFindings.contains(QString::fromUtf8("Bez nálezů.")));
+    }
+
+    // Printing or exporting stale results asks first: "Zrušit" stops,
+    // "Tisknout tak, jak je" gives a report with the band on every page,
+    // "Přepočítat" runs the page and the report is current. The chart and
+    // the section carry the mark while the results are stale.
+    void staleResultsAskAndAreMarked() {
+        ui::MainWindow w;
+        w.setSeparator(',');
+        QTemporaryDir dir;
+        w.setReportDirectory(dir.path());
+        w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
+        testing::typeWorkedExample(w, PageId::VmkOv);
+        w.runPage(PageId::VmkOv);
+        ui::Results* results = w.results();
+        QVERIFY(results->confirmCurrent(PageId::VmkOv)); // current: no question
+        QVERIFY(!results->chart(PageId::VmkOv)->isStale());
+
+        w.findChild<QLineEdit*>("Edit138")->setText("1.3"); // σ
+        QVERIFY(w.isStale(PageId::VmkOv));
+        QVERIFY(results->chart(PageId::VmkOv)->isStale());
+        QVERIFY(results->sketch(PageId::VmkOv)->isStale());
+
+        QString asked;
+        answerNextBox(asked, "cancel");
+        QVERIFY(!results->confirmCurrent(PageId::VmkOv));
+        QCOMPARE(asked, QString::fromUtf8("Výsledky neodpovídají zadání. Přepočítat?"));
+
+        answerNextBox(asked, "printAsIs");
+        QVERIFY(results->confirmCurrent(PageId::VmkOv));
+        const QString stalePdf = dir.filePath("stale.pdf");
+        QVERIFY(!results->exportPdf(PageId::VmkOv, stalePdf));
+        QFile f(stalePdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList stalePages = pdfText(f.readAll(), dir).split('\f', Qt::SkipEmptyParts);
+        QVERIFY(stalePages.size() >= 2);
+        for (const QString& page : stalePages)
+            QVERIFY(page.contains(QString::fromUtf8("Výsledky neodpovídají zadání")));
+        QVERIFY(squeezed(stalePages.join(' ')).contains("10,0 1,18 0,81 0,25 1,39 0,35"));
+
+        answerNextBox(asked, "recalculate");
+        QVERIFY(results->confirmCurrent(PageId::VmkOv));
+        QVERIFY(!w.isStale(PageId::VmkOv));
+        QVERIFY(!results->chart(PageId::VmkOv)->isStale());
+        QVERIFY(!results->sketch(PageId::VmkOv)->isStale());
+        const QString currentPdf = dir.filePath("current.pdf");
+        QVERIFY(!results->exportPdf(PageId::VmkOv, currentPdf));
+        QFile g(currentPdf);
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        const QString current = squeezed(pdfText(g.readAll(), dir));
+        QVERIFY(!current.contains(QString::fromUtf8("Výsledky neodpovídají zadání")));
+        QVERIFY(!current.contains("10,0 1,18 0,81 0,25 1,39 0,35")); // σ = 1,3 deepens the basin
+    }
+
     // brolk-cli --pdf writes a whole PDF after the run.
     void cliWritesAPdf() {
         QTemporaryDir dir;
@@ -167,6 +329,8 @@ class ReportTest : public QObject {
         for (const auto& [name, text] : s.fields)
             if (!text.empty() && name != "Edit138" && name != "Edit2" && name != "Edit6")
                 args << "--set" << QString::fromStdString(name + "=" + text);
+        args << "--info" << QString::fromUtf8("akce=Jez Loučná") << "--info"
+             << "stupen=DSP";
         args << "--pdf" << pdf << "--csv" << dir.filePath("tabulka.csv") << "VMK-OV";
         QProcess p;
         p.setWorkingDirectory(dir.path());
@@ -183,8 +347,11 @@ class ReportTest : public QObject {
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("%PDF-"));
         QVERIFY(bytes.trimmed().endsWith("%%EOF"));
-        QVERIFY(squeezed(pdfText(bytes, dir)).contains("10.0 1.18 0.81 0.25 1.39 0.35"));
-        QVERIFY(squeezed(pdfText(bytes, dir)).contains(QString::fromUtf8("Kontrola návrhu")));
+        const QString text = squeezed(pdfText(bytes, dir));
+        QVERIFY(text.contains("10.0 1.18 0.81 0.25 1.39 0.35"));
+        QVERIFY(text.contains(QString::fromUtf8("Akce Jez Loučná")));
+        QVERIFY(text.contains(QString::fromUtf8("Stupeň dokumentace DSP")));
+        QVERIFY(text.contains(QString::fromUtf8("Kontrola návrhu")));
         QFile csv(dir.filePath("tabulka.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QVERIFY(csv.readAll().startsWith("\xEF\xBB\xBFQ/ [m3/s],hd/ [m]"));

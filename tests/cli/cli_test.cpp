@@ -249,6 +249,28 @@ TEST_F(Cli, ALossySaveWarnsAndStillSucceeds) {
     EXPECT_EQ(cli({"--set", "Edit9=ř", "--save", "q.txt"}).err, "");
 }
 
+// --info sets an entry of the title block for the run; with --save it is
+// saved with the project and comes back with it; a line break cannot split
+// an entry over two lines of the file.
+TEST_F(Cli, InfoEntriesGoWithTheProject) {
+    Result r = cli({"--info", "akce=Jez Loučná", "--info", "priloha=D.1\n3", "--save", "p.txt"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    r = cli({"--project", "p.txt", "--info", "stupen=DSP", "--save", "q.txt"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::ifstream in("q.txt", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const char* part : {"\r\nVlastnosti projektu:\r\nakce=\r\nJez Lou\xE8n\xE1\r\n",
+                             "\r\nstupen=\r\nDSP\r\n", "\r\npriloha=\r\nD.1 3\r\n"})
+        EXPECT_NE(bytes.find(part), std::string::npos) << part;
+
+    for (const char* bad : {"akce", "razitko=X", "=X", "Akce=X"}) {
+        const Result b = cli({"--info", bad, "ZMK-OV"});
+        EXPECT_EQ(b.code, 2) << bad;
+        EXPECT_NE(b.err.find("--info"), std::string::npos) << b.err;
+    }
+    EXPECT_NE(cli({"--help"}).out.find("--info KLÍČ=TEXT"), std::string::npos);
+}
+
 // ------------------------------------------------------- pages, --fields, reports
 
 TEST_F(Cli, PagesByIdOrTabCaptionInAnyCase) {

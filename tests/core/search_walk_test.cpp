@@ -5,6 +5,7 @@
 #include "core/chute.h"
 #include "core/numbers.h"
 #include "core/tailwater.h"
+#include "tests/walk_compare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +21,8 @@
 namespace brolk::core {
 namespace {
 
-#ifdef NDEBUG
-constexpr int kScale = 1; // optimised build: the full count
-#else
-constexpr int kScale = 8; // sanitizer and debug builds walk far slower
-#endif
+constexpr int kScale = brolk::testing::kWalkScale;
+using brolk::testing::bits;
 
 struct Section {
     double b, m, nd, ns, J;
@@ -42,14 +40,6 @@ const Search kSearches[] = {
     {"chute above/velocity", true, ChuteSearchForm::BracketAbove},
     {"chute step/velocity", true, ChuteSearchForm::StepThenBracket},
 };
-
-std::string bits(double v) {
-    std::uint64_t u = 0;
-    std::memcpy(&u, &v, sizeof u);
-    std::ostringstream o;
-    o << std::hex << u << " (" << v << ")";
-    return o.str();
-}
 
 // The whole outcome of a search as text: result bits, nothing, or the error.
 std::string outcome(const Search& s, const Section& c, double Q, SearchWalk walk) {
@@ -253,6 +243,31 @@ TEST(SearchWalk, ProcessWideChoice) {
     EXPECT_GT(e2 - e1, 10 * (e1 - e0));
 }
 
+TEST(SearchWalk, ExtremeRoughnessWidthsAndSlopesInTheProvenRange) {
+    // Roughness of 10^20 on the sides or the bottom (the rest ordinary), a
+    // fuzzer's n_s = 2036, and widths, side slopes and bed slopes near the
+    // ends of the proven range: the same doubles with a few hundred
+    // evaluations at most.
+    const Section sections[] = {
+        {5, 1.5, 0.03, 1e20, 0.002},       {5, 1.5, 1e20, 0.035, 0.002},
+        {5, 1.5, 0.03, 2036, 0.002},       {1e9, 0, 0.03, 0.03, 1e-25},
+        {1e-9, 5e9, 1e-25, 1e25, 1e9},     {0, 1e-9, 0, 1e-28, 1e-28},
+        {3e-10, 0, 1e29, 1e-29, 2e-30},    {0.47, 1e-20, 0.03, 2.02, 0.002},
+        {1e-300, 1.5, 0.03, 0.035, 0.002},
+    };
+    std::mt19937_64 rng(2036);
+    std::uniform_real_distribution<double> u(0, 1);
+    mostAccelerated = 0;
+    for (const Section& c : sections) {
+        for (const Search& s : kSearches) {
+            const double Q = capacity(s, c, 0.05 + 2 * u(rng));
+            for (double q : withNeighbours(Q))
+                expectSame(s, c, q);
+        }
+    }
+    EXPECT_LE(mostAccelerated, 300u);
+}
+
 TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
     // Widths, slopes and roughness outside the proven range take the walk,
     // unless the section cannot carry the discharge at any depth the walk
@@ -263,7 +278,9 @@ TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
     } cases[] = {
         {{1e-308, 0, 0.03, 0.035, 0.002}, 5},  // a slot of no width
         {{5, 1.5, 0.03, 0.035, 4.9e-324}, 5},  // a bed without measurable slope
-        {{5, 1.5, 1e6, 1e6, 0.002}, 50},       // roughness beyond any channel
+        {{5, 1.5, 1e40, 1e40, 0.002}, 50},     // roughness beyond any channel
+        {{5, 1.5, 1e300, 0.035, 0.002}, 5},    // on the bottom alone
+        {{5, 1.5, 0.03, 1e300, 0.002}, 5},     // on the sides alone
         {{5, 1.5, 0.03, 0.035, 1e-300}, 1e-3}, // small discharge, still too much
     };
     for (const Case& k : cases) {
@@ -275,10 +292,14 @@ TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
                          .has_value());
         EXPECT_LE(capacityEvaluations() - before, 4u) << k.c.b << " " << k.c.J;
     }
+    // Sides so rough that b·n_d + S·n_s overflows some metres down: the
+    // walk raises that error, and so does the search.
+    for (const Search& s : kSearches)
+        expectSame(s, {5, 1.5, 0.03, 1e307, 0.002}, 5);
     // A section that does carry the discharge somewhere is still walked.
-    const Channel rough{5, 1.5, 2, 2, 0.002};
-    const auto walked = tailwaterDepth(rough, 5, SearchWalk::Accelerated);
-    EXPECT_EQ(walked, tailwaterDepth(rough, 5, SearchWalk::Literal));
+    const Channel rough{5, 1.5, 1e31, 1e31, 0.002};
+    const auto walked = tailwaterDepth(rough, 1e-31, SearchWalk::Accelerated);
+    EXPECT_EQ(walked, tailwaterDepth(rough, 1e-31, SearchWalk::Literal));
     EXPECT_TRUE(walked.has_value());
 }
 

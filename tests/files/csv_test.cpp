@@ -57,21 +57,19 @@ TEST(Csv, ZmkOvInputsBesideResults) {
     // A cell typed with a comma on an English desktop is read as a number
     // and must stay one field in the file.
     s.grids.at("StringGrid2").setCell(3, 2, "1,0");
-    EXPECT_EQ(
-        files::pageCsv(s, pageSpec(PageId::ZmkOv), '.'),
-        kBom +
-            "Q/[m3/s],hd/ [m],h/ [m],vp/ [m/s],h1/ [m],h2/ [m],typ VS,d/ [m],typ VS,K,Lv/ [m]\r\n"
-            "10,1.2,1.0,1.0,0.29,1.55,oddaleny,0.53,vzduty,4.5,6.2\r\n"
-            "10,1.6,1.0,\"1,0\",0.29,1.55,vzduty,0.04,vzduty,5.0,6.4\r\n");
+    EXPECT_EQ(files::pageCsv(s, pageSpec(PageId::ZmkOv), '.'),
+              kBom + "Q/[m3/s],hd/ [m],h/ [m],vp/ [m/s],h1/ [m],h2/ [m],typ VS (d=0),d/ [m],typ VS "
+                     "(d),K,Lv/ [m]\r\n"
+                     "10,1.2,1.0,1.0,0.29,1.55,oddaleny,0.53,vzduty,4.5,6.2\r\n"
+                     "10,1.6,1.0,\"1,0\",0.29,1.55,vzduty,0.04,vzduty,5.0,6.4\r\n");
 
     State cz = zmkOvWorkedExample();
     ASSERT_FALSE(runAndApply(PageId::ZmkOv, cz, ',').error);
-    EXPECT_EQ(
-        files::pageCsv(cz, pageSpec(PageId::ZmkOv), ','),
-        kBom +
-            "Q/[m3/s];hd/ [m];h/ [m];vp/ [m/s];h1/ [m];h2/ [m];typ VS;d/ [m];typ VS;K;Lv/ [m]\r\n"
-            "10;1.2;1.0;1.0;0,29;1,55;oddaleny;0,53;vzduty;4,5;6,2\r\n"
-            "10;1.6;1.0;1.0;0,29;1,55;vzduty;0,04;vzduty;5,0;6,4\r\n");
+    EXPECT_EQ(files::pageCsv(cz, pageSpec(PageId::ZmkOv), ','),
+              kBom + "Q/[m3/s];hd/ [m];h/ [m];vp/ [m/s];h1/ [m];h2/ [m];typ VS (d=0);d/ [m];typ VS "
+                     "(d);K;Lv/ [m]\r\n"
+                     "10;1.2;1.0;1.0;0,29;1,55;oddaleny;0,53;vzduty;4,5;6,2\r\n"
+                     "10;1.6;1.0;1.0;0,29;1,55;vzduty;0,04;vzduty;5,0;6,4\r\n");
 }
 
 TEST(Csv, QuotingAsRfc4180) {

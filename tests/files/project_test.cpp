@@ -21,6 +21,7 @@
 namespace fs = std::filesystem;
 using brolk::files::fromCp1250;
 using brolk::files::openProject;
+using brolk::files::ProjectInfo;
 using brolk::files::saveProject;
 using brolk::files::toCp1250;
 using brolk::pages::Grid;
@@ -545,6 +546,107 @@ TEST_F(ProjectFile, CharactersOutsideTheCodePageAreSavedAsQuestionMarks) {
     State opened = initialState();
     ASSERT_EQ(openProject(opened, path("p.txt"), '.'), std::nullopt);
     EXPECT_EQ(opened.field("Edit9"), "? ? ř");
+}
+
+// The title block of the reports. A file without it is the file of the
+// inputs byte for byte; with it, the same bytes followed by the block, which
+// the reading of the fixed lines and of the tables never reaches.
+ProjectInfo filledInfo() {
+    ProjectInfo info;
+    info[ProjectInfo::Akce] = "Jez Loučná, rekonstrukce";
+    info[ProjectInfo::Objekt] = "SO 01 vývar";
+    info[ProjectInfo::Stupen] = "DSP";
+    info[ProjectInfo::Zpracoval] = "Ing. Řehoř";
+    info[ProjectInfo::Datum] = "  12/2026 ";
+    info[ProjectInfo::Priloha] = "D.1.3";
+    return info; // "kontroloval" left empty
+}
+
+TEST_F(ProjectFile, TitleBlockFollowsTheTablesAndComesBack) {
+    const State s = filledState();
+    ASSERT_EQ(saveProject(s, path("plain.txt")), std::nullopt);
+    ASSERT_EQ(saveProject(s, ProjectInfo{}, path("empty.txt")), std::nullopt);
+    EXPECT_EQ(readBytes(path("empty.txt")), readBytes(path("plain.txt")));
+
+    const ProjectInfo info = filledInfo();
+    ASSERT_EQ(saveProject(s, info, path("info.txt")), std::nullopt);
+    const std::string plain = readBytes(path("plain.txt"));
+    const std::string bytes = readBytes(path("info.txt"));
+    ASSERT_EQ(bytes.substr(0, plain.size()), plain);
+    EXPECT_EQ(splitCrLf(bytes.substr(plain.size())),
+              (std::vector<std::string>{
+                  "Vlastnosti projektu:", "akce=", "Jez Lou\xE8n\xE1, rekonstrukce",
+                  "objekt=", "SO 01 v\xFDvar", "stupen=", "DSP", "zpracoval=",
+                  "Ing. \xD8"
+                  "eho\xF8",
+                  "kontroloval=", "", "datum=", "  12/2026 ", "priloha=", "D.1.3"}));
+
+    // Both files open into the same state; the title block comes back as
+    // saved, and a file without one leaves none.
+    State fromPlain = initialState();
+    ASSERT_EQ(openProject(fromPlain, path("plain.txt"), '.'), std::nullopt);
+    State fromInfo = initialState();
+    ProjectInfo opened;
+    ASSERT_EQ(openProject(fromInfo, opened, path("info.txt"), '.'), std::nullopt);
+    EXPECT_EQ(fromInfo, fromPlain);
+    EXPECT_EQ(opened, info);
+    ASSERT_EQ(openProject(fromPlain, opened, path("plain.txt"), '.'), std::nullopt);
+    EXPECT_EQ(opened, ProjectInfo{});
+
+    // Saved again, the file is the same to the byte.
+    ASSERT_EQ(saveProject(fromInfo, info, path("again.txt")), std::nullopt);
+    EXPECT_EQ(readBytes(path("again.txt")), bytes);
+}
+
+// Written by hand or by a later version: entries in another order, one
+// unknown, one missing; a second table without rows; or lines after the
+// tables that are no title block at all.
+TEST_F(ProjectFile, TitleBlockIsReadByItsKeys) {
+    const std::string tables = fileOf("1", {"1  2  3  4"}, "0", {});
+    State s = initialState();
+    ProjectInfo info;
+    ASSERT_EQ(openBytes(s, tables, '.'), std::nullopt);
+    const State inputs = s;
+
+    writeBytes(path("keys.txt"), tables + "Vlastnosti projektu:\r\nzpracoval=\r\nP. Nov\xE1k\r\n"
+                                          "razitko=\r\nA\r\nakce=\r\nHr\xE1z\r\n");
+    ASSERT_EQ(openProject(s, info, path("keys.txt"), '.'), std::nullopt);
+    EXPECT_EQ(s, inputs);
+    EXPECT_EQ(info[ProjectInfo::Zpracoval], "P. Novák");
+    EXPECT_EQ(info[ProjectInfo::Akce], "Hráz");
+    EXPECT_EQ(info[ProjectInfo::Objekt], "");
+
+    writeBytes(path("other.txt"), tables + "pozn\xE1mka\r\nakce=\r\nX\r\n");
+    ASSERT_EQ(openProject(s, info, path("other.txt"), '.'), std::nullopt);
+    EXPECT_EQ(s, inputs);
+    EXPECT_EQ(info, ProjectInfo{});
+
+    // A faulty file changes neither the inputs nor the title block.
+    info = filledInfo();
+    writeBytes(path("bad.txt"),
+               fileOf("1", {"1  x  3  4"}, "0", {}) + "Vlastnosti projektu:\r\nakce=\r\nY\r\n");
+    EXPECT_NE(openProject(s, info, path("bad.txt"), '.'), std::nullopt);
+    EXPECT_EQ(info, filledInfo());
+}
+
+// An entry is one line: a line break typed or passed in becomes a blank, so
+// that it cannot move the lines after it. Characters outside the code page
+// are named before saving, like those of the fields.
+TEST_F(ProjectFile, TitleBlockEntriesStayOnTheirLines) {
+    ProjectInfo info;
+    info[ProjectInfo::Akce] = "dva\nřádky\r\ttab";
+    info[ProjectInfo::Objekt] = "σ";
+    const State s = initialState();
+    ASSERT_EQ(saveProject(s, info, path("p.txt")), std::nullopt);
+    State opened = initialState();
+    ProjectInfo back;
+    ASSERT_EQ(openProject(opened, back, path("p.txt"), '.'), std::nullopt);
+    EXPECT_EQ(back[ProjectInfo::Akce], "dva řádky  tab");
+    EXPECT_EQ(back[ProjectInfo::Objekt], "?");
+    const auto lost = brolk::files::charactersLostOnSaving(s, info);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].where, "Vlastnosti projektu, Objekt");
+    EXPECT_EQ(lost[0].chars, "σ");
 }
 
 } // namespace

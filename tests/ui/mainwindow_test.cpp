@@ -1,15 +1,18 @@
 // The main window, offscreen: its pages, the design buttons, error boxes, the
 // reset, the field events and the file menu.
 
+#include "files/examples.h"
 #include "files/project.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
 #include "ui/gridview.h"
+#include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/pagelayout.h"
 #include "ui/pageview.h"
 #include "ui/results.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -26,12 +29,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -177,6 +184,21 @@ class Window {
     ui::MainWindow w;
 };
 
+// Runs `fill` on the next dialog that opens, from the event loop of its exec().
+void onNextDialog(std::function<void(QDialog*)> fill) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [fill, timer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fill(dialog);
+    });
+    timer->start();
+}
+
 // A click on the circle of a radio item, as the user makes it.
 void click(QRadioButton* item) {
     QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
@@ -217,6 +239,20 @@ void enterZmkOv(Window& win, pages::State& s, int rowCount) {
             s.grids["StringGrid2"].setCell(c, r + 1, texts[c]);
         }
     }
+}
+
+// Whether the manual's entry `anchor` stands at the top of the browser's
+// view, or the view is scrolled to its end.
+bool anchorInSight(QTextBrowser& b, const QString& anchor) {
+    for (QTextBlock block = b.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(anchor)) {
+                const qreal top = b.document()->documentLayout()->blockBoundingRect(block).top();
+                QScrollBar* s = b.verticalScrollBar();
+                return s->value() > 0 &&
+                       (std::abs(top - s->value()) < 40 || s->value() == s->maximum());
+            }
+    return false;
 }
 
 const char* const kVmkOvInputs[][2] = {{"Edit9", "2"},    {"Edit13", "10"},   {"Edit23", "2"},
@@ -344,21 +380,31 @@ class MainWindowTest : public QObject {
         for (QAction* a : menu->actions())
             if (!a->isSeparator() && !a->menu())
                 actions << a;
-        QCOMPARE(actions.size(), 8);
-        const char* names[] = {"Nova1", "otevrit1",   "Uloit1",     "ulozitJako1",
-                               "Tisk1", "ExportPdf1", "ExportCsv1", "ulozit1"};
-        const char* captions[] = {"&Novy",  "&Otevrit",     "&Uložit",      "Uložit &jako…",
-                                  "&Tisk…", "&Export PDF…", "Export &CSV…", "&Konec"};
+        QCOMPARE(actions.size(), 9);
+        const char* names[] = {"Nova1",       "otevrit1",           "Uloit1",
+                               "ulozitJako1", "vlastnostiProjektu", "Tisk1",
+                               "ExportPdf1",  "ExportCsv1",         "ulozit1"};
+        const char* captions[] = {
+            "&Novy",  "&Otevrit",     "&Uložit",      "Uložit &jako…", "&Vlastnosti projektu…",
+            "&Tisk…", "&Export PDF…", "Export &CSV…", "&Konec"};
         const QKeySequence keys[] = {QKeySequence("Ctrl+N"), QKeySequence(Qt::Key_F2),
                                      QKeySequence("Ctrl+S"), QKeySequence("Ctrl+Shift+S"),
-                                     QKeySequence("Ctrl+P"), QKeySequence(),
-                                     QKeySequence(),         QKeySequence("Ctrl+Q")};
-        for (int i = 0; i < 8; ++i) {
+                                     QKeySequence(),         QKeySequence("Ctrl+P"),
+                                     QKeySequence(),         QKeySequence(),
+                                     QKeySequence("Ctrl+Q")};
+        for (int i = 0; i < 9; ++i) {
             QCOMPARE(actions[i]->objectName(), QString(names[i]));
             QCOMPARE(actions[i]->text(), QString::fromUtf8(captions[i]));
             QCOMPARE(actions[i]->shortcut(), keys[i]);
         }
         QVERIFY(actions[1]->shortcuts().contains(QKeySequence("Ctrl+O")));
+        // The example projects, one per kind of structure and basin.
+        auto* examples = menu->findChild<QMenu*>("openExample");
+        QVERIFY(examples);
+        QCOMPARE(examples->title(), QString::fromUtf8("Otevřít &příklad"));
+        QCOMPARE(examples->actions().size(), 4);
+        for (QAction* a : examples->actions())
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
         auto* recent = menu->findChild<QMenu*>("recentProjects");
         QVERIFY(recent);
         QCOMPARE(recent->title(), QString::fromUtf8("Nedávné &projekty"));
@@ -621,6 +667,82 @@ class MainWindowTest : public QObject {
         QVERIFY(!win.w.openProjectFile(QDir::current().absoluteFilePath("neni.txt")));
         QCOMPARE(errors.size(), 1);
         QVERIFY(win.w.state() == before);
+    }
+
+    // "Soubor → Otevřít příklad": each example opens as a project not yet
+    // saved, shows the page of its kind, and its pages run.
+    void examplesOpenAsUnsavedProjects() {
+        Window win;
+        win.w.setErrorPresenter([](const QString& t) { QFAIL(qPrintable(t)); });
+        auto* menu = win.w.findChild<QMenu*>("openExample");
+        QVERIFY(menu);
+        for (const files::ExampleProject& e : files::kExamples) {
+            QAction* a = menu->findChild<QAction*>(QString::fromUtf8(e.file));
+            QVERIFY(a);
+            a->trigger();
+            pages::State expected = pages::initialState();
+            QVERIFY(!files::openProject(
+                expected, QDir(ui::MainWindow::examplesFolder()).filePath(e.file).toStdString(),
+                '.'));
+            for (const auto& [name, text] : expected.fields)
+                if (const pages::FieldSpec* f = pages::findField(name);
+                    f && f->kind == FieldKind::Input)
+                    QCOMPARE(win.w.state().field(name), text);
+            QVERIFY(!win.w.isModified());
+            QCOMPARE(win.w.windowTitle(), QString("Brolk"));
+            const std::vector<PageId> filled = files::examplePages(e);
+            QCOMPARE(win.tabs()->currentWidget()->objectName(),
+                     qs(pages::pageSpec(filled.front()).sheetName));
+            for (PageId page : filled) {
+                win.showPage(page);
+                win.press(page);
+                QVERIFY(!win.w.isStale(page));
+            }
+        }
+    }
+
+    // "Soubor → Vlastnosti projektu…": the title block is typed into a
+    // dialog, marks the project changed, is saved with it and comes back
+    // when it is opened; "Novy" empties it.
+    void projectPropertiesGoWithTheProject() {
+        Window win;
+        win.w.setErrorPresenter([](const QString& t) { QFAIL(qPrintable(t)); });
+        auto* properties = win.w.findChild<QAction*>("vlastnostiProjektu");
+        QVERIFY(properties);
+        onNextDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("akce")->setText(QString::fromUtf8("Jez Loučná"));
+            d->findChild<QLineEdit*>("zpracoval")->setText("Ing. J. Novák");
+            d->reject();
+        });
+        properties->trigger();
+        QCOMPARE(win.w.projectInfo(), files::ProjectInfo{});
+        QVERIFY(!win.w.isModified());
+
+        onNextDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("akce")->setText(QString::fromUtf8("Jez Loučná"));
+            d->findChild<QLineEdit*>("priloha")->setText("D.1.3");
+            d->accept();
+        });
+        properties->trigger();
+        QCOMPARE(win.w.projectInfo()[files::ProjectInfo::Akce], std::string("Jez Loučná"));
+        QCOMPARE(win.w.projectInfo()[files::ProjectInfo::Priloha], std::string("D.1.3"));
+        QVERIFY(win.w.isModified());
+        QVERIFY(win.w.windowTitle().endsWith('*'));
+
+        const QString path = QDir::current().absoluteFilePath("vlastnosti.txt");
+        QVERIFY(win.w.saveProjectFile(path));
+        QVERIFY(!win.w.isModified());
+        Window other;
+        QVERIFY(other.w.openProjectFile(path));
+        QCOMPARE(other.w.projectInfo(), win.w.projectInfo());
+        // The dialog shows what the project holds.
+        onNextDialog([](QDialog* d) {
+            QCOMPARE(d->findChild<QLineEdit*>("akce")->text(), QString::fromUtf8("Jez Loučná"));
+            d->reject();
+        });
+        other.w.findChild<QAction*>("vlastnostiProjektu")->trigger();
+        other.w.findChild<QAction*>("Nova1")->trigger();
+        QCOMPARE(other.w.projectInfo(), files::ProjectInfo{});
     }
 
     void konecClosesTheWindow() {
@@ -1014,6 +1136,523 @@ class MainWindowTest : public QObject {
         QVERIFY(t.load(QLocale(QLocale::Czech, QLocale::Czechia), "qtbase", "_",
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
         QVERIFY(!t.translate("QPlatformTheme", "Cancel").isEmpty());
+    }
+
+    // The translation of Qt's own texts is loaded whatever the regional
+    // settings are: the window is Czech.
+    void qtTranslationIsLoadedWhateverTheLocale() {
+        QTranslator* t = ui::loadQtTranslation(*qApp);
+        QVERIFY(t);
+        QCOMPARE(QApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Zrušit"));
+        QApplication::removeTranslator(t);
+        delete t;
+    }
+
+    // A recent project whose file has gone: the menu says so, and choosing
+    // it takes it off the list without asking about unsaved changes.
+    void aRecentProjectWhoseFileIsGone() {
+        Window win;
+        const QString path = QDir::current().absoluteFilePath("zmizely.txt");
+        QVERIFY(win.w.saveProjectFile(path));
+        QCOMPARE(win.w.recentProjects().value(0), path);
+        QVERIFY(QFile::remove(path));
+        win.edit("Edit9")->setText("3"); // unsaved changes
+        auto* menu = win.w.findChild<QMenu*>("recentProjects");
+        emit menu->aboutToShow();
+        QAction* first = menu->actions().value(0);
+        QVERIFY(first);
+        QVERIFY2(first->text().contains("zmizely.txt (soubor nenalezen)"),
+                 qPrintable(first->text()));
+        QStringList errors;
+        win.w.setErrorPresenter([&](const QString& t) { errors << t; });
+        first->trigger();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(path) && errors[0].contains("odebrán"), qPrintable(errors[0]));
+        QVERIFY(!win.w.recentProjects().contains(path));
+        QCOMPARE(win.edit("Edit9")->text(), QString("3"));
+        for (QAction* a : menu->actions())
+            QVERIFY(!a->text().contains("zmizely"));
+    }
+
+    // ZMK pages: result row i stands level with input row i at every scroll
+    // position and window size, whatever stands above the result grid; both
+    // grids are numbered; selecting rows in one selects them in the other.
+    void zmkResultRowsStandLevelWithTheirInputs() {
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        win.focus(win.edit("Edit24"));
+        win.edit("Edit24")->setText("300");
+        win.focus(win.edit("Edit163"));
+        ui::GridView* in = win.grid("StringGrid2");
+        ui::GridView* out = win.grid("StringGrid3");
+        QCOMPARE(in->model()->rowCount(), 300);
+        QCOMPARE(out->model()->rowCount(), 300);
+        QVERIFY(in->verticalHeader()->isVisible() && out->verticalHeader()->isVisible());
+        QCOMPARE(in->model()->headerData(249, Qt::Vertical).toString(), QString("250"));
+        QCOMPARE(out->model()->headerData(249, Qt::Vertical).toString(), QString("250"));
+        // Where a row stands in the window; null when it is not in sight.
+        auto rowRect = [&](ui::GridView* g, int row) {
+            const QRect r = g->visualRect(g->model()->index(row, 0));
+            if (!g->viewport()->rect().intersects(r))
+                return QRect();
+            return QRect(g->viewport()->mapTo(&win.w, r.topLeft()), r.size());
+        };
+        auto level = [&](int row) {
+            const QRect a = rowRect(in, row);
+            const QRect b = rowRect(out, row);
+            return !a.isNull() && a.top() == b.top() && a.height() == b.height();
+        };
+        auto* tabs = win.w.findChild<QTabWidget*>("StringGrid3Tabs");
+        QVERIFY(tabs);
+        for (const QSize size : {QSize(1072, 676), QSize(900, 600), QSize(1600, 1000)}) {
+            win.w.resize(size);
+            QTRY_VERIFY(level(0));
+            // Row 250 brought into sight in the inputs, then the results
+            // scrolled to their end, then the inputs to their top.
+            in->scrollTo(in->model()->index(249, 0), QAbstractItemView::PositionAtCenter);
+            QTRY_VERIFY2(level(249),
+                         qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())));
+            QVERIFY(level(250));
+            out->verticalScrollBar()->setValue(out->verticalScrollBar()->maximum());
+            QTRY_VERIFY(level(299));
+            in->verticalScrollBar()->setValue(0);
+            QTRY_VERIFY(level(0));
+        }
+        // Something taller above the result grid: the inputs follow it down.
+        const int before = rowRect(out, 0).top();
+        tabs->setStyleSheet("QTabBar::tab { height: 60px; }");
+        QTRY_VERIFY(rowRect(out, 0).top() > before + 20);
+        QTRY_VERIFY(level(0));
+        // Resized while the chart is shown: level again with the table.
+        tabs->setCurrentIndex(1);
+        win.w.resize(1200, 760);
+        QApplication::processEvents();
+        tabs->setCurrentIndex(0);
+        in->scrollTo(in->model()->index(249, 0));
+        QTRY_VERIFY(level(249));
+
+        // Selecting in one grid selects the same rows in the other.
+        in->setCurrentIndex(in->model()->index(249, 2));
+        QVERIFY(out->selectionModel()->isRowSelected(249, QModelIndex()));
+        QCOMPARE(out->currentIndex().row(), 249);
+        out->selectionModel()->select(
+            QItemSelection(out->model()->index(4, 1), out->model()->index(6, 3)),
+            QItemSelectionModel::ClearAndSelect);
+        for (int r = 4; r <= 6; ++r)
+            QVERIFY(in->selectionModel()->isRowSelected(r, QModelIndex()));
+        QVERIFY(!in->selectionModel()->isRowSelected(249, QModelIndex()));
+        // Nothing of the grids' content changed.
+        QCOMPARE(win.cell("StringGrid3", 0, 0), QString("   h1/ [m]"));
+        QCOMPARE(win.rows("StringGrid3"), 301);
+    }
+
+    // Zpět / Znovu of a paste: the cells come back as they were, and a paste
+    // that grew the table takes its rows and row count back too.
+    void undoAndRedoOfAPaste() {
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        pages::State unused;
+        enterZmkOv(win, unused, 3);
+        QAction* undo = win.w.findChild<QAction*>("zpet1");
+        QAction* redo = win.w.findChild<QAction*>("znovu1");
+        QVERIFY(undo && redo);
+        ui::GridView* g = win.grid("StringGrid2");
+        const pages::State typed = win.w.state();
+        const QStringList block = {"7\t1.1\t0.9\t0.6", "8\t1.2\t1\t0.6", "9\t1.3\t1.1\t0.7"};
+        auto pasted = [&](int firstRow) {
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c)
+                    if (win.cell("StringGrid2", c, firstRow + r) != block[r].split('\t')[c])
+                        return false;
+            return true;
+        };
+        QApplication::clipboard()->setText(block.join("\n") + "\n");
+        win.focus(g);
+        g->setCurrentIndex(g->model()->index(1, 0)); // over rows 2 and 3, into row 4
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(pasted(2));
+        const pages::State afterPaste = win.w.state();
+        QTest::keyClick(g, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(win.w.state() == typed);
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(win.cell("StringGrid2", 0, r), QString(kZmkRows[r - 1].q));
+        QCOMPARE(win.cell("StringGrid2", 0, 4), QString());
+        QTest::keyClick(g, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(win.w.state() == afterPaste);
+        QVERIFY(pasted(2));
+        undo->trigger();
+        QVERIFY(win.w.state() == typed);
+
+        // At row 12 of 13 the block needs 14 rows.
+        g->setCurrentIndex(g->model()->index(11, 0));
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(win.rows("StringGrid2"), 15);
+        QCOMPARE(win.rows("StringGrid3"), 15);
+        QCOMPARE(win.edit("Edit24")->text(), QString("14"));
+        QVERIFY(pasted(12));
+        const pages::State grown = win.w.state();
+        undo->trigger();
+        QVERIFY(win.w.state() == typed);
+        QCOMPARE(win.rows("StringGrid2"), 14);
+        QCOMPARE(win.rows("StringGrid3"), 14);
+        QCOMPARE(win.edit("Edit24")->text(), QString("13"));
+        QTest::keyClick(g, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(win.w.state() == grown);
+        QVERIFY(pasted(12));
+    }
+
+    // Every change of a page's inputs is one step back and forth: typing in
+    // a field (one visit, however many keys), a cell, Delete over a block,
+    // the row count with the rows it hid, the coefficient group.
+    void undoCoversEveryInputChange_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* c : {"field", "cell", "delete", "rowCount", "coefficient"})
+            QTest::newRow(c) << c;
+    }
+
+    void undoCoversEveryInputChange() {
+        QFETCH(QString, change);
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        pages::State unused;
+        enterZmkOv(win, unused, 3);
+        ui::GridView* g = win.grid("StringGrid2");
+        std::function<void()> act;
+        if (change == "field") {
+            win.focus(win.edit("Edit163"));
+            act = [&] {
+                win.edit("Edit163")->selectAll();
+                QTest::keyClicks(win.edit("Edit163"), "1.25");
+                win.focus(win.edit("Edit26"));
+            };
+        } else if (change == "cell") {
+            act = [&] { win.type("StringGrid2", 1, 2, "1.75"); };
+        } else if (change == "delete") {
+            win.focus(g);
+            act = [&] {
+                g->selectionModel()->select(
+                    QItemSelection(g->model()->index(0, 1), g->model()->index(2, 2)),
+                    QItemSelectionModel::ClearAndSelect);
+                QTest::keyClick(g, Qt::Key_Delete);
+            };
+        } else if (change == "rowCount") {
+            win.focus(win.edit("Edit24"));
+            act = [&] {
+                win.edit("Edit24")->setText("1");
+                win.focus(win.edit("Edit163"));
+            };
+        } else {
+            win.showPage(PageId::VmkOv);
+            win.edit("Edit72")->setText("0.45");
+            win.focus(win.w.findChild<QRadioButton*>("RadioGroup1Item0"));
+            act = [&] { click(win.w.findChild<QRadioButton*>("RadioGroup1Item2")); };
+        }
+        const pages::State before = win.w.state();
+        act();
+        const pages::State after = win.w.state();
+        QVERIFY(!(after == before));
+        QAction* undo = win.w.findChild<QAction*>("zpet1");
+        QAction* redo = win.w.findChild<QAction*>("znovu1");
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QVERIFY(win.w.state() == before);
+        redo->trigger();
+        QVERIFY(win.w.state() == after);
+        undo->trigger();
+        QVERIFY(win.w.state() == before);
+    }
+
+    // The history is the page's own; a run is not taken back, its inputs
+    // are; "Novy" and opening a project start a new history. Ctrl+Z in a
+    // field is the page's undo, not the field's.
+    void undoIsPerPageAndStopsAtNovyAndOpening() {
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        pages::State unused;
+        enterZmkOv(win, unused, 3);
+        QAction* undo = win.w.findChild<QAction*>("zpet1");
+        win.press(PageId::ZmkOv);
+        const QString result = win.cell("StringGrid3", 0, 3);
+        QVERIFY(!result.isEmpty());
+        win.showPage(PageId::ZmkDv);
+        QVERIFY(!undo->isEnabled());
+        win.showPage(PageId::ZmkOv);
+        QVERIFY(undo->isEnabled());
+        QVERIFY2(undo->text().contains(QString::fromUtf8("Zpět")), qPrintable(undo->text()));
+        undo->trigger(); // the last cell typed before the run
+        QCOMPARE(win.cell("StringGrid2", 3, 3), QString());
+        QCOMPARE(win.cell("StringGrid3", 0, 3), result);
+        QVERIFY(win.w.isStale(PageId::ZmkOv));
+
+        // σ typed, then b; Ctrl+Z back in σ takes b back, not σ's typing.
+        win.focus(win.edit("Edit163"));
+        win.edit("Edit163")->selectAll();
+        QTest::keyClicks(win.edit("Edit163"), "1.2");
+        win.focus(win.edit("Edit26"));
+        win.edit("Edit26")->selectAll();
+        QTest::keyClicks(win.edit("Edit26"), "7");
+        win.focus(win.edit("Edit163"));
+        QTest::keyClick(win.edit("Edit163"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(win.edit("Edit26")->text(), QString("5"));
+        QCOMPARE(win.edit("Edit163")->text(), QString("1.2"));
+        QTest::keyClick(win.edit("Edit163"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(win.edit("Edit163")->text(), QString("1.05"));
+
+        win.w.resetPages();
+        QVERIFY(!undo->isEnabled());
+        enterZmkOv(win, unused, 1);
+        const QString path = QDir::current().absoluteFilePath("historie.txt");
+        QVERIFY(win.w.saveProjectFile(path));
+        QVERIFY(undo->isEnabled());
+        QVERIFY(win.w.openProjectFile(path));
+        QVERIFY(!undo->isEnabled());
+    }
+
+    // While a cell is being typed, Ctrl+Z and Ctrl+Y belong to its editor:
+    // the page's history is not touched until the cell is entered.
+    void undoKeysInACellEditorStayInTheEditor() {
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        pages::State unused;
+        enterZmkOv(win, unused, 3);
+        QAction* undo = win.w.findChild<QAction*>("zpet1");
+        undo->trigger(); // row 3, vp back to empty: a redo is possible
+        const pages::State before = win.w.state();
+        ui::GridView* g = win.grid("StringGrid2");
+        win.focus(g);
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QTest::keyClick(g, Qt::Key_F2);
+        QVERIFY(g->isEditing());
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, "9");
+        QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(win.w.state() == before);
+        QVERIFY(g->isEditing());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(win.w.state() == before);
+    }
+
+    // F9 and Ctrl+Enter press the design button of the page shown; a cell
+    // being typed and a row count not yet left count, as for a click.
+    void f9AndCtrlEnterRunThePage() {
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        pages::State s = pages::initialState();
+        enterZmkOv(win, s, 3);
+        auto* button = win.w.findChild<QPushButton*>("Navrh_vyvaru");
+        QVERIFY(button->toolTip().contains("F9") && button->toolTip().contains("Ctrl+Enter"));
+        win.w.setErrorPresenter([](const QString& t) { QFAIL(qPrintable(t)); });
+        ui::GridView* g = win.grid("StringGrid2");
+        win.focus(g);
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QTest::keyClick(g, Qt::Key_F2); // edit the cell
+        QVERIFY(g->isEditing());
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, "6");
+        QTest::keyClick(editor, Qt::Key_F9);
+        s.grids["StringGrid2"].setCell(0, 1, "56"); // F2 keeps the text and types after it
+        pages::State expected = s;
+        pages::applyEffects(expected, pages::runPage(PageId::ZmkOv, s, '.'), nullptr);
+        QCOMPARE(win.cell("StringGrid2", 0, 1), QString("56"));
+        for (int c = 0; c < 7; ++c)
+            QCOMPARE(win.cell("StringGrid3", c, 1),
+                     qs(expected.grids.at("StringGrid3").cell(c, 1)));
+        QVERIFY(!win.cell("StringGrid3", 0, 1).isEmpty());
+        QCOMPARE(QApplication::focusWidget(), g);
+
+        // A row count typed and not left yet is applied first.
+        win.focus(win.edit("Edit24"));
+        win.edit("Edit24")->setText("2");
+        QTest::keyClick(win.edit("Edit24"), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(win.rows("StringGrid2"), 3);
+        QCOMPARE(win.rows("StringGrid3"), 3);
+
+        // Ctrl+Enter from a field of a VMK page.
+        win.showPage(PageId::VmkOv);
+        for (const auto& [name, text] : kVmkOvInputs)
+            win.edit(name)->setText(text);
+        win.focus(win.edit("Edit13"));
+        QVERIFY(win.edit("Edit20")->text().isEmpty());
+        QTest::keyClick(win.edit("Edit13"), Qt::Key_Enter,
+                        Qt::ControlModifier | Qt::KeypadModifier);
+        QVERIFY(!win.edit("Edit20")->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), win.edit("Edit13"));
+    }
+
+    // Tab goes through a page in its reading order, group by group; in an
+    // input grid it goes from cell to cell and on past the last one.
+    void tabFollowsTheReadingOrder_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("order");
+        const QStringList outputsOv = {"Edit71", "Edit5",  "Edit8",  "Edit30", "Edit11", "Edit12",
+                                       "Edit14", "Edit20", "Edit27", "Edit22", "Edit10", "Edit28"};
+        QTest::newRow("VMK-OV: weir, plain basin")
+            << int(PageId::VmkOv)
+            << (QStringList{"Edit9",  "Edit13", "Edit23", "Edit19", "Edit21", "Edit138",
+                            "Edit1",  "Edit15", "Edit16", "Edit17", "Edit18", "RadioGroup1Item0",
+                            "Edit2",  "Edit6",  "Edit7",  "Edit58", "Edit25", "Edit4",
+                            "Edit3",  "Edit61", "Edit62", "Edit63", "Edit64", "Edit65",
+                            "Edit66", "Edit67", "Edit68", "Edit69", "Edit70", "Navrh_Qn"} +
+                outputsOv + QStringList{"StringGrid1Tabs", "StringGrid1"});
+        QTest::newRow("VMK-S+M-DV: chute, divergent basin")
+            << int(PageId::VmkSmDv)
+            << QStringList{"Edit119", "Edit120",         "Edit121",     "Edit126",
+                           "Edit127", "Edit128",         "Edit129",     "Edit130",
+                           "Edit122", "Edit123",         "Edit153",     "Edit131",
+                           "Edit132", "Edit134",         "Edit135",     "Edit124",
+                           "Edit125", "Edit136",         "Edit137",     "Navrh_div_vyv_za_mustkem",
+                           "Edit139", "Edit140",         "Edit141",     "Edit142",
+                           "Edit143", "Edit144",         "Edit145",     "Edit146",
+                           "Edit147", "Edit148",         "Edit149",     "Edit181",
+                           "Edit150", "StringGrid6Tabs", "StringGrid6", "Edit185"};
+        QTest::newRow("ZMK-DV: weir, divergent basin, table")
+            << int(PageId::ZmkDv)
+            << QStringList{"Edit154",     "Edit162",         "Edit155",    "Edit159", "Edit160",
+                           "Edit156",     "Edit157",         "Edit158",    "Edit161", "ZMK_DV",
+                           "StringGrid7", "StringGrid8Tabs", "StringGrid8"};
+        QTest::newRow("ZMK-S+M-OV: chute, plain basin, table")
+            << int(PageId::ZmkSmOv)
+            << QStringList{"Edit164",     "Edit165",          "Edit170",     "Edit166",
+                           "Edit167",     "Edit168",          "Edit169",     "ZMK_M_OV",
+                           "StringGrid9", "StringGrid10Tabs", "StringGrid10"};
+    }
+
+    void tabFollowsTheReadingOrder() {
+        QFETCH(int, page);
+        QFETCH(QStringList, order);
+        Window win;
+        const auto id = static_cast<PageId>(page);
+        win.showPage(id);
+        // The name of what has the focus: a tab bar by its tab widget.
+        auto focused = [&]() -> QString {
+            QWidget* f = QApplication::focusWidget();
+            if (!f)
+                return {};
+            if (qobject_cast<QTabBar*>(f) && f->parentWidget())
+                return f->parentWidget()->objectName();
+            return f->objectName();
+        };
+        win.focus(win.w.findChild<QWidget*>(order.front()));
+        QStringList seen = {focused()};
+        for (int i = 1; i < order.size(); ++i) {
+            QWidget* f = QApplication::focusWidget();
+            // Through an input grid with Tab would take every cell: its last
+            // cell first.
+            if (auto* g = qobject_cast<ui::GridView*>(f); g && g->isInput())
+                g->setCurrentIndex(
+                    g->model()->index(g->model()->rowCount() - 1, g->model()->columnCount() - 1));
+            QTest::keyClick(f, Qt::Key_Tab);
+            seen << focused();
+        }
+        QCOMPARE(seen, order);
+    }
+
+    // Tab and Shift+Tab move between the cells of an input grid.
+    void tabMovesBetweenTheCellsOfAGrid() {
+        Window win;
+        win.showPage(PageId::ZmkOv);
+        ui::GridView* g = win.grid("StringGrid2");
+        win.focus(g);
+        g->setCurrentIndex(g->model()->index(0, 2));
+        QTest::keyClick(g, Qt::Key_Tab);
+        QCOMPARE(g->currentIndex(), g->model()->index(0, 3));
+        QTest::keyClick(g, Qt::Key_Tab);
+        QCOMPARE(g->currentIndex(), g->model()->index(1, 0));
+        QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(g->currentIndex(), g->model()->index(0, 3));
+        QCOMPARE(QApplication::focusWidget(), g);
+        // Shift+Tab from the first cell leaves the grid backwards.
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Navrh_vyvaru"));
+    }
+
+    // F1 opens the manual at the quantity of the field or grid column that
+    // has the focus (the chute's own where a symbol means the chute), at the
+    // coefficient group, or at the section of the page.
+    void f1OpensTheManualAtTheQuantity_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("anchor");
+        QTest::newRow("σ") << int(PageId::VmkOv) << "Edit138" << -1 << "q-sigma";
+        QTest::newRow("chute width") << int(PageId::VmkSmOv) << "Edit99" << -1 << "q-bsk";
+        QTest::newRow("output L_p") << int(PageId::VmkSmDv) << "Edit181" << -1 << "q-Lp";
+        QTest::newRow("input cell vp") << int(PageId::ZmkOv) << "StringGrid2" << 3 << "q-vp";
+        QTest::newRow("chute end Fr") << int(PageId::ZmkSmDv) << "StringGrid12" << 2 << "q-Frsk";
+        QTest::newRow("coefficient group")
+            << int(PageId::VmkDv) << "RadioGroup2Item1" << -1 << "q-soucinitel";
+        QTest::newRow("design button") << int(PageId::ZmkDv) << "ZMK_DV" << -1 << "ZMK-DV";
+    }
+
+    void f1OpensTheManualAtTheQuantity() {
+        QFETCH(int, page);
+        QFETCH(QString, control);
+        QFETCH(int, col);
+        QFETCH(QString, anchor);
+        Window win;
+        win.showPage(static_cast<PageId>(page));
+        auto* target = win.w.findChild<QWidget*>(control);
+        QVERIFY(target);
+        win.focus(target);
+        if (auto* g = qobject_cast<ui::GridView*>(target))
+            g->setCurrentIndex(g->model()->index(0, col));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        ui::HelpWindow* help = win.w.helpWindow();
+        QVERIFY(help && help->isVisible());
+        QTextBrowser* b = help->browser();
+        QCOMPARE(b->source().fragment(), anchor);
+        QCOMPARE(b->source().adjusted(QUrl::RemoveFragment), ui::manualUrl());
+        // The entry stands at the top of the view (or the view is at its end).
+        QTRY_VERIFY(anchorInSight(*b, anchor));
+    }
+
+    // The manual has a section for every page of the registry and an entry
+    // for every field, coefficient group and grid column of every page; its
+    // links lead to its anchors; its figure loads; every tab says what its
+    // page computes.
+    void theManualCoversEveryPageAndQuantity() {
+        ui::ManualBrowser b;
+        b.setSource(ui::manualUrl());
+        QSet<QString> anchors;
+        QStringList links;
+        for (QTextBlock block = b.document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                for (const QString& a : f.anchorNames())
+                    anchors.insert(a);
+                if (f.isAnchor() && f.anchorHref().startsWith('#'))
+                    links << f.anchorHref().mid(1);
+            }
+        QVERIFY(anchors.size() > 60);
+        for (const QString& l : links)
+            QVERIFY2(anchors.contains(l), qPrintable(l));
+        for (const pages::PageSpec& p : pages::pageSpecs()) {
+            QVERIFY2(anchors.contains(ui::pageAnchor(p.id)), p.idText.c_str());
+            auto covered = [&](const std::string& control, int col = -1) {
+                const QString a = ui::controlAnchor(control, col);
+                return !a.isEmpty() && anchors.contains(a);
+            };
+            for (const pages::FieldSpec& f : p.fields)
+                QVERIFY2(covered(f.name), (p.idText + " " + f.name).c_str());
+            for (const pages::RadioSpec& r : p.radios)
+                QVERIFY2(covered(r.name), r.name.c_str());
+            for (const pages::GridSpec& g : p.grids)
+                for (int c = 0; c < static_cast<int>(g.headers.size()); ++c)
+                    QVERIFY2(covered(g.name, c), (g.name + " " + g.headers[c]).c_str());
+        }
+        const QVariant figure =
+            b.loadResource(QTextDocument::ImageResource, ui::manualUrl().resolved(QUrl("rez.svg")));
+        QVERIFY(figure.canConvert<QImage>() && !figure.value<QImage>().isNull());
+
+        Window win;
+        for (int i = 0; i < win.tabs()->count(); ++i) {
+            const QString tip = win.tabs()->tabToolTip(i);
+            QVERIFY2(tip.contains(QString::fromUtf8("vývar")) && tip.contains("F1"),
+                     qPrintable(tip));
+            QCOMPARE(tip.contains("skluzem"), win.tabs()->tabText(i).contains("S+M"));
+        }
     }
 
     // A million rows: leaving the row-count field and later focus changes
