@@ -557,9 +557,9 @@ struct Checker {
         };
         const Band bands[] = {
             {[](double fr) { return fr < 1.7; }, Severity::Note,
-             "vlnitý skok (Fr < " + typed(1.7) + "), vývar nemusí být potřeba"},
+             "vlnovitý skok (Fr < " + typed(1.7) + "), vývar nemusí být potřeba"},
             {[](double fr) { return fr >= 2.5 && fr < 4.5; }, Severity::Warning,
-             "kmitající skok (" + typed(2.5) + " ≤ Fr < " + typed(4.5) +
+             "kmitavý skok (" + typed(2.5) + " ≤ Fr < " + typed(4.5) +
                  "), vlny odcházejí z vývaru do koryta" +
                  (divergent() ? "" : "; obyčejný vývar je pro něj špatná volba")},
             {[](double fr) { return fr > 9; }, Severity::Note,

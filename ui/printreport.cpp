@@ -617,7 +617,7 @@ QString findingPlace(const pages::Finding& f) {
         parts << QStringLiteral("řádek %1").arg(f.row);
     if (!f.field.empty()) {
         const FieldSpec* control = pages::findField(f.field);
-        const std::string symbol = control ? pages::plainSymbol(control->symbol) : std::string();
+        const std::string symbol = control ? pages::textSymbol(control->symbol) : std::string();
         parts << (symbol.empty() ? qs(f.field) : qs(symbol));
     }
     return parts.join(QStringLiteral(", "));

@@ -66,7 +66,7 @@ constexpr Severity kNote = Severity::Note;
 } // namespace
 
 TEST(Checks, WorkedExamplesOfEveryPage) {
-    const std::string oscillating = "kmitající skok (2.5 ≤ Fr < 4.5), vlny odcházejí z vývaru";
+    const std::string oscillating = "kmitavý skok (2.5 ≤ Fr < 4.5), vlny odcházejí z vývaru";
     const std::string abandoned = "hledání hloubky vývaru nedošlo k výsledku";
     const std::string smetana = "Délka skoku podle Smetany L = 6·(h₂ − h₁)";
     const std::string belanger = "Vzájemná hloubka obdélníkového skoku (Bélanger)";
