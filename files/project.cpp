@@ -509,15 +509,17 @@ void applyBlock(State& s, const Block& block, int n, const Rows& rows) {
                 it->second.setRowCount(rowCount);
         }
     }
+    std::vector<Grid*> loaded;
     for (pages::PageId page : block.pages) {
         const auto it = s.grids.find(pages::roles(page).inputGrid);
-        if (it == s.grids.end())
-            continue;
-        for (std::size_t k = 0; k < rows.size(); ++k) {
-            const auto cells = rows.cells(k);
+        if (it != s.grids.end())
+            loaded.push_back(&it->second);
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto cells = rows.cells(k);
+        for (Grid* grid : loaded)
             for (int j = 0; j < kCells; ++j)
-                it->second.setCell(j, rows.index[k], cells[j]);
-        }
+                grid->setCell(j, rows.index[k], cells[j]);
     }
 }
 

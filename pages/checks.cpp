@@ -383,7 +383,7 @@ struct Checker {
             return nullptr;
         const CellText* t = nullptr;
         for (const Effect& e : run.effects)
-            if (e.kind == Effect::Kind::Field && field == e.target)
+            if (e.kind == Effect::Kind::Field && field == e.target())
                 t = &e.text;
         return t;
     }

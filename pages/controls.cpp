@@ -627,6 +627,47 @@ const std::string& Roles::operator[](In q) const {
     throw std::logic_error("unknown input quantity");
 }
 
+namespace {
+
+// The names of every field and grid, numbered in table order.
+struct ControlNumbers {
+    std::vector<const std::string*> names;
+    std::map<std::string, std::uint8_t, std::less<>> numbers;
+    ControlNumbers() {
+        auto add = [this](const std::string& name) {
+            if (names.size() > 255)
+                throw std::logic_error("more controls than an effect can number");
+            numbers.emplace(name, static_cast<std::uint8_t>(names.size()));
+            names.push_back(&name);
+        };
+        for (const PageSpec& p : pageSpecs()) {
+            for (const FieldSpec& f : p.fields)
+                add(f.name);
+            for (const GridSpec& g : p.grids)
+                add(g.name);
+        }
+    }
+};
+
+const ControlNumbers& controlNumbers() {
+    static const ControlNumbers n;
+    return n;
+}
+
+} // namespace
+
+std::uint8_t controlNumber(const std::string& name) {
+    const auto& n = controlNumbers();
+    const auto it = n.numbers.find(name);
+    if (it == n.numbers.end())
+        throw std::logic_error("not a control of the tables: " + name);
+    return it->second;
+}
+
+const std::string& controlName(std::uint8_t number) {
+    return *controlNumbers().names.at(number);
+}
+
 const std::vector<PageSpec>& pageSpecs() {
     static const std::vector<PageSpec> pages = buildPages();
     return pages;

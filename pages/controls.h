@@ -150,6 +150,12 @@ struct Roles {
 };
 const Roles& roles(PageId id);
 
+// Every field and grid of the tables by a small number, for the effects of a
+// run (a table of a million rows gives millions of them). An unknown name is
+// a fault of the program (std::logic_error).
+std::uint8_t controlNumber(const std::string& name);
+const std::string& controlName(std::uint8_t number);
+
 // The eight pages in tab order.
 const std::vector<PageSpec>& pageSpecs();
 const PageSpec& pageSpec(PageId id);

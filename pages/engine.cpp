@@ -172,10 +172,20 @@ int Run::rowCount(const std::string& grid) const {
     return it == state_.grids.end() ? 0 : it->second.rowCount();
 }
 
+std::uint8_t Run::number(const std::string& control) {
+    // Most effects of a run go to one grid after another: the last name
+    // asked for is kept.
+    if (&control != lastControl_) {
+        lastNumber_ = controlNumber(control);
+        lastControl_ = &control;
+    }
+    return lastNumber_;
+}
+
 void Run::setField(const std::string& field, CellText text) {
     Effect e;
     e.kind = Effect::Kind::Field;
-    e.target = field.c_str();
+    e.control = number(field);
     e.text = std::move(text);
     result_.effects.push_back(std::move(e));
 }
@@ -183,7 +193,7 @@ void Run::setField(const std::string& field, CellText text) {
 void Run::setCell(const std::string& grid, int col, int row, CellText text) {
     Effect e;
     e.kind = Effect::Kind::Cell;
-    e.target = grid.c_str();
+    e.control = number(grid);
     e.col = static_cast<std::uint16_t>(col);
     e.row = row;
     e.text = std::move(text);
@@ -193,7 +203,7 @@ void Run::setCell(const std::string& grid, int col, int row, CellText text) {
 void Run::setRowCount(const std::string& grid, int rows) {
     Effect e;
     e.kind = Effect::Kind::RowCount;
-    e.target = grid.c_str();
+    e.control = number(grid);
     e.row = rows;
     result_.effects.push_back(std::move(e));
 }
@@ -202,7 +212,6 @@ void Run::writeReport(Report report) {
     auto file = std::make_shared<const Report>(std::move(report));
     Effect e;
     e.kind = Effect::Kind::Report;
-    e.target = file->fileName.c_str();
     e.row = static_cast<std::int32_t>(result_.reports.size());
     result_.reports.push_back(std::move(file));
     result_.effects.push_back(std::move(e));
@@ -243,16 +252,16 @@ bool pageCalculates(PageId page) {
 void applyEffect(State& s, const Effect& e) {
     switch (e.kind) {
     case Effect::Kind::Field:
-        s.fields[e.target] = e.text.str();
+        s.fields[e.target()] = e.text.str();
         break;
     case Effect::Kind::Cell: {
-        auto it = s.grids.find(e.target);
+        auto it = s.grids.find(e.target());
         if (it != s.grids.end())
             it->second.setCell(e.col, e.row, e.text);
         break;
     }
     case Effect::Kind::RowCount: {
-        auto it = s.grids.find(e.target);
+        auto it = s.grids.find(e.target());
         if (it != s.grids.end())
             it->second.setRowCount(e.row);
         break;
@@ -264,12 +273,26 @@ void applyEffect(State& s, const Effect& e) {
 
 std::optional<std::string> applyEffects(State& s, const RunResult& run,
                                         const ReportWriter& writeReport) {
+    // The cells of a run come grid after grid: the grid of the last one is
+    // kept rather than looked up by name for each of a million cells.
+    int lastGrid = -1;
+    Grid* grid = nullptr;
     for (const Effect& e : run.effects) {
         if (e.kind == Effect::Kind::Report) {
             if (writeReport) {
                 if (auto err = writeReport(*run.reports.at(static_cast<std::size_t>(e.row))))
                     return err;
             }
+            continue;
+        }
+        if (e.kind == Effect::Kind::Cell) {
+            if (e.control != lastGrid) {
+                const auto it = s.grids.find(e.target());
+                grid = it == s.grids.end() ? nullptr : &it->second;
+                lastGrid = e.control;
+            }
+            if (grid)
+                grid->setCell(e.col, e.row, e.text);
             continue;
         }
         applyEffect(s, e);

@@ -35,15 +35,16 @@ struct Report {
 // millions of cell effects.
 struct Effect {
     enum class Kind : std::uint8_t { Field, Cell, RowCount, Report };
-    Kind kind = Kind::Field;
-    std::uint16_t col = 0;
+    CellText text;
     // Cell: the row. RowCount: the row count. Report: index into
     // RunResult::reports.
     std::int32_t row = 0;
-    // Field or grid name (a name of the control tables, which live as long as
-    // the program), or the report's file name.
-    const char* target = "";
-    CellText text;
+    std::uint16_t col = 0;
+    Kind kind = Kind::Field;
+    // The field or grid by its number in the control tables (controlNumber).
+    std::uint8_t control = 0;
+    // The name of the field or grid; "" for a report.
+    const char* target() const { return kind == Kind::Report ? "" : controlName(control).c_str(); }
 };
 
 struct RunResult {

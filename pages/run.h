@@ -143,11 +143,16 @@ class Run {
     RunResult& result() { return result_; }
 
   private:
+    // The number of a control for its effect.
+    std::uint8_t number(const std::string& control);
+
     const State& state_;
     char sep_;
     PageId page_;
     RunPlace place_;
     RunResult result_;
+    const std::string* lastControl_ = nullptr;
+    std::uint8_t lastNumber_ = 0;
 };
 
 } // namespace brolk::pages

@@ -34,7 +34,7 @@ std::string outcome(PageId page, const State& s) {
     std::ostringstream o;
     o << "error " << (r.error ? *r.error : "-") << "\n";
     for (const Effect& e : r.effects)
-        o << static_cast<int>(e.kind) << " " << e.target << " " << e.col << " " << e.row << " "
+        o << static_cast<int>(e.kind) << " " << e.target() << " " << e.col << " " << e.row << " "
           << e.text.view() << "\n";
     for (const PlotRow& p : r.plot.rows) {
         o << p.row << " " << bits(p.Q);

@@ -98,17 +98,17 @@ TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
         const RunResult run = runPage(page.id, s, '.');
         for (const Effect& e : run.effects) {
             const std::string text = e.text.str();
-            EXPECT_EQ(text.find("nan"), std::string::npos) << e.target << " " << text;
-            EXPECT_EQ(text.find("inf"), std::string::npos) << e.target << " " << text;
+            EXPECT_EQ(text.find("nan"), std::string::npos) << e.target() << " " << text;
+            EXPECT_EQ(text.find("inf"), std::string::npos) << e.target() << " " << text;
             // Only outputs are written (and the contraction fields a weir
             // page empties when the weir has none).
             if (e.kind == Effect::Kind::Field) {
-                const std::string target = e.target;
+                const std::string target = e.target();
                 EXPECT_TRUE(isOutput(page, target) ||
                             (brolk::testing::isContractionField(roles, target) && text.empty()))
                     << target;
             } else if (e.kind != Effect::Kind::Report) {
-                EXPECT_EQ(std::string(e.target), result);
+                EXPECT_EQ(std::string(e.target()), result);
             }
         }
 
@@ -136,7 +136,7 @@ TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
             if (e.kind == Effect::Kind::Cell && e.col == 0 && !e.text.str().empty())
                 resultRows.insert(e.row);
             if (e.kind == Effect::Kind::Field && !e.text.str().empty())
-                written.insert(e.target);
+                written.insert(e.target());
         }
         if (in) {
             const Grid& g = s.grids.at(in->name);

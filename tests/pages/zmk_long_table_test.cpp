@@ -72,7 +72,7 @@ TEST(ZmkLongTable, EveryRowAsItComesOutAloneInRowOrder) {
         int last = 0;
         for (const Effect& e : all.effects) {
             ASSERT_EQ(e.kind, Effect::Kind::Cell);
-            ASSERT_EQ(std::string(e.target), f.resultGrid);
+            ASSERT_EQ(std::string(e.target()), f.resultGrid);
             ASSERT_GE(e.row, last);
             last = e.row;
         }
