@@ -27,15 +27,9 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
         contractedDepth(q, E0, in.phi, contractedStartQ(q, E0, in.phi), Guard::Guarded);
     PlotRow& chart = plotRow(run, x, in.sigma);
     chart.h0 = h0;
-    if (!c.ok()) {
-        run.setWord(out, 0, r, "chyba", chart, RowMark::Failed);
+    double h1 = 0, h2 = 0;
+    if (!plainJumpAtZero(run, f, in, x, chart, c, q, conjugateDepth, h1, h2))
         return;
-    }
-    chart.b1 = in.b;
-    double h1 = c.h1;
-    run.at("druhá vzájemná hloubka", x.Q, r, {&f.beta});
-    double h2 = conjugateDepth(q, h1, in.beta);
-    writePlainJump(run, out, x, chart, in.sigma, h1, h2);
     if (h1 <= 0 || h2 <= 0)
         return;
 

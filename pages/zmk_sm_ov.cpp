@@ -32,15 +32,9 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     chart.h0 = e.E;
     chart.vp = x.vp;
     chart.hc = x.h;
-    if (!c.ok()) {
-        run.setWord(out, 0, r, "chyba", chart, RowMark::Failed);
+    double h1 = 0, h2 = 0;
+    if (!plainJumpAtZero(run, f, in, x, chart, c, q, conjugateDepthProducts, h1, h2))
         return;
-    }
-    chart.b1 = in.b;
-    double h1 = c.h1;
-    run.at("druhá vzájemná hloubka", x.Q, r, {&f.beta});
-    double h2 = conjugateDepthProducts(q, h1, in.beta);
-    writePlainJump(run, out, x, chart, in.sigma, h1, h2);
 
     // The basin is deepened only for a jump across the critical depth
     // whose tailwater falls short of σ·h2.

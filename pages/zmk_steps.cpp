@@ -84,14 +84,25 @@ void runTablePage(Run& run, PageId page, std::span<const In> order, TableRow row
     forEachRow(run, f, n, [&](Run& rowRun, const ZmkRow& x) { row(rowRun, f, in, x); });
 }
 
-void writePlainJump(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart,
-                    double sigma, double h1, double h2) {
+bool plainJumpAtZero(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x,
+                     PlotRow& chart, const core::Contracted& c, double q, Conjugate conjugate,
+                     double& h1, double& h2) {
+    const std::string& grid = f.resultGrid;
+    if (!c.ok()) {
+        run.setWord(grid, 0, x.row, "chyba", chart, RowMark::Failed);
+        return false;
+    }
+    chart.b1 = in.b;
+    h1 = c.h1;
+    run.at("druhá vzájemná hloubka", x.Q, x.row, {&f.beta});
+    h2 = conjugate(q, h1, in.beta);
     run.setCell(grid, 0, x.row, run.f2(h1));
     run.setCell(grid, 1, x.row, run.f2(h2));
     run.setCell(grid, 2, x.row, core::jumpKind(x.hd, h2));
     chart.h1 = h1;
     chart.h2 = h2;
-    chart.required = sigma * h2;
+    chart.required = in.sigma * h2;
+    return true;
 }
 
 void forEachRow(Run& run, const Roles& f, int n,

@@ -3,6 +3,7 @@
 // input table that a run computes.
 
 #include "core/divergent.h"
+#include "core/jump.h"
 #include "pages/run.h"
 
 #include <functional>
@@ -38,10 +39,15 @@ void forEachRow(Run& run, const Roles& f, int n,
 using TableRow = void (*)(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x);
 void runTablePage(Run& run, PageId page, std::span<const In> order, TableRow row);
 
-// The jump of a plain basin on the unlowered floor, in columns 0–2 (h1, h2,
-// the jump kind at d = 0) and on the chart.
-void writePlainJump(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart,
-                    double sigma, double h1, double h2);
+// The jump of a plain basin on the unlowered floor from the contracted depth
+// c of the unit discharge q: "chyba" in column 0 when the iteration failed
+// (false: the row ends there); otherwise h1, h2 by `conjugate` (the page's
+// form of the relation), and h1, h2 and the jump kind at d = 0 in columns
+// 0–2 and on the chart.
+using Conjugate = double (*)(double q, double h1, double beta);
+bool plainJumpAtZero(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x,
+                     PlotRow& chart, const core::Contracted& c, double q, Conjugate conjugate,
+                     double& h1, double& h2);
 
 // A plain basin of depth d with the jump h1, h2 in it: d and the jump kind in
 // columns 3 and 4, then K and L_v = K·(h2 − h1) (plus the jet from a můstek)
