@@ -6,6 +6,7 @@
 #include "pages/registry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -405,13 +406,6 @@ struct Checker {
     // weir, rows that show a word instead of a result.
     void results() {
         const Plot& p = run.plot;
-        auto rowsWhere = [&](auto test) {
-            Rows r;
-            for (const PlotRow& row : p.rows)
-                if (test(row))
-                    r.add(row);
-            return r;
-        };
         // Depths below zero, depths and heads beyond any structure. A ZMK
         // row's tailwater is an input, checked as such.
         struct Value {
@@ -431,44 +425,59 @@ struct Checker {
                                 {"h₁", &PlotRow::h1, false},
                                 {"h₂", &PlotRow::h2, false},
                                 {"d", &PlotRow::d, false}};
-        for (const Value& v : values) {
-            if (!v.member)
-                continue;
-            double worst = 0;
-            const Rows r = rowsWhere([&](const PlotRow& row) {
+        constexpr std::size_t kValues = std::size(values);
+        // Below a weir: a tailwater above the crest drowns it.
+        const std::optional<double> crestField = chute() ? std::nullopt : value(f.s);
+        const bool weir = crestField.has_value();
+        const double crest = weir ? *crestField : 0.0;
+        const std::uint8_t marks[] = {RowMark::Failed, RowMark::BelowCritical,
+                                      RowMark::SearchAbandoned};
+
+        // One pass over the rows of a table of up to a million: each test
+        // gathers its rows.
+        std::array<Rows, kValues> byValue;
+        std::array<double, kValues> worst{};
+        Rows drowned;
+        std::array<Rows, std::size(marks)> marked;
+        for (const PlotRow& row : p.rows) {
+            for (std::size_t i = 0; i < kValues; ++i) {
+                const Value& v = values[i];
+                if (!v.member)
+                    continue;
                 const Measured& m = row.*v.member;
                 if (!m || !(v.below ? *m < 0 : *m > kMaxSensible))
-                    return false;
-                worst = v.below ? std::min(worst, *m) : std::max(worst, *m);
-                return true;
-            });
-            addRows(Severity::Error, r,
-                    v.below ? std::string("záporná hloubka ") + v.symbol + " (nejmenší " +
-                                  shown(worst) + " m) nemá fyzikální smysl, výsledek nelze použít."
-                            : std::string(v.symbol) + " až " + shown(worst) + " m je víc než " +
-                                  typed(kMaxSensible) + " m, výsledek nemá fyzikální smysl.");
+                    continue;
+                worst[i] = v.below ? std::min(worst[i], *m) : std::max(worst[i], *m);
+                byValue[i].add(row);
+            }
+            if (weir && row.hd && *row.hd > crest)
+                drowned.add(row);
+            for (std::size_t i = 0; i < std::size(marks); ++i)
+                if (row.marked(marks[i]))
+                    marked[i].add(row);
         }
 
-        if (!chute()) {
-            if (const auto s = value(f.s))
-                addRows(Severity::Warning,
-                        rowsWhere([&](const PlotRow& row) { return row.hd && *row.hd > *s; }),
-                        "dolní voda je nad korunou přelivu (hd > s = " + typed(*s) +
-                            " m): přeliv je zatopen, vztahy pro skok pod přelivem neplatí" +
-                            (computed() ? " a skok se nepočítá." : "."));
+        for (std::size_t i = 0; i < kValues; ++i) {
+            const Value& v = values[i];
+            addRows(Severity::Error, byValue[i],
+                    v.below
+                        ? std::string("záporná hloubka ") + v.symbol + " (nejmenší " +
+                              shown(worst[i]) + " m) nemá fyzikální smysl, výsledek nelze použít."
+                        : std::string(v.symbol) + " až " + shown(worst[i]) + " m je víc než " +
+                              typed(kMaxSensible) + " m, výsledek nemá fyzikální smysl.");
         }
+        if (weir)
+            addRows(Severity::Warning, drowned,
+                    "dolní voda je nad korunou přelivu (hd > s = " + typed(crest) +
+                        " m): přeliv je zatopen, vztahy pro skok pod přelivem neplatí" +
+                        (computed() ? " a skok se nepočítá." : "."));
 
         const std::string stale = " Nezapsané buňky ukazují hodnoty předchozího výpočtu.";
-        auto marked = [&](std::uint8_t m) {
-            return rowsWhere([m](const PlotRow& row) { return row.marked(m); });
-        };
-        addRows(Severity::Warning, marked(RowMark::Failed),
-                "výpočet řádku skončil slovem „chyba“." + stale);
-        addRows(Severity::Warning, marked(RowMark::BelowCritical),
+        addRows(Severity::Warning, marked[0], "výpočet řádku skončil slovem „chyba“." + stale);
+        addRows(Severity::Warning, marked[1],
                 "druhá hloubka skoku není nad kritickou hloubkou („h2<hk“), skok se netvoří." +
                     stale);
-        addRows(Severity::Warning, marked(RowMark::SearchAbandoned),
-                "hledání hloubky vývaru nedošlo k výsledku." + stale);
+        addRows(Severity::Warning, marked[2], "hledání hloubky vývaru nedošlo k výsledku." + stale);
 
         // A VMK page that wrote no outputs leaves those of an earlier run.
         if (computed() && p.design < 0 && !messageLeft())
