@@ -43,8 +43,8 @@ constexpr std::size_t kRangesNamed = 8;
 
 // The symbol of a field as a text names it: "s₁", "Q_max".
 std::string symbolOf(const std::string& field) {
-    const FieldSpec* spec = findField(field);
-    return spec ? textSymbol(spec->symbol) : field;
+    const FieldSpec* descr = findField(field);
+    return descr ? textSymbol(descr->symbol) : field;
 }
 
 // Fr = √(q1²/(g·h1³)) of the contracted depth at d = 0, for a row whose
@@ -155,9 +155,9 @@ struct Checker {
     std::optional<double> value(const std::string& field) const {
         if (field.empty())
             return std::nullopt;
-        const FieldSpec* spec = findField(field);
+        const FieldSpec* descr = findField(field);
         const std::string& text = in.field(field);
-        if (spec && spec->reading == core::Reading::Optional && text.empty())
+        if (descr && descr->reading == core::Reading::Optional && text.empty())
             return 0.0;
         double v = 0;
         if (!core::tryReadDecimal(text, sep, v))

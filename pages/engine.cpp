@@ -138,10 +138,10 @@ Inputs Run::read(const Roles& f, std::initializer_list<std::span<const In>> orde
     for (const std::span<const In> part : order) {
         for (const In q : part) {
             const std::string& name = f[q];
-            const FieldSpec* spec = findField(name);
-            if (spec == nullptr)
+            const FieldSpec* descr = findField(name);
+            if (descr == nullptr)
                 throw std::logic_error("a page reads a quantity it has no field for: " + name);
-            switch (spec->reading) {
+            switch (descr->reading) {
             case core::Reading::Required:
                 v[q] = required(name);
                 break;

@@ -199,8 +199,8 @@ namespace {
 
 // Where a finding is: the symbol of its field, or its row.
 QString findingPlace(const pages::Finding& f) {
-    if (const pages::FieldSpec* spec = pages::findField(f.field))
-        return qs(pages::textSymbol(spec->symbol));
+    if (const pages::FieldSpec* descr = pages::findField(f.field))
+        return qs(pages::textSymbol(descr->symbol));
     if (f.row >= 0)
         return QStringLiteral("řádek %1").arg(f.row);
     return {};
@@ -214,8 +214,8 @@ void Results::showFindings(Panel& p) {
     std::map<std::string, PageView::FieldMark> marks;
     if (p.findings) {
         for (const pages::Finding& f : *p.findings) {
-            const pages::FieldSpec* spec = pages::findField(f.field);
-            if (!spec || f.severity == pages::Severity::Note)
+            const pages::FieldSpec* descr = pages::findField(f.field);
+            if (!descr || f.severity == pages::Severity::Note)
                 continue;
             PageView::FieldMark& m = marks[f.field];
             m.error = m.error || f.severity == pages::Severity::Error;

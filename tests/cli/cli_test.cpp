@@ -311,17 +311,17 @@ TEST_F(Cli, FieldsListsEveryControlOfAPage) {
         ASSERT_EQ(fields.size(), static_cast<int>(p.fields.size()));
         for (int i = 0; i < fields.size(); ++i) {
             const QJsonObject f = fields[i].toObject();
-            const FieldSpec& spec = p.fields[static_cast<std::size_t>(i)];
-            EXPECT_EQ(f.value("name").toString().toStdString(), spec.name);
-            EXPECT_EQ(f.value("default").toString().toStdString(), spec.defaultText);
-            EXPECT_EQ(f.value("unit").toString().toStdString(), spec.unit);
-            const bool input = spec.kind == FieldKind::Input;
+            const FieldSpec& descr = p.fields[static_cast<std::size_t>(i)];
+            EXPECT_EQ(f.value("name").toString().toStdString(), descr.name);
+            EXPECT_EQ(f.value("default").toString().toStdString(), descr.defaultText);
+            EXPECT_EQ(f.value("unit").toString().toStdString(), descr.unit);
+            const bool input = descr.kind == FieldKind::Input;
             EXPECT_EQ(f.value("required").toBool(),
-                      input && spec.reading != brolk::core::Reading::Optional)
-                << spec.name;
+                      input && descr.reading != brolk::core::Reading::Optional)
+                << descr.name;
             // Every input says what it is.
             if (input) {
-                EXPECT_FALSE(f.value("meaning").toString().isEmpty()) << spec.name;
+                EXPECT_FALSE(f.value("meaning").toString().isEmpty()) << descr.name;
             }
         }
         const QJsonArray grids = o.value("grids").toArray();
