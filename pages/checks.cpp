@@ -54,7 +54,12 @@ std::optional<double> froude(const PlotRow& r) {
         return std::nullopt;
     const double q1 = r.Q / *r.b1;
     const double h1 = *r.h1;
-    return std::sqrt(q1 * q1 / (kG * h1 * h1 * h1));
+    const double fr = std::sqrt(q1 * q1 / (kG * h1 * h1 * h1));
+    // The run's own relations are evaluated in other forms: where this one
+    // leaves the range of the numbers, there is no Froude number to show.
+    if (!std::isfinite(fr))
+        return std::nullopt;
+    return fr;
 }
 
 // Whether a cell text reads as a positive number, seen without reading it:
@@ -75,10 +80,10 @@ bool plainlyPositive(std::string_view t) {
 // How much the page's value differs from a classical one, in per cent, when
 // by more than the tolerance.
 std::optional<double> differs(double page, double classical) {
-    if (!(classical > 0) || !(page > 0))
+    if (!(classical > 0) || !(page > 0) || !std::isfinite(classical) || !std::isfinite(page))
         return std::nullopt;
     const double d = std::fabs(page - classical) / classical;
-    if (d > kComparisonTolerance)
+    if (d > kComparisonTolerance && std::isfinite(d * 100))
         return d * 100;
     return std::nullopt;
 }

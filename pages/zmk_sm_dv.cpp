@@ -19,18 +19,8 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
     const std::string& out = f.resultGrid;
     const int r = x.row;
     run.at("paprsek, kontrahovaná hloubka a skok", x.Q, r, {&f.b});
-    ChuteBasin c;
-    c.Q = x.Q;
-    c.hd = x.hd;
-    c.h = x.h;
-    c.vp = x.vp;
-    c.energy = chuteEnergy(x.h, x.vp, in.alpha, in.p);
-    c.alpha = in.alpha;
-    c.nu = in.nu;
-    c.p = in.p;
-    c.b = in.b;
-    c.eps = in.eps;
-    c.delta = in.delta;
+    const ChuteBasin c =
+        chuteBasin(x.Q, x.hd, x.h, x.vp, chuteEnergy(x.h, x.vp, in.alpha, in.p), in, in.b);
     const ChuteBasinFirst first = firstEvaluation(c);
     PlotRow& chart = plotRow(run, x, in.sigma);
     chart.h0 = c.energy.E;

@@ -108,6 +108,16 @@ QStringList bodyLines(const QString& page) {
     return out;
 }
 
+// The worked example of VMK-OV run in a window with the decimal comma, its
+// report files in `dir`; an error box fails the test.
+void runWorkedExampleWithComma(ui::MainWindow& w, const QTemporaryDir& dir) {
+    w.setSeparator(',');
+    w.setReportDirectory(dir.path());
+    w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
+    testing::typeWorkedExample(w, PageId::VmkOv);
+    w.runPage(PageId::VmkOv);
+}
+
 } // namespace
 
 class ReportTest : public QObject {
@@ -273,12 +283,8 @@ class ReportTest : public QObject {
     // the section carry the mark while the results are stale.
     void staleResultsAskAndAreMarked() {
         ui::MainWindow w;
-        w.setSeparator(',');
         QTemporaryDir dir;
-        w.setReportDirectory(dir.path());
-        w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
-        testing::typeWorkedExample(w, PageId::VmkOv);
-        w.runPage(PageId::VmkOv);
+        runWorkedExampleWithComma(w, dir);
         ui::Results* results = w.results();
         QVERIFY(results->confirmCurrent(PageId::VmkOv)); // current: no question
         QVERIFY(!results->chart(PageId::VmkOv)->isStale());
@@ -369,12 +375,8 @@ class ReportTest : public QObject {
     // "Export CSV…" writes what the page shows, with the window's separator.
     void windowExportsCsvAndPdf() {
         ui::MainWindow w;
-        w.setSeparator(',');
         QTemporaryDir dir;
-        w.setReportDirectory(dir.path());
-        w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
-        testing::typeWorkedExample(w, PageId::VmkOv);
-        w.runPage(PageId::VmkOv);
+        runWorkedExampleWithComma(w, dir);
         const QString csv = dir.filePath("vmk.csv");
         QVERIFY(!w.results()->exportCsv(PageId::VmkOv, csv));
         QFile f(csv);

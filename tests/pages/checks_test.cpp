@@ -419,3 +419,43 @@ TEST(Checks, FaultsNameTheirPlace) {
 }
 
 } // namespace brolk::pages::testing
+
+namespace brolk::pages::testing {
+namespace {
+
+TEST(Checks, ValuesAtTheEdgeOfTheNumbersGiveNoFindingTheyCannotWrite) {
+    // A row whose values are each finite, but whose Froude number, classical
+    // depth or deviation would leave the range of the numbers: the checks
+    // name what they can and write no "inf" nor end in a fault.
+    for (PageId page : kAllPages) {
+        RunResult run;
+        run.plot.valid = true;
+        run.plot.sigma = 1.05;
+        PlotRow r;
+        r.row = 1;
+        r.Q = 1e300;
+        r.hd = 1.0;
+        r.b1 = 1e-10;
+        r.h1 = 1e-100;
+        r.h2 = 1e-300;
+        r.h1d = 1e-100;
+        r.h2d = 2.0;
+        r.d = 0.5;
+        r.Lv = 1e300;
+        r.Lp = 1e-300;
+        r.vp = 1e300;
+        r.hc = 1.0;
+        r.Fr1 = 1e300;
+        r.bh1 = 1e300;
+        run.plot.rows.push_back(r);
+        run.plot.design = 0;
+        std::vector<Finding> findings;
+        ASSERT_NO_THROW(findings = checkRun(page, initialState(), run, ','))
+            << pageEntry(page).idText;
+        for (const Finding& f : findings)
+            EXPECT_EQ(f.text.find("inf"), std::string::npos) << f.text;
+    }
+}
+
+} // namespace
+} // namespace brolk::pages::testing
