@@ -1,6 +1,7 @@
 #include "core/basin_search.h"
 
 #include "core/jump.h"
+#include "core/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ std::vector<double> makeStepDepths() {
 // g(h) = c/(φ·√(19.6131·(E − h))) in plain arithmetic (no checks: the
 // callers keep to the range where it is finite).
 double iterate(double c, double phi, double E, double h) {
-    return c / (phi * std::sqrt(19.6131 * (E - h)));
+    return c / (phi * std::sqrt(k2G * (E - h)));
 }
 
 } // namespace
@@ -235,8 +236,8 @@ bool divergentRunHolds(const DivergentTerms& x, const DivergentPoint& a, const D
 
     // C3: the terms of the partial derivatives over the box, each at its
     // two ends.
-    const double FLo = down(x.alpha * qLo * qLo / (9.80655 * uHi * uHi * uHi));
-    const double FHi = up(x.alpha * qHi * qHi / (9.80655 * uLo * uLo * uLo));
+    const double FLo = down(x.alpha * qLo * qLo / (kG * uHi * uHi * uHi));
+    const double FHi = up(x.alpha * qHi * qHi / (kG * uLo * uLo * uLo));
     if (!(FLo >= 1.01))
         return false;
     const Range f{down(FHi / up(FHi - 1)), up(FLo / down(FLo - 1))};
@@ -261,7 +262,7 @@ bool divergentRunHolds(const DivergentTerms& x, const DivergentPoint& a, const D
     if (x.withHk) {
         const double Ls = up(6.4 * uHi * RHi / down(1 + ZLo));
         const double b2 = up(wHi + up(2 * Ls * te));
-        if (!(down(x.alpha * x.Q * x.Q / (9.80655 * b2 * b2)) > 1e-300))
+        if (!(down(x.alpha * x.Q * x.Q / (kG * b2 * b2)) > 1e-300))
             return false;
     }
     // ∂ln H/∂ln h1, ∂ln H/∂ln ht, ∂ln H/∂ln b1 (C3).

@@ -164,9 +164,9 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
 
 ChuteEnergy chuteEnergy(double h, double vp, double alpha, double p) {
     ChuteEnergy e;
-    e.E = chk(fdiv(chk(chk(alpha * vp) * vp), 19.6131) + h);
+    e.E = chk(fdiv(chk(chk(alpha * vp) * vp), k2G) + h);
     e.Ebar = chk(e.E - chk(0.5 * h));
-    e.phiM = fdiv(vp, fsqrt(chk(19.6131 * e.Ebar)));
+    e.phiM = fdiv(vp, fsqrt(chk(k2G * e.Ebar)));
     e.E0 = chk(p + e.E);
     return e;
 }
@@ -208,7 +208,7 @@ Jet jetLength(const JetInputs& x, double d, KappaOrder order) {
     const double Aj = chk(cosNu * reach);
     const double fall = fdiv(j.delta, chk(chk(x.phiM * x.phiM) * x.Ebar));
     j.L = ballisticRange(sinNu, chk(sinNu * sinNu), fall, Aj);
-    j.Fr = fdiv(chk(x.vp * x.vp), chk(9.80655 * x.h));
+    j.Fr = fdiv(chk(x.vp * x.vp), chk(kG * x.h));
     j.kappa = jetFactor(j.Fr, order);
     j.Lj = chk(j.kappa * j.L);
     return j;
@@ -227,7 +227,7 @@ JetAtDepth::JetAtDepth(const JetInputs& x, KappaOrder order) : x_(x), order_(ord
         Aj_ = chk(cosNu * reach);
         K_ = chk(chk(x.phiM * x.phiM) * x.Ebar);
         sin2Nu_ = chk(sinNu_ * sinNu_);
-        fixed_.Fr = fdiv(chk(x.vp * x.vp), chk(9.80655 * x.h));
+        fixed_.Fr = fdiv(chk(x.vp * x.vp), chk(kG * x.h));
         fixed_.kappa = jetFactor(fixed_.Fr, order);
         fixedTerms_ = true;
     } catch (const CalcError&) {

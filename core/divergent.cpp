@@ -20,7 +20,7 @@ DivergentJumpResult divergentJump(double Q, double b1, double h1, double ht, dou
         return r;
     }
     const double q1 = r.q1;
-    r.Fr1 = fdiv(chk(chk(alpha * q1) * q1), chk(chk(chk(9.80655 * h1) * h1) * h1));
+    r.Fr1 = fdiv(chk(chk(alpha * q1) * q1), chk(chk(chk(kG * h1) * h1) * h1));
     if (limit == DivergentLimit::FirstEvaluation && r.Fr1 <= 1) {
         r.outcome = DivergentOutcome::NoJump;
         return r;
@@ -51,7 +51,7 @@ DivergentJumpResult divergentJump(double Q, double b1, double h1, double ht, dou
     r.h2 = chk(h1 + fdiv(chk(chk(0.114 * r.kEps) * r.Ls), shape));
     r.b2 = chk(b1 + chk(chk(2 * r.Ls) * te));
     if (withHk)
-        r.hk = fpow(fdiv(chk(chk(alpha * Q) * Q), chk(chk(9.80655 * r.b2) * r.b2)), 1.0 / 3.0);
+        r.hk = fpow(fdiv(chk(chk(alpha * Q) * Q), chk(chk(kG * r.b2) * r.b2)), 1.0 / 3.0);
 
     if (limit == DivergentLimit::FirstEvaluation && r.hk >= r.h2)
         r.outcome = DivergentOutcome::H2BelowCritical;
@@ -59,7 +59,7 @@ DivergentJumpResult divergentJump(double Q, double b1, double h1, double ht, dou
 }
 
 double contractedStartQPhiB(double Q, double E, double phi, double b) {
-    const double root = fsqrt(chk(19.6131 * E));
+    const double root = fsqrt(chk(k2G * E));
     return fdiv(Q, chk(chk(root * phi) * b));
 }
 
@@ -229,7 +229,7 @@ class DivergentStep {
             return v;
         }
         const double aqq = fixed ? fixed_.aqq : chk(chk(x_.alpha * v.q1) * v.q1);
-        const double Fr1 = fdiv(aqq, chk(chk(chk(9.80655 * h1) * h1) * h1));
+        const double Fr1 = fdiv(aqq, chk(chk(chk(kG * h1) * h1) * h1));
         const double spread = fixed ? fixed_.spread : chk(sum_ * v.q1);
         const double M = chk(te_ + fdiv(spread, chk(h1 * v.ht)));
         const double widening = form_.lengthOrder == LengthTermOrder::AngleFirst
@@ -245,7 +245,7 @@ class DivergentStep {
         if (form_.withHk) {
             // (α·Q·Q/(9.80655·b2·b2))^(1/3) = exp(ln(…)/3) raises an error
             // exactly when its argument is not positive.
-            const double arg = fdiv(aQQ_, chk(chk(9.80655 * v.b2) * v.b2));
+            const double arg = fdiv(aQQ_, chk(chk(kG * v.b2) * v.b2));
             if (!(arg > 0))
                 (void)fpow(arg, 1.0 / 3.0);
         }

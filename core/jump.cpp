@@ -9,12 +9,12 @@
 namespace brolk::core {
 
 double contractedStartQ(double q, double E, double phi) {
-    const double root = fsqrt(chk(19.6131 * E));
+    const double root = fsqrt(chk(k2G * E));
     return fdiv(q, chk(phi * root));
 }
 
 double contractedStartQb(double Q, double b, double E, double phi) {
-    const double root = fsqrt(chk(19.6131 * E));
+    const double root = fsqrt(chk(k2G * E));
     const double phiB = chk(phi * b);
     return fdiv(Q, chk(root * phiB));
 }
@@ -41,7 +41,7 @@ template <class Step> Contracted settle(double E, double start, Guard guard, Ste
 // The step of the chute form, Q/(√((E − h)·19.6131)·(φ·b)), with φ·b given.
 Contracted settleQb(double Q, double phiB, double E, double start, Guard guard) {
     return settle(E, start, guard, [&](double hPrev) {
-        const double root = fsqrt(chk(chk(E - hPrev) * 19.6131));
+        const double root = fsqrt(chk(chk(E - hPrev) * k2G));
         return fdiv(Q, chk(root * phiB));
     });
 }
@@ -50,14 +50,14 @@ Contracted settleQb(double Q, double phiB, double E, double start, Guard guard) 
 
 Contracted contractedDepth(double q, double E, double phi, double start, Guard guard) {
     return settle(E, start, guard, [&](double hPrev) {
-        const double root = fsqrt(chk(19.6131 * chk(E - hPrev)));
+        const double root = fsqrt(chk(k2G * chk(E - hPrev)));
         return fdiv(q, chk(phi * root));
     });
 }
 
 Contracted contractedDepthQb(double Q, double b, double E, double phi, double start, Guard guard) {
     return settle(E, start, guard, [&](double hPrev) {
-        const double root = fsqrt(chk(chk(E - hPrev) * 19.6131));
+        const double root = fsqrt(chk(chk(E - hPrev) * k2G));
         return fdiv(Q, chk(root * chk(phi * b)));
     });
 }
@@ -73,39 +73,39 @@ double conjugateFromTerm(double term, double h1) {
 
 double conjugateDepth(double q, double h1, double beta) {
     const double num = chk(chk(8 * beta) * chk(q * q));
-    const double den = chk(9.80655 * chk(chk(h1 * h1) * h1));
+    const double den = chk(kG * chk(chk(h1 * h1) * h1));
     return conjugateFromTerm(fdiv(num, den), h1);
 }
 
 double conjugateDepthQb(double Q, double b, double h1, double beta) {
     const double num = chk(chk(8 * beta) * chk(Q * Q));
-    const double den = chk(chk(9.80655 * chk(b * b)) * chk(chk(h1 * h1) * h1));
+    const double den = chk(chk(kG * chk(b * b)) * chk(chk(h1 * h1) * h1));
     return conjugateFromTerm(fdiv(num, den), h1);
 }
 
 double conjugateDepthProducts(double q, double h1, double beta) {
     const double num = chk(chk(chk(8 * beta) * q) * q);
-    const double den = chk(9.80655 * chk(chk(h1 * h1) * h1));
+    const double den = chk(kG * chk(chk(h1 * h1) * h1));
     const double root = fsqrt(chk(1 + fdiv(num, den)));
     return chk((h1 / 2) * chk(root - 1));
 }
 
 double conjugateDepthProductsQb(double Q, double b, double h1, double beta) {
     const double num = chk(chk(chk(8 * beta) * Q) * Q);
-    const double den = chk(chk(chk(9.80655 * b) * b) * chk(chk(h1 * h1) * h1));
+    const double den = chk(chk(chk(kG * b) * b) * chk(chk(h1 * h1) * h1));
     const double root = fsqrt(chk(1 + fdiv(num, den)));
     return chk((h1 / 2) * chk(root - 1));
 }
 
 double criticalDepthProducts(double Q, double b, double alpha) {
     const double num = chk(chk(alpha * Q) * Q);
-    const double den = chk(chk(9.80655 * b) * b);
+    const double den = chk(chk(kG * b) * b);
     return fpow(fdiv(num, den), 1.0 / 3.0);
 }
 
 double criticalDepth(double Q, double b, double alpha) {
     const double num = chk(alpha * chk(Q * Q));
-    const double den = chk(9.80655 * chk(b * b));
+    const double den = chk(kG * chk(b * b));
     return fpow(fdiv(num, den), 1.0 / 3.0);
 }
 
@@ -164,7 +164,7 @@ bool plainProvenRange(const PlainBasin& x, const PlainSearchForm& form) {
     if (form.guard == Guard::Guarded) {
         const double E = x.E0 + basin::stepDepths()[static_cast<std::size_t>(basin::lastStep())];
         const double c = form.chuteForm ? x.Q / x.b : x.q;
-        const double g0 = c / (x.phi * std::sqrt(19.6131 * E));
+        const double g0 = c / (x.phi * std::sqrt(k2G * E));
         if (!(g0 / (2 * E) > 1e-12))
             return false;
     }
@@ -186,10 +186,10 @@ class PlainStep {
         phiB_ = chk(x.phi * x.b);
         if (form.chuteForm) {
             num_ = chk(chk(chk(8 * x.beta) * x.Q) * x.Q);
-            gbb_ = chk(chk(9.80655 * x.b) * x.b);
+            gbb_ = chk(chk(kG * x.b) * x.b);
         } else {
             num_ = chk(chk(8 * x.beta) * chk(x.Q * x.Q));
-            gbb_ = chk(9.80655 * chk(x.b * x.b));
+            gbb_ = chk(kG * chk(x.b * x.b));
         }
     }
 
@@ -199,7 +199,7 @@ class PlainStep {
         v.E = chk(x_.E0 + d);
         if (form_.atDepth)
             form_.atDepth(d);
-        const double start = fdiv(x_.Q, chk(fsqrt(chk(19.6131 * v.E)) * phiB_));
+        const double start = fdiv(x_.Q, chk(fsqrt(chk(k2G * v.E)) * phiB_));
         const Contracted c = form_.chuteForm
                                  ? settleQb(x_.Q, phiB_, v.E, start, form_.guard)
                                  : contractedDepth(x_.q, v.E, x_.phi, start, form_.guard);

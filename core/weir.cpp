@@ -48,7 +48,7 @@ double headFromWeirFormula(double Q, double m, double b0) {
 double weirHeadTerm(double H, double alpha, double Q, double b0, double h, double s1) {
     const double num = chk(alpha * chk(Q * Q));
     const double hs = chk(h + s1);
-    const double den = chk(chk(19.6131 * chk(b0 * b0)) * chk(hs * hs));
+    const double den = chk(chk(k2G * chk(b0 * b0)) * chk(hs * hs));
     return chk(H - fdiv(num, den));
 }
 

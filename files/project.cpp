@@ -260,7 +260,6 @@ class LineSource {
     }
 
     int error() const { return error_; }
-    std::uint64_t bytesRead() const { return total_; }
 
   private:
     // A line of plain ASCII (numbers, most of a project) is the same in UTF-8.

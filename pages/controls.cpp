@@ -6,6 +6,7 @@
 
 #include "pages/registry.h"
 
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -632,12 +633,12 @@ namespace {
 // The names of every field and grid, numbered in table order.
 struct ControlNumbers {
     std::vector<const std::string*> names;
-    std::map<std::string, std::uint8_t, std::less<>> numbers;
+    std::map<std::string, ControlNumber, std::less<>> numbers;
     ControlNumbers() {
         auto add = [this](const std::string& name) {
-            if (names.size() > 255)
+            if (names.size() > std::numeric_limits<ControlNumber>::max())
                 throw std::logic_error("more controls than an effect can number");
-            numbers.emplace(name, static_cast<std::uint8_t>(names.size()));
+            numbers.emplace(name, static_cast<ControlNumber>(names.size()));
             names.push_back(&name);
         };
         for (const PageSpec& p : pageSpecs()) {
@@ -656,7 +657,7 @@ const ControlNumbers& controlNumbers() {
 
 } // namespace
 
-std::uint8_t controlNumber(const std::string& name) {
+ControlNumber controlNumber(const std::string& name) {
     const auto& n = controlNumbers();
     const auto it = n.numbers.find(name);
     if (it == n.numbers.end())
@@ -664,7 +665,7 @@ std::uint8_t controlNumber(const std::string& name) {
     return it->second;
 }
 
-const std::string& controlName(std::uint8_t number) {
+const std::string& controlName(ControlNumber number) {
     return *controlNumbers().names.at(number);
 }
 

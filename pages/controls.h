@@ -152,9 +152,13 @@ const Roles& roles(PageId id);
 
 // Every field and grid of the tables by a small number, for the effects of a
 // run (a table of a million rows gives millions of them). An unknown name is
-// a fault of the program (std::logic_error).
-std::uint8_t controlNumber(const std::string& name);
-const std::string& controlName(std::uint8_t number);
+// a fault of the program (std::logic_error). Sixteen bits leave room for
+// pages far beyond the eight (nine pages use about 240 controls).
+using ControlNumber = std::uint16_t;
+// The columns a cell effect can address.
+inline constexpr int kMaxGridColumns = 256;
+ControlNumber controlNumber(const std::string& name);
+const std::string& controlName(ControlNumber number);
 
 // The eight pages in tab order.
 const std::vector<PageSpec>& pageSpecs();

@@ -172,7 +172,7 @@ int Run::rowCount(const std::string& grid) const {
     return it == state_.grids.end() ? 0 : it->second.rowCount();
 }
 
-std::uint8_t Run::number(const std::string& control) {
+ControlNumber Run::number(const std::string& control) {
     // Most effects of a run go to one grid after another: the last name
     // asked for is kept.
     if (&control != lastControl_) {
@@ -194,7 +194,9 @@ void Run::setCell(const std::string& grid, int col, int row, CellText text) {
     Effect e;
     e.kind = Effect::Kind::Cell;
     e.control = number(grid);
-    e.col = static_cast<std::uint16_t>(col);
+    if (col < 0 || col >= kMaxGridColumns)
+        throw std::logic_error("a cell beyond the columns an effect can number");
+    e.col = static_cast<std::uint8_t>(col);
     e.row = row;
     e.text = std::move(text);
     result_.effects.push_back(std::move(e));

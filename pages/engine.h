@@ -39,13 +39,15 @@ struct Effect {
     // Cell: the row. RowCount: the row count. Report: index into
     // RunResult::reports.
     std::int32_t row = 0;
-    std::uint16_t col = 0;
+    std::uint8_t col = 0; // a grid has a few columns (kMaxGridColumns)
     Kind kind = Kind::Field;
     // The field or grid by its number in the control tables (controlNumber).
-    std::uint8_t control = 0;
+    ControlNumber control = 0;
     // The name of the field or grid; "" for a report.
     const char* target() const { return kind == Kind::Report ? "" : controlName(control).c_str(); }
 };
+
+static_assert(sizeof(Effect) == 24, "an effect per cell of a long table must stay small");
 
 struct RunResult {
     std::vector<Effect> effects;

@@ -144,7 +144,7 @@ class Run {
 
   private:
     // The number of a control for its effect.
-    std::uint8_t number(const std::string& control);
+    ControlNumber number(const std::string& control);
 
     const State& state_;
     char sep_;
@@ -152,7 +152,7 @@ class Run {
     RunPlace place_;
     RunResult result_;
     const std::string* lastControl_ = nullptr;
-    std::uint8_t lastNumber_ = 0;
+    ControlNumber lastNumber_ = 0;
 };
 
 } // namespace brolk::pages

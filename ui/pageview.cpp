@@ -265,7 +265,6 @@ void PageView::orderTabs() {
             chain.push_back(edits_.at(f.name));
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
-    tabChain_ = std::move(chain);
 }
 
 const FieldPlace& PageView::placeOf(const FieldSpec& f) const {

@@ -54,7 +54,6 @@ class PageView : public QWidget {
     // The design button (nullptr until the page is built).
     QPushButton* designButton() const { return button_; }
     // What Tab goes through, in the page's reading order.
-    const std::vector<QWidget*>& tabChain() const { return tabChain_; }
 
     // Writes the page's controls from the state, touching only what differs.
     // No signal of the page is emitted meanwhile.
@@ -135,7 +134,6 @@ class PageView : public QWidget {
     std::map<std::string, QLineEdit*> edits_;
     std::map<std::string, GridView*> grids_;
     std::map<std::string, QButtonGroup*> radios_;
-    std::vector<QWidget*> tabChain_;
     std::map<std::string, FieldMark> marks_; // see setMarks
 };
 

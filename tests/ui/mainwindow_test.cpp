@@ -7,6 +7,7 @@
 #include "pages/engine.h"
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
+#include "ui/history.h"
 #include "ui/mainwindow.h"
 #include "ui/pagelayout.h"
 #include "ui/pageview.h"
@@ -41,6 +42,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTranslator>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
@@ -1406,6 +1408,32 @@ class MainWindowTest : public QObject {
         QVERIFY(undo->isEnabled());
         QVERIFY(win.w.openProjectFile(path));
         QVERIFY(!undo->isEnabled());
+    }
+
+    // Typing in one visit of a field is one undo step; coming back to the
+    // same field and typing again is a step of its own.
+    void undoStepsFollowTheVisitsOfAField() {
+        std::vector<std::string> shown;
+        ui::History history(
+            [&](const ui::InputChange& c, bool undo) {
+                shown.push_back(undo ? c.fields.front().before : c.fields.front().after);
+            },
+            nullptr);
+        const auto typed = [](const char* before, const char* after) {
+            ui::InputChange c(PageId::VmkOv, "změna VMK-OV, σ");
+            c.fields.push_back({"Edit138", before, after});
+            return c;
+        };
+        history.setCurrentPage(PageId::VmkOv);
+        history.record(typed("1.05", "1.1"), 1);
+        history.record(typed("1.1", "1.15"), 1); // the same visit: one change
+        history.record(typed("1.15", "1.2"), 2); // back again: another
+        QCOMPARE(history.stack(PageId::VmkOv)->count(), 2);
+        history.undoAction()->trigger();
+        QCOMPARE(shown.back(), std::string("1.15"));
+        history.undoAction()->trigger();
+        QCOMPARE(shown.back(), std::string("1.05"));
+        QVERIFY(!history.canUndo(PageId::VmkOv));
     }
 
     // While a cell is being typed, Ctrl+Z and Ctrl+Y belong to its editor:
