@@ -1,6 +1,7 @@
 #include "ui/results.h"
 
 #include "files/csv.h"
+#include "files/fingerprint.h"
 #include "ui/basinsketch.h"
 #include "ui/chartview.h"
 #include "ui/pageview.h"
@@ -401,9 +402,17 @@ ReportInput Results::reportInput(PageId page) const {
     in.state = &hooks_.state();
     in.plot = plot(page);
     in.projectFile = projectFile_;
+    if (projectSource_) {
+        const ProjectSource source = projectSource_();
+        in.projectFile = source.path;
+        in.projectExample = source.example;
+        in.projectModified = source.modified;
+    }
     in.when = QDateTime::currentDateTime();
     in.separator = hooks_.separator();
     in.info = info_;
+    // The fingerprint of the inputs printed, as "Uložit" would save them.
+    in.fingerprint = qs(files::projectFingerprint(*in.state, info_).value_or(""));
     auto it = panels_.find(page);
     if (const BasinSketch* s = it == panels_.end() ? nullptr : it->second.sketch; s && s->data())
         in.sketchRow = s->row();

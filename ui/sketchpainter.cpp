@@ -489,10 +489,12 @@ void drawDimensions(QPainter& p, const Section& s, const QRectF& labelArea, char
                                      QPointF(std::max(floorL.x(), x1), yDim + 4)));
         yDim += lineH * 1.3;
     };
+    // The lengths with one decimal, as the table and the fields give them.
+    auto m1 = [sep](double v) { return formatNumber(v, 1, sep) + " m"; };
     if (s.hasL)
-        length(floorR.x(), QStringLiteral("Lv = ") + m(L));
+        length(floorR.x(), QStringLiteral("Lv = ") + m1(L));
     if (k.chute && k.Lp)
-        length(f(std::min(*k.Lp, 0.9 * L), 0).x(), QStringLiteral("Lp = ") + m(*k.Lp));
+        length(f(std::min(*k.Lp, 0.9 * L), 0).x(), QStringLiteral("Lp = ") + m1(*k.Lp));
     placeLabels(p, labels, labelArea, out);
 }
 

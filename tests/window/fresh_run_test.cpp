@@ -1,0 +1,317 @@
+// A run in the window shows what brolk-cli shows for the same inputs: every
+// output field, the message field and every cell of the result grid, after
+// an earlier run of other inputs on the same page, and after a run of
+// another project. Nothing of an earlier run stays on the page; the report
+// printed after it holds none of the earlier values.
+
+#include "files/fingerprint.h"
+#include "pages/controls.h"
+#include "ui/gridview.h"
+#include "ui/mainwindow.h"
+#include "ui/printreport.h"
+#include "ui/results.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+using namespace brolk;
+using pages::PageId;
+
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString example(const char* file) {
+    return QDir(QStringLiteral(BROLK_EXAMPLES_DIR)).filePath(QString::fromUtf8(file));
+}
+
+// One --set: "Edit60=30", "StringGrid2:0:4=100".
+struct Set {
+    std::string name;
+    std::string text;
+};
+
+// A page, the project its inputs come from, two sets of changes over it and
+// a word that B's run must show somewhere (so that the case is what it says).
+struct Case {
+    const char* what;
+    PageId page;
+    const char* project;
+    std::vector<Set> a, b;
+    const char* word;
+};
+
+// The cases: rows that end in "chyba" or "h2<hk", an abandoned basin search,
+// a refused series, ε = 30 (no row has a jump), fewer rows than before.
+const std::vector<Case>& cases() {
+    static const std::vector<Case> list = {
+        {"ZMK-OV: a row of Q = 100 ends in chyba",
+         PageId::ZmkOv,
+         "preliv-ov.txt",
+         {},
+         {{"StringGrid2:0:4", "100"}},
+         "chyba"},
+        {"ZMK-OV: σ = 10^6, every basin search abandoned",
+         PageId::ZmkOv,
+         "preliv-ov.txt",
+         {},
+         {{"Edit163", "1e6"}},
+         nullptr},
+        {"ZMK-OV: two rows after all of them",
+         PageId::ZmkOv,
+         "preliv-ov.txt",
+         {},
+         {{"Edit24", "2"}},
+         nullptr},
+        {"VMK-OV: a series refused for its step",
+         PageId::VmkOv,
+         "preliv-ov.txt",
+         {},
+         {{"Edit23", "0.01"}},
+         "Příliš velký krok"},
+        {"VMK-OV: fewer discharges",
+         PageId::VmkOv,
+         "preliv-ov.txt",
+         {{"Edit23", "1"}},
+         {{"Edit23", "8"}},
+         nullptr},
+        {"VMK-DV: ε = 30, h2<hk in every row",
+         PageId::VmkDv,
+         "preliv-dv.txt",
+         {},
+         {{"Edit60", "30"}},
+         "h2<hk"},
+        {"ZMK-DV: ε = 30", PageId::ZmkDv, "preliv-dv.txt", {}, {{"Edit159", "30"}}, "h2<hk"},
+        {"VMK-S+M-OV: a series refused",
+         PageId::VmkSmOv,
+         "skluz-ov.txt",
+         {},
+         {{"Edit91", "0.01"}},
+         "Příliš velký krok"},
+        {"ZMK-S+M-OV: Q = 1000 in row 2",
+         PageId::ZmkSmOv,
+         "skluz-ov.txt",
+         {},
+         {{"StringGrid9:0:2", "1000"}},
+         nullptr},
+        {"VMK-S+M-DV: ε = 30", PageId::VmkSmDv, "skluz-dv.txt", {}, {{"Edit136", "30"}}, nullptr},
+        {"ZMK-S+M-DV: ε = 30", PageId::ZmkSmDv, "skluz-dv.txt", {}, {{"Edit178", "30"}}, nullptr},
+    };
+    return list;
+}
+
+// brolk-cli on the project with the changes: its JSON.
+QJsonObject cliRun(const Case& c, const QTemporaryDir& dir) {
+    QStringList args = {"--json", "--report-dir", dir.path(), "--project", example(c.project)};
+    for (const Set& s : c.b)
+        args << "--set" << qs(s.name + "=" + s.text);
+    args << qs(pages::pageSpec(c.page).idText);
+    QProcess p;
+    p.setProcessEnvironment([] {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("LC_ALL", "C");
+        return e;
+    }());
+    p.start(QStringLiteral(BROLK_CLI_PATH), args);
+    p.waitForFinished(60000);
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+class Window {
+  public:
+    Window() {
+        w.setSeparator('.');
+        w.setErrorPresenter([this](const QString& e) { errors << e; });
+        w.show();
+    }
+    QLineEdit* edit(const std::string& name) { return w.findChild<QLineEdit*>(qs(name)); }
+
+    // The changes typed as the user types them; a row count is applied when
+    // its field is left.
+    void apply(const std::vector<Set>& sets) {
+        for (const Set& s : sets) {
+            const auto colon = s.name.find(':');
+            if (colon == std::string::npos) {
+                QLineEdit* e = edit(s.name);
+                QVERIFY2(e, s.name.c_str());
+                e->setFocus(Qt::MouseFocusReason);
+                QApplication::processEvents();
+                e->setText(qs(s.text));
+                if (auto* other =
+                        w.findChild<QPushButton*>(qs(pages::pageOf(s.name)->buttonName))) {
+                    other->setFocus(Qt::MouseFocusReason);
+                    QApplication::processEvents();
+                }
+                continue;
+            }
+            const std::string grid = s.name.substr(0, colon);
+            const auto colon2 = s.name.find(':', colon + 1);
+            const int col = std::stoi(s.name.substr(colon + 1, colon2 - colon - 1));
+            const int row = std::stoi(s.name.substr(colon2 + 1));
+            auto* view = w.findChild<ui::GridView*>(qs(grid));
+            QVERIFY(view);
+            QAbstractItemModel* m = view->model();
+            QVERIFY(m->setData(m->index(row - 1, col), qs(s.text)));
+        }
+    }
+    void run(PageId page) {
+        w.pageView(page); // built
+        auto* b = w.findChild<QPushButton*>(qs(pages::pageSpec(page).buttonName));
+        QVERIFY(b);
+        b->click();
+    }
+
+    ui::MainWindow w;
+    QStringList errors;
+};
+
+// Every field of the page and every cell of its result grid as the window
+// holds and shows them, against brolk-cli's.
+void compareWithCli(Window& win, const Case& c, const QJsonObject& cli) {
+    const pages::PageSpec& page = pages::pageSpec(c.page);
+    const pages::State& s = win.w.state();
+    const QJsonObject fields = cli["fields"].toObject();
+    for (const pages::FieldSpec& f : page.fields) {
+        QCOMPARE(qs(s.field(f.name)), fields[qs(f.name)].toString());
+        if (QLineEdit* e = win.edit(f.name))
+            QCOMPARE(e->text(), fields[qs(f.name)].toString());
+    }
+    const QJsonObject grid = cli["grid"].toObject();
+    const pages::Grid& g = s.grids.at(pages::resultGrid(page).name);
+    QCOMPARE(g.rowCount(), grid["rows"].toInt());
+    const QJsonArray rows = grid["cells"].toArray();
+    auto* view = win.w.findChild<ui::GridView*>(qs(pages::resultGrid(page).name));
+    for (int r = 0; r < g.rowCount(); ++r)
+        for (int col = 0; col < g.colCount(); ++col) {
+            const QString want = rows[r].toArray()[col].toString();
+            QCOMPARE(qs(g.cell(col, r)), want);
+            if (view && r > 0)
+                QCOMPARE(view->model()->data(view->model()->index(r - 1, col)).toString(), want);
+        }
+}
+
+// Every text the page shows, to look for one.
+QString shown(const pages::State& s, PageId page) {
+    QString all;
+    for (const pages::FieldSpec& f : pages::pageSpec(page).fields)
+        all += qs(s.field(f.name)) + '\n';
+    const pages::Grid& g = s.grids.at(pages::resultGrid(pages::pageSpec(page)).name);
+    for (int r = 1; r < g.rowCount(); ++r)
+        for (int c = 0; c < g.colCount(); ++c)
+            all += qs(g.cell(c, r)) + '\n';
+    return all;
+}
+
+} // namespace
+
+class FreshRunTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QVERIFY(QFileInfo::exists(QStringLiteral(BROLK_CLI_PATH))); }
+
+    // A then B on the same page: the window shows what brolk-cli shows for
+    // B alone.
+    void aThenBShowsWhatTheCliShowsForB() {
+        for (const Case& c : cases()) {
+            QTemporaryDir dir;
+            const QJsonObject cli = cliRun(c, dir);
+            QVERIFY2(!cli.isEmpty(), c.what);
+            Window win;
+            win.w.setReportDirectory(dir.path());
+            QVERIFY(win.w.openProjectFile(example(c.project)));
+            win.apply(c.a);
+            win.run(c.page);
+            // The inputs of B: the project's again, with B's changes.
+            QVERIFY(win.w.openProjectFile(example(c.project)));
+            win.apply(c.b);
+            win.run(c.page);
+            qInfo("%s", c.what);
+            compareWithCli(win, c, cli);
+            if (c.word)
+                QVERIFY2(shown(win.w.state(), c.page).contains(QString::fromUtf8(c.word)), c.what);
+        }
+    }
+
+    // The same after a run of another project on the page.
+    void bAfterAnotherProjectShowsWhatTheCliShows() {
+        for (const Case& c : cases()) {
+            QTemporaryDir dir;
+            const QJsonObject cli = cliRun(c, dir);
+            Window win;
+            win.w.setReportDirectory(dir.path());
+            const char* other =
+                std::string(c.project).starts_with("preliv") ? "skluz-dv.txt" : "preliv-ov.txt";
+            QVERIFY(win.w.openProjectFile(example(other)));
+            win.run(c.page);
+            QVERIFY(win.w.openProjectFile(example(c.project)));
+            win.apply(c.b);
+            win.run(c.page);
+            qInfo("%s after %s", c.what, other);
+            compareWithCli(win, c, cli);
+        }
+    }
+
+    // The report printed after A then B (ε = 30 on VMK-DV, no design values)
+    // holds no value of A's run: no design value, no cell.
+    void reportAfterAThenBHoldsNothingOfA() {
+        QTemporaryDir dir;
+        Window win;
+        win.w.setReportDirectory(dir.path());
+        QVERIFY(win.w.openProjectFile(example("preliv-dv.txt")));
+        win.run(PageId::VmkDv);
+        const pages::State a = win.w.state();
+        const std::string dA = a.field("Edit55"), lvA = a.field("Edit59");
+        QVERIFY(!dA.empty());
+        win.apply({{"Edit60", "30"}});
+        win.run(PageId::VmkDv);
+        QCOMPARE(qs(win.w.state().field("Edit55")), QString());
+        QCOMPARE(qs(win.w.state().field("Edit59")), QString());
+        const ui::ReportInput in = win.w.results()->reportInput(PageId::VmkDv);
+        const QByteArray pdf = ui::reportPdf(in);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is missing");
+        const QString path = dir.filePath("r.pdf");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pdf);
+        f.close();
+        QProcess p;
+        p.start("pdftotext", {"-layout", path, "-"});
+        p.waitForFinished(60000);
+        const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        QVERIFY(text.contains(QStringLiteral("h2<hk")));
+        // The design values of A's run are printed nowhere: their lines show "—".
+        for (const std::string& v : {dA, lvA})
+            QVERIFY2(
+                !text.contains(QRegularExpression(
+                    QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(qs(v))))),
+                v.c_str());
+        QVERIFY(text.contains(QStringLiteral("otisk zadání ")));
+        // The fingerprint in the report is the window's, of the inputs shown.
+        QCOMPARE(in.fingerprint,
+                 qs(*files::projectFingerprint(win.w.state(), win.w.projectInfo())));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    FreshRunTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "fresh_run_test.moc"
