@@ -432,7 +432,7 @@ void printFieldsJson(std::ostream& out, const PageSpec& page) {
     for (std::size_t i = 0; i < page.grids.size(); ++i) {
         const GridSpec& g = page.grids[i];
         out << (i ? ", " : "") << "{\"name\": " << jsonString(g.name) << ", \"role\": \""
-            << (g.input ? "input" : "result") << "\", \"rows\": " << dataRows(g)
+            << (g.input ? "input" : "result") << "\", \"rows\": " << g.initialRows
             << ", \"columns\": [";
         for (std::size_t c = 0; c < g.headers.size(); ++c) {
             const std::string header = squeezed(g.headers[c]);
