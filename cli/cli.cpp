@@ -854,8 +854,15 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     if (o.pdf) {
-        PdfRequest request{page->id,  &state, &run.plot, o.project.value_or(""),
-                           separator, *o.pdf, &info,     &findings};
+        PdfRequest request;
+        request.page = page->id;
+        request.state = &state;
+        request.plot = &run.plot;
+        request.projectFile = o.project.value_or("");
+        request.separator = separator;
+        request.path = *o.pdf;
+        request.info = &info;
+        request.findings = &findings;
         // The report names the project file; what was set over it is listed.
         if (o.project) {
             for (const std::string& set : o.sets)

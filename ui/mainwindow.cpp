@@ -15,6 +15,7 @@
 #include "ui/history.h"
 #include "ui/pageview.h"
 #include "ui/results.h"
+#include "ui/tooltips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -144,6 +145,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     move(at);
     focusConnection_ =
         connect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
+    // Long tooltips (a finding, a meaning) wrap at a readable width.
+    qApp->installEventFilter(new ToolTipWrapper(this));
 }
 
 // The focus moves and the grids repaint while ~QWidget destroys the

@@ -118,6 +118,7 @@ class Results : public QObject {
     const Panel* built(pages::PageId page) const;
     void show(Panel& panel);
     void showFindings(Panel& panel);
+    void markInputRows(Panel& panel);
     void onGridRow(pages::PageId page, int gridRow);
     void print();
     void exportPdfDialog();

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace brolk::ui {
@@ -406,6 +407,25 @@ void drawBody(QPainter& p, const Section& s, const Outline& o) {
     p.setPen(Qt::NoPen);
     p.setBrush(kWater);
     p.drawPath(water);
+    if (k.chute) {
+        // Below the jet the basin is not dry: the roller of the jump backs the
+        // water up to the tailwater level from the můstek to where the jet
+        // lands, under the jet.
+        const double y0 = s.lipY + 0.04 * L * s.tanNu;
+        const double kk = (y0 + s.tanNu * s.land - s.floorY) / (s.land * s.land);
+        const double level = std::max(k.hd, s.floorY + k.h1);
+        QPainterPath under;
+        under.moveTo(f(0, s.floorY));
+        for (int i = 0; i <= 24; ++i) {
+            const double x = s.toeX * i / 24.0;
+            const double jet =
+                x < s.land ? y0 + s.tanNu * x - kk * x * x : std::numeric_limits<double>::max();
+            under.lineTo(f(x, std::max(std::min(level, jet), s.floorY)));
+        }
+        under.lineTo(f(s.toeX, s.floorY));
+        under.closeSubpath();
+        p.drawPath(under);
+    }
 
     QPainterPath solid = o.bed;
     solid.lineTo(f(s.xMax, s.yBot));

@@ -9,7 +9,9 @@
 #include "ui/gridview.h"
 #include "ui/mainwindow.h"
 #include "ui/printreport.h"
+#include "ui/projectsource.h"
 #include "ui/results.h"
+#include "ui/tooltips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +22,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -305,6 +309,138 @@ class FreshRunTest : public QObject {
         // The fingerprint in the report is the window's, of the inputs shown.
         QCOMPARE(in.fingerprint,
                  qs(*files::projectFingerprint(win.w.state(), win.w.projectInfo())));
+    }
+
+    // The report says which inputs it printed: brolk-cli over a project with
+    // σ set names the file as changed and lists the change; its fingerprint
+    // is the one brolk-cli gives for the same inputs, and that of the window
+    // with the same inputs; the file unchanged is named as it is.
+    void reportNamesTheFileItsInputsComeFrom() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is missing");
+        QTemporaryDir dir;
+        auto cli = [&](const QStringList& args) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("LC_ALL", "C");
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(dir.path());
+            p.start(QStringLiteral(BROLK_CLI_PATH), args);
+            p.waitForFinished(60000);
+            return p.readAllStandardOutput();
+        };
+        auto pdfText = [&](const QString& pdf) {
+            QProcess p;
+            p.start("pdftotext", {"-layout", dir.filePath(pdf), "-"});
+            p.waitForFinished(60000);
+            return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        };
+        const QString project = example("preliv-ov.txt");
+        const QJsonObject json = QJsonDocument::fromJson(cli({"--project", project, "--set",
+                                                              "Edit138=1.3", "--json",
+                                                              "VMK-OV"}))
+                                     .object();
+        const QString digits = json["fingerprint"].toString();
+        QCOMPARE(digits.size(), 12);
+        cli({"--project", project, "--set", "Edit138=1.3", "--pdf", "changed.pdf", "VMK-OV"});
+        const QString changed = pdfText("changed.pdf");
+        QVERIFY2(changed.contains(QStringLiteral("preliv-ov.txt (po uložení změněno)")),
+                 qPrintable(changed));
+        QVERIFY2(changed.contains(QStringLiteral("Změny proti souboru σ (Edit138) = 1.3")),
+                 qPrintable(changed));
+        QVERIFY(changed.contains(QStringLiteral("Otisk zadání ") + digits));
+        QVERIFY(changed.contains(QStringLiteral("otisk zadání ") + digits));
+
+        cli({"--project", project, "--pdf", "same.pdf", "VMK-OV"});
+        const QString same = pdfText("same.pdf");
+        QVERIFY(!same.contains(QStringLiteral("změněno")));
+        QVERIFY(!same.contains(digits));
+
+        // The window with the same inputs: the same digits, the file named
+        // as changed; an example opened is named as an example.
+        Window win;
+        win.w.setReportDirectory(dir.path());
+        QVERIFY(win.w.openProjectFile(project));
+        QCOMPARE(ui::projectSourceText(win.w.projectSource()), QStringLiteral("preliv-ov.txt"));
+        win.apply({{"Edit138", "1.3"}});
+        QCOMPARE(ui::projectSourceText(win.w.projectSource()),
+                 QStringLiteral("preliv-ov.txt (po uložení změněno)"));
+        win.run(PageId::VmkOv);
+        QCOMPARE(win.w.results()->reportInput(PageId::VmkOv).fingerprint, digits);
+        QVERIFY(win.w.openExampleFile(project));
+        QCOMPARE(ui::projectSourceText(win.w.projectSource()),
+                 QStringLiteral("příklad preliv-ov.txt"));
+    }
+
+    // The status bar speaks of the page shown: after a refused run its
+    // fault, after switching to a page with results its findings; F9 over
+    // several empty required fields names all of them at once.
+    void statusBarAndEmptyFields() {
+        Window win;
+        QVERIFY(win.w.openProjectFile(example("preliv-ov.txt")));
+        win.apply({{"Edit23", "0.01"}}); // a series refused for its step
+        win.run(PageId::VmkOv);
+        QStatusBar* bar = win.w.statusBar();
+        QVERIFY2(bar->currentMessage().startsWith(QStringLiteral("VMK-OV – stránka výpočet "
+                                                                 "odmítla: Příliš velký krok")),
+                 qPrintable(bar->currentMessage()));
+        win.run(PageId::ZmkOv);
+        QVERIFY2(bar->currentMessage().contains(QStringLiteral("ZMK-OV – Kontrola návrhu")),
+                 qPrintable(bar->currentMessage()));
+        auto* tabs = win.w.findChild<QTabWidget*>("Vypocet1");
+        tabs->setCurrentIndex(0); // VMK-OV, refused
+        QVERIFY(bar->currentMessage().contains(QStringLiteral("odmítla")));
+        tabs->setCurrentIndex(4); // ZMK-OV
+        QVERIFY(bar->currentMessage().contains(QStringLiteral("ZMK-OV – Kontrola návrhu")));
+
+        // Q_max, Q_p and b_d empty: one message names the three.
+        win.errors.clear();
+        win.apply({{"Edit13", ""}, {"Edit23", ""}, {"Edit1", ""}});
+        win.run(PageId::VmkOv);
+        QCOMPARE(win.errors.size(), 1);
+        QVERIFY2(win.errors.front().startsWith(QStringLiteral("VMK-OV: vyplňte povinná pole ")),
+                 qPrintable(win.errors.front()));
+        for (const char* symbol : {"Q_max", "Q_p", "b_d"})
+            QVERIFY2(win.errors.front().contains(QString::fromUtf8(symbol)), symbol);
+    }
+
+    // A table row that the checks find faulty (Q = −5) has its cells
+    // outlined, the finding as their tooltip.
+    void faultyInputRowIsOutlined() {
+        Window win;
+        QVERIFY(win.w.openProjectFile(example("preliv-ov.txt")));
+        win.apply({{"StringGrid2:0:2", "-5"}});
+        win.run(PageId::ZmkOv);
+        auto* view = win.w.findChild<ui::GridView*>("StringGrid2");
+        QAbstractItemModel* m = view->model();
+        QVERIFY(m->data(m->index(1, 0), ui::GridModel::kMarkedRole).toBool());
+        QVERIFY(m->data(m->index(1, 3), ui::GridModel::kMarkedRole).toBool());
+        QVERIFY(!m->data(m->index(0, 0), ui::GridModel::kMarkedRole).toBool());
+        QVERIFY(m->data(m->index(1, 1), Qt::ToolTipRole).toString().startsWith("chyba: "));
+    }
+
+    // A long tooltip wraps at a readable width; a short one stays as it is.
+    void longToolTipsWrap() {
+        const QString words = QString("slovo ").repeated(60);
+        QVERIFY(ui::ToolTipWrapper::wrapped(words).startsWith("<table width=\"420\">"));
+        QCOMPARE(ui::ToolTipWrapper::wrapped(QStringLiteral("Q_max")), QStringLiteral("Q_max"));
+    }
+
+    // At 900 × 600 every output field of every page shows "oddaleny" whole.
+    void oddalenyFitsEveryOutputField() {
+        Window win;
+        win.w.resize(900, 600);
+        for (const pages::PageSpec& page : pages::pageSpecs()) {
+            win.w.pageView(page.id);
+            for (const pages::FieldSpec& f : page.fields) {
+                if (f.kind != pages::FieldKind::Output)
+                    continue;
+                QLineEdit* e = win.edit(f.name);
+                QVERIFY2(e, f.name.c_str());
+                const int text = e->fontMetrics().horizontalAdvance(QStringLiteral("oddaleny"));
+                QVERIFY2(e->width() >= text + 8, f.name.c_str());
+            }
+        }
     }
 };
 
