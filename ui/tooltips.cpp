@@ -1,6 +1,7 @@
 #include "ui/tooltips.h"
 
 #include <QAbstractItemView>
+#include <QTextDocument>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QToolTip>
