@@ -715,8 +715,15 @@ void tableSection(Builder& b, const ReportInput& in, const PageSpec& page) {
     const pages::GridSpec* input = pages::inputGrid(page);
     const std::size_t entered = input ? input->headers.size() : 0;
     b.heading(QStringLiteral("Tabulka výsledků"));
+    // What the table shows is said above it, so that it never stands alone
+    // on a page after the table.
+    QStringList intro;
     if (input)
-        b.text(QStringLiteral("Vlevo zadané měrné křivky, vpravo výsledky řádku."), 0, true);
+        intro << QStringLiteral("Vlevo zadané měrné křivky, vpravo výsledky řádku.");
+    if (designRow > 0)
+        intro << QStringLiteral("Tučně: řádek návrhového průtoku.");
+    if (!intro.isEmpty())
+        b.text(intro.join(' '), 0, true);
     auto t = std::make_shared<Table>();
     t->grid = true;
     for (std::size_t r = 0; r < table.size(); ++r) {
@@ -739,8 +746,6 @@ void tableSection(Builder& b, const ReportInput& in, const PageSpec& page) {
         }
     }
     b.table(std::move(t));
-    if (designRow > 0)
-        b.text(QStringLiteral("Tučně: řádek návrhového průtoku."), 3);
 }
 
 void picturesSection(Builder& b, const Device& d, const ReportInput& in, double width) {

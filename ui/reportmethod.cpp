@@ -24,10 +24,11 @@ QString literature(pages::PageId page) {
     const pages::PageEntry& e = pages::pageEntry(page);
     QStringList items;
     if (e.inflow == Inflow::Weir && e.rating == Rating::Computed)
-        items << QStringLiteral("součinitel přepadu podle Smetany a podle Scimemiho (příručka, "
+        items << QStringLiteral("Součinitel přepadu podle Smetany a podle Scimemiho (příručka, "
                                 "oddíl 5.4)");
-    items << QStringLiteral("druhá vzájemná hloubka obdélníkového skoku z věty o hybnosti podle "
-                            "Bélangera (příručka, oddíl 5.6)");
+    items << QString::fromUtf8(items.isEmpty() ? "Druhá" : "druhá") +
+                 QStringLiteral(" vzájemná hloubka obdélníkového skoku z věty o hybnosti podle "
+                                "Bélangera (příručka, oddíl 5.6)");
     if (e.basin == Basin::Plain)
         items << QStringLiteral("součinitel K délky vývaru podle poměru h₂/h₁: tabulka příručky, "
                                 "oddíl 5.8 (příručka jiný pramen neuvádí)");

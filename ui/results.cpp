@@ -217,7 +217,7 @@ namespace {
 std::vector<int> findingRows(const pages::Finding& f) {
     std::vector<int> rows;
     const std::string& t = f.text;
-    std::size_t at = t.rfind("Řádek ", 0) == 0 ? std::string("Řádek ").size()
+    std::size_t at = t.rfind("Řádek ", 0) == 0   ? std::string("Řádek ").size()
                      : t.rfind("Řádky ", 0) == 0 ? std::string("Řádky ").size()
                                                  : std::string::npos;
     const std::size_t end = t.find(':');

@@ -7,8 +7,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 namespace brolk::ui {
 

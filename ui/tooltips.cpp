@@ -1,9 +1,9 @@
 #include "ui/tooltips.h"
 
 #include <QAbstractItemView>
-#include <QTextDocument>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 

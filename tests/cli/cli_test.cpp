@@ -513,8 +513,7 @@ TEST_F(Cli, FingerprintIsThatOfTheSavedFile) {
     std::ifstream in("p.txt", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string digits = brolk::files::sha256Hex(bytes).substr(0, 12);
-    EXPECT_NE(none.out.find("\"fingerprint\": \"" + digits + "\"}"), std::string::npos)
-        << none.out;
+    EXPECT_NE(none.out.find("\"fingerprint\": \"" + digits + "\"}"), std::string::npos) << none.out;
 
     const Result json = cli({"--project", "p.txt", "--json", "VMK-OV"});
     EXPECT_NE(json.out.find("\"checks\": ["), std::string::npos);

@@ -141,6 +141,12 @@ class Window {
         w.setSeparator('.');
         w.setErrorPresenter([this](const QString& e) { errors << e; });
         w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        if (!QTest::qWaitForWindowActive(&w))
+            qWarning("window not active");
+        for (const pages::PageSpec& p : pages::pageSpecs())
+            w.pageView(p.id); // every page built
     }
     QLineEdit* edit(const std::string& name) { return w.findChild<QLineEdit*>(qs(name)); }
 
@@ -337,8 +343,7 @@ class FreshRunTest : public QObject {
         };
         const QString project = example("preliv-ov.txt");
         const QJsonObject json = QJsonDocument::fromJson(cli({"--project", project, "--set",
-                                                              "Edit138=1.3", "--json",
-                                                              "VMK-OV"}))
+                                                              "Edit138=1.3", "--json", "VMK-OV"}))
                                      .object();
         const QString digits = json["fingerprint"].toString();
         QCOMPARE(digits.size(), 12);
@@ -384,10 +389,12 @@ class FreshRunTest : public QObject {
         QVERIFY2(bar->currentMessage().startsWith(QStringLiteral("VMK-OV – stránka výpočet "
                                                                  "odmítla: Příliš velký krok")),
                  qPrintable(bar->currentMessage()));
+        auto* tabs = win.w.findChild<QTabWidget*>("Vypocet1");
+        tabs->setCurrentIndex(4);                 // ZMK-OV
+        QVERIFY(bar->currentMessage().isEmpty()); // no results yet
         win.run(PageId::ZmkOv);
         QVERIFY2(bar->currentMessage().contains(QStringLiteral("ZMK-OV – Kontrola návrhu")),
                  qPrintable(bar->currentMessage()));
-        auto* tabs = win.w.findChild<QTabWidget*>("Vypocet1");
         tabs->setCurrentIndex(0); // VMK-OV, refused
         QVERIFY(bar->currentMessage().contains(QStringLiteral("odmítla")));
         tabs->setCurrentIndex(4); // ZMK-OV
