@@ -25,15 +25,16 @@ QString literature(pages::PageId page) {
     QStringList items;
     if (e.inflow == Inflow::Weir && e.rating == Rating::Computed)
         items << QStringLiteral("Součinitel přepadu podle Smetany a podle Scimemiho (příručka, "
-                                "oddíl 5.4)");
+                                "oddíl „Přepad přes přeliv“)");
     items << QString::fromUtf8(items.isEmpty() ? "Druhá" : "druhá") +
                  QStringLiteral(" vzájemná hloubka obdélníkového skoku z věty o hybnosti podle "
-                                "Bélangera (příručka, oddíl 5.6)");
+                                "Bélangera (příručka, oddíl „Vodní skok na vtoku do vývaru“)");
     if (e.basin == Basin::Plain)
         items << QStringLiteral("součinitel K délky vývaru podle poměru h₂/h₁: tabulka příručky, "
-                                "oddíl 5.8 (příručka jiný pramen neuvádí)");
+                                "oddíl „Délka obyčejného vývaru“ (jiný pramen příručka neuvádí)");
     else
-        items << QStringLiteral("empirické vztahy divergentního vývaru: příručka, oddíl 5.9");
+        items << QStringLiteral(
+            "empirické vztahy divergentního vývaru: příručka, oddíl „Divergentní vývar“");
     items << QStringLiteral("druhy skoku podle Froudova čísla v kontrole návrhu: U.S. Bureau of "
                             "Reclamation, Engineering Monograph No. 25 (A. J. Peterka, Hydraulic "
                             "Design of Stilling Basins and Energy Dissipators); délka skoku "

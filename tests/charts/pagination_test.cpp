@@ -101,7 +101,7 @@ class PaginationTest : public QObject {
         using Chunks = std::vector<std::pair<int, int>>;
         const std::vector<Piece> five = {text(60), table(5)};
         QCOMPARE(placed(five, paginate(five, 100)).chunks[1], (Chunks{{1, 5}}));
-        const std::vector<Piece> ten = {text(40), table(10, 5)};
+        const std::vector<Piece> ten = {text(45), table(10, 5)};
         QCOMPARE(placed(ten, paginate(ten, 100)).chunks[1], (Chunks{{1, 10}}));
         const std::vector<Piece> eleven = {text(40), table(11, 5)};
         QCOMPARE(placed(eleven, paginate(eleven, 100)).chunks[1], (Chunks{{0, 9}, {1, 2}}));

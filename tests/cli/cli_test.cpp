@@ -529,3 +529,17 @@ TEST_F(Cli, FingerprintIsThatOfTheSavedFile) {
     const Result bad = cli({"--project", "p.txt", "--set", "Edit24=x", "--json", "VMK-OV"});
     EXPECT_NE(bad.out.find("\"fingerprint\": null}"), std::string::npos) << bad.out;
 }
+
+// --fields counts the rows of a grid as a run does, the header row included.
+TEST_F(Cli, FieldsCountRowsAsARunDoes) {
+    const Result fields = cli({"--fields", "ZMK-OV", "--json"});
+    const Result run = cli({"--json", "ZMK-OV"});
+    const QJsonObject f = QJsonDocument::fromJson(QByteArray::fromStdString(fields.out)).object();
+    const QJsonObject r = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    int rows = -1;
+    for (const auto& g : f.value("grids").toArray())
+        if (g.toObject().value("name").toString() == "StringGrid3")
+            rows = g.toObject().value("rows").toInt();
+    EXPECT_EQ(rows, r.value("grid").toObject().value("rows").toInt());
+    EXPECT_EQ(rows, 14);
+}

@@ -13,11 +13,14 @@
 #include "ui/results.h"
 #include "ui/tooltips.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -25,6 +28,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <string>
@@ -375,6 +379,34 @@ class FreshRunTest : public QObject {
         QVERIFY(win.w.openExampleFile(project));
         QCOMPARE(ui::projectSourceText(win.w.projectSource()),
                  QStringLiteral("příklad preliv-ov.txt"));
+
+        // "Vlastnosti projektu" shows the digits of the file as opened, and
+        // other digits as soon as an entry is typed.
+        QVERIFY(win.w.openProjectFile(project));
+        const QString fileDigits = QJsonDocument::fromJson(cli({"--project", project, "--json"}))
+                                       .object()["fingerprint"]
+                                       .toString();
+        QString shown, typed, source;
+        auto* timer = new QTimer(qApp);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            shown = dialog->findChild<QLabel*>("fingerprint")->text();
+            source = dialog->findChild<QLabel*>("projectFile")->text();
+            dialog->findChild<QLineEdit*>("revize")->setText("C");
+            typed = dialog->findChild<QLabel*>("fingerprint")->text();
+            dialog->reject();
+        });
+        timer->start();
+        win.w.findChild<QAction*>("vlastnostiProjektu")->trigger();
+        QCOMPARE(shown, fileDigits);
+        QCOMPARE(source, QStringLiteral("preliv-ov.txt"));
+        QCOMPARE(typed.size(), 12);
+        QVERIFY(typed != fileDigits);
     }
 
     // The status bar speaks of the page shown: after a refused run its
