@@ -4,6 +4,7 @@
 #include "files/atomic_write.h"
 #include "files/cp1250.h"
 #include "files/csv.h"
+#include "files/fingerprint.h"
 #include "files/project.h"
 #include "files/report.h"
 #include "pages/checks.h"
@@ -63,11 +64,15 @@ std::string helpText() {
          "                                               řádek (0 je záhlaví, data od 1)\n"
          "  --info KLÍČ=TEXT  údaj záhlaví protokolu (jako „Vlastnosti projektu…“); KLÍČ je\n"
          "                    akce, objekt, stupen (stupeň dokumentace), zpracoval,\n"
-         "                    kontroloval, datum nebo priloha (číslo přílohy); lze opakovat\n"
+         "                    kontroloval, datum, priloha (číslo přílohy), revize\n"
+         "                    (označení a datum revize), investor nebo zhotovitel;\n"
+         "                    lze opakovat\n"
          "  --save SOUBOR     uloží vstupy do souboru projektu (jako „Uložit“)\n"
          "  --json            vypíše výsledek jako JSON (UTF-8; klíče popisuje README);\n"
          "                    klíč \"checks\" nese nálezy kontroly návrhu:\n"
          "                    {\"severity\", \"field\", \"row\", \"text\"}\n"
+         "                    klíč \"fingerprint\" nese otisk zadání (12 číslic SHA-256\n"
+         "                    souboru, který by zapsalo „Uložit“)\n"
          "  --report-dir SLOŽKA\n"
          "                    složka pro soubory výsledků k_VMK_….txt (jinak aktuální)\n"
          "  --csv SOUBOR      po výpočtu uloží tabulku výsledků jako CSV (UTF-8)\n"
@@ -427,7 +432,7 @@ void printFieldsJson(std::ostream& out, const PageSpec& page) {
     for (std::size_t i = 0; i < page.grids.size(); ++i) {
         const GridSpec& g = page.grids[i];
         out << (i ? ", " : "") << "{\"name\": " << jsonString(g.name) << ", \"role\": \""
-            << (g.input ? "input" : "result") << "\", \"rows\": " << dataRows(g)
+            << (g.input ? "input" : "result") << "\", \"rows\": " << g.initialRows
             << ", \"columns\": [";
         for (std::size_t c = 0; c < g.headers.size(); ++c) {
             const std::string header = squeezed(g.headers[c]);
@@ -530,11 +535,66 @@ void applyInfo(files::ProjectInfo& info, const std::string& arg) {
     const int k = eq == std::string::npos ? -1 : files::infoIndex(arg.substr(0, eq));
     if (k < 0)
         throw std::invalid_argument("--info potřebuje KLÍČ=TEXT s klíčem akce, objekt, stupen, "
-                                    "zpracoval, kontroloval, datum nebo priloha: " +
+                                    "zpracoval, kontroloval, datum, priloha, revize, investor "
+                                    "nebo zhotovitel: " +
                                     shown(arg));
     const std::string rawText = arg.substr(eq + 1);
     const std::string text = files::isUtf8(rawText) ? rawText : files::fromCp1250(rawText);
     info.values[static_cast<std::size_t>(k)] = files::infoText(text);
+}
+
+// A value as a change lists it: a number with the decimal mark of the run.
+std::string regionalText(const std::string& text, char separator) {
+    double v = 0;
+    if (!core::tryReadDecimal(text, separator, v))
+        return text;
+    std::string o = text;
+    for (char& c : o)
+        if (c == '.' || c == ',')
+            c = separator;
+    return o;
+}
+
+// How a report lists a --set that changed the project's inputs: "σ (Edit138)
+// = 1,3", "ZMK-OV, řádek 2, Q/[m3/s] (StringGrid2:0:2) = 12,5".
+std::string setChange(const std::string& arg, char separator) {
+    const auto eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    const std::string rawText = arg.substr(eq + 1);
+    const std::string text =
+        regionalText(files::isUtf8(rawText) ? rawText : files::fromCp1250(rawText), separator);
+    std::string label;
+    if (const auto colon = name.find(':'); colon != std::string::npos) {
+        int col = 0, row = 0;
+        const auto colon2 = name.find(':', colon + 1);
+        parseIndex(std::string_view(name).substr(colon + 1, colon2 - colon - 1), col);
+        parseIndex(std::string_view(name).substr(colon2 + 1), row);
+        label = controlTitle(name.substr(0, colon), col, row) + " (" + name + ")";
+    } else if (const RadioSpec* radio = findRadio(name)) {
+        label = squeezed(radio->caption) + " (" + name + ")";
+    } else if (const FieldSpec* f = findField(name); f && !f->symbol.empty()) {
+        std::string symbol = textSymbol(f->symbol);
+        if (!symbol.empty() && symbol.back() == '=')
+            symbol.pop_back();
+        label = symbol + " (" + name + ")";
+    } else {
+        label = name;
+    }
+    return label + " = " + text;
+}
+
+// The same for an --info: "Akce = Jez Loučná".
+std::string infoChange(const std::string& arg) {
+    const auto eq = arg.find('=');
+    const int k = files::infoIndex(arg.substr(0, eq));
+    const std::string rawText = arg.substr(eq + 1);
+    return std::string(files::kInfoEntries[k].label) + " = " +
+           files::infoText(files::isUtf8(rawText) ? rawText : files::fromCp1250(rawText));
+}
+
+// The fingerprint as JSON: its digits, null when the inputs cannot be saved.
+std::string jsonFingerprint(const std::optional<std::string>& fingerprint) {
+    return fingerprint ? jsonString(*fingerprint) : "null";
 }
 
 // The findings of the design checks as a JSON list.
@@ -553,10 +613,12 @@ std::string jsonChecks(const std::vector<Finding>& findings) {
 
 void printJson(std::ostream& out, const State& s, const PageSpec* page,
                const std::optional<std::string>& error, const std::optional<std::string>& report,
-               const std::vector<Finding>& findings = {}) {
+               const std::vector<Finding>& findings = {},
+               const std::optional<std::string>& fingerprint = std::nullopt) {
     if (!page) {
         out << "{\"page\": null, \"error\": " << jsonOpt(error)
-            << ", \"fields\": {}, \"grid\": null, \"report\": null}\n";
+            << ", \"fields\": {}, \"grid\": null, \"report\": null, \"fingerprint\": "
+            << jsonFingerprint(fingerprint) << "}\n";
         return;
     }
     out << "{\"page\": " << jsonString(page->idText) << ", \"error\": " << jsonOpt(error)
@@ -569,7 +631,8 @@ void printJson(std::ostream& out, const State& s, const PageSpec* page,
     out << "}, \"grid\": " << jsonGrid(s, resultGrid(*page).name);
     if (const GridSpec* in = inputGrid(*page))
         out << ", \"input_grid\": " << jsonGrid(s, in->name);
-    out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings) << "}\n";
+    out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings)
+        << ", \"fingerprint\": " << jsonFingerprint(fingerprint) << "}\n";
 }
 
 // The findings on the error output after the run; the error that ended the
@@ -600,7 +663,8 @@ bool serious(const std::vector<Finding>& findings) {
                        [](const Finding& f) { return f.severity != Severity::Note; });
 }
 
-void printListing(std::ostream& out, const State& s, const PageSpec& page) {
+void printListing(std::ostream& out, const State& s, const PageSpec& page,
+                  const std::optional<std::string>& fingerprint) {
     out << page.idText << " (" << page.tabCaption << ")\n";
     for (const FieldSpec& f : page.fields) {
         if (f.kind != FieldKind::Output)
@@ -613,6 +677,8 @@ void printListing(std::ostream& out, const State& s, const PageSpec& page) {
     if (!page.messageField.empty() && !s.field(page.messageField).empty())
         out << "Zpráva: " << s.field(page.messageField) << "\n";
     printGrid(out, s.grids.at(resultGrid(page).name));
+    if (fingerprint)
+        out << "Otisk zadání: " << *fingerprint << "\n";
 }
 
 } // namespace
@@ -751,9 +817,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "--csv a --pdf potřebují stránku.\n" << kUsage;
         return 2;
     }
+    // The fingerprint of the inputs as "Uložit" would save them now.
+    const auto fingerprint = files::projectFingerprint(state, info);
     if (!page) {
         if (o.json)
-            printJson(out, state, nullptr, std::nullopt, std::nullopt);
+            printJson(out, state, nullptr, std::nullopt, std::nullopt, {}, fingerprint);
         return 0;
     }
 
@@ -768,9 +836,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return std::nullopt;
     });
     if (o.json)
-        printJson(out, state, page, error, report, findings);
+        printJson(out, state, page, error, report, findings, fingerprint);
     else
-        printListing(out, state, *page);
+        printListing(out, state, *page, fingerprint);
     // The error that ended the run first, then the findings.
     if (error)
         err << *error << "\n";
@@ -786,8 +854,24 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     if (o.pdf) {
-        PdfRequest request{page->id,  &state, &run.plot, o.project.value_or(""),
-                           separator, *o.pdf, &info,     &findings};
+        PdfRequest request;
+        request.page = page->id;
+        request.state = &state;
+        request.plot = &run.plot;
+        request.projectFile = o.project.value_or("");
+        request.separator = separator;
+        request.path = *o.pdf;
+        request.info = &info;
+        request.findings = &findings;
+        // The report names the project file; what was set over it is listed.
+        if (o.project) {
+            for (const std::string& set : o.sets)
+                request.projectChanges.push_back(setChange(set, separator));
+            for (const std::string& i : o.infos)
+                request.projectChanges.push_back(infoChange(i));
+            request.projectModified = !request.projectChanges.empty();
+        }
+        request.fingerprint = fingerprint.value_or("");
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;

@@ -26,6 +26,11 @@ struct PdfRequest {
     std::string path;                                      // the PDF file to write
     const files::ProjectInfo* info = nullptr;              // the title block, if any
     const std::vector<pages::Finding>* findings = nullptr; // of the design checks, if any
+    // The inputs differ from the project file's (--set, --info), and how:
+    // "σ (Edit138) = 1.3".
+    bool projectModified = false;
+    std::vector<std::string> projectChanges;
+    std::string fingerprint; // first digits of the inputs' fingerprint; "" when none
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.

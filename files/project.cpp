@@ -216,8 +216,13 @@ void putInfo(const ByteSink& put, const ProjectInfo& info) {
         return;
     putLine(put, kInfoTitle);
     for (int k = 0; k < ProjectInfo::kCount; ++k) {
+        const std::string text = infoText(info.values[static_cast<std::size_t>(k)]);
+        // A later entry without text is not written: a title block of the
+        // first entries only stays as it was saved before them.
+        if (k >= ProjectInfo::kAlwaysSaved && text.empty())
+            continue;
         putLine(put, std::string(kInfoEntries[k].key) + "=");
-        putLine(put, infoText(info.values[static_cast<std::size_t>(k)]));
+        putLine(put, text);
     }
 }
 
@@ -588,6 +593,31 @@ std::optional<std::string> saveProject(const State& s, const std::string& path) 
     return saveProject(s, ProjectInfo{}, path);
 }
 
+std::optional<std::string> produceProject(const State& s, const ProjectInfo& info,
+                                          const ByteSink& put) {
+    int n1 = 0;
+    int n2 = 0;
+    if (auto err = savedRowCount(s, block(0).countField(), n1))
+        return err;
+    if (auto err = savedRowCount(s, block(1).countField(), n2))
+        return err;
+    for (const FixedLine& f : kFixedLines) {
+        putLine(put, f.text);
+        if (f.keyed())
+            putLine(put, s.field(f.from()));
+    }
+    putBlock(put, s, block(0).savedGrid(), n1);
+    putLine(put, kBlock2Title);
+    putLine(put, kBlockHeader);
+    putBlock(put, s, block(1).savedGrid(), n2);
+    putInfo(put, info);
+    return std::nullopt;
+}
+
+void produceInfo(const ProjectInfo& info, const ByteSink& put) {
+    putInfo(put, info);
+}
+
 std::optional<std::string> saveProject(const State& s, const ProjectInfo& info,
                                        const std::string& path) {
     int n1 = 0;
@@ -597,18 +627,7 @@ std::optional<std::string> saveProject(const State& s, const ProjectInfo& info,
     if (auto err = savedRowCount(s, block(1).countField(), n2))
         return err;
 
-    return writeFileAtomically(path, [&](const ByteSink& put) {
-        for (const FixedLine& f : kFixedLines) {
-            putLine(put, f.text);
-            if (f.keyed())
-                putLine(put, s.field(f.from()));
-        }
-        putBlock(put, s, block(0).savedGrid(), n1);
-        putLine(put, kBlock2Title);
-        putLine(put, kBlockHeader);
-        putBlock(put, s, block(1).savedGrid(), n2);
-        putInfo(put, info);
-    });
+    return writeFileAtomically(path, [&](const ByteSink& put) { produceProject(s, info, put); });
 }
 
 std::vector<LostCharacters> charactersLostOnSaving(const State& s, const ProjectInfo& info) {

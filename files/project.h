@@ -4,6 +4,7 @@
 // two entered rating tables), and the title block of the project after them
 // when it has one.
 
+#include "files/atomic_write.h"
 #include "pages/state.h"
 
 #include <array>
@@ -20,9 +21,23 @@ inline constexpr std::uint64_t kMaxProjectBytes = std::uint64_t{128} << 20;
 
 // The title block of the project, printed at the head of every report: the
 // structure and who answers for its design. Texts of one line each.
+// The first seven entries are always saved together; the later ones only
+// when they hold a text, so that a file without them is saved as before.
 struct ProjectInfo {
-    enum Key : int { Akce, Objekt, Stupen, Zpracoval, Kontroloval, Datum, Priloha };
-    static constexpr int kCount = 7;
+    enum Key : int {
+        Akce,
+        Objekt,
+        Stupen,
+        Zpracoval,
+        Kontroloval,
+        Datum,
+        Priloha,
+        Revize,
+        Investor,
+        Zhotovitel
+    };
+    static constexpr int kCount = 10;
+    static constexpr int kAlwaysSaved = 7;
     std::array<std::string, kCount> values;
 
     const std::string& operator[](Key k) const { return values[static_cast<std::size_t>(k)]; }
@@ -45,7 +60,15 @@ inline constexpr InfoEntry kInfoEntries[ProjectInfo::kCount] = {
     {"kontroloval", "Kontroloval"},
     {"datum", "Datum"},
     {"priloha", "Číslo přílohy"},
+    {"revize", "Revize"},
+    {"investor", "Investor"},
+    {"zhotovitel", "Zhotovitel"},
 };
+// The order in which the dialog and the title block of a report list them.
+inline constexpr ProjectInfo::Key kInfoOrder[ProjectInfo::kCount] = {
+    ProjectInfo::Akce,   ProjectInfo::Objekt,    ProjectInfo::Investor,    ProjectInfo::Zhotovitel,
+    ProjectInfo::Stupen, ProjectInfo::Zpracoval, ProjectInfo::Kontroloval, ProjectInfo::Datum,
+    ProjectInfo::Revize, ProjectInfo::Priloha};
 // The entry of a key ("stupen"), -1 when there is none.
 int infoIndex(std::string_view key);
 // A text as an entry keeps it: one line, every control character (a line
@@ -63,6 +86,15 @@ std::optional<std::string> saveProject(const pages::State& s, const std::string&
 // each entry a key line ("akce=") and a line with its text.
 std::optional<std::string> saveProject(const pages::State& s, const ProjectInfo& info,
                                        const std::string& path);
+
+// The bytes "Uložit" would write for `s` and `info`, handed to `put` piece
+// by piece. Returns the error text when the inputs cannot be saved (a row
+// count that is not a whole number); then nothing is handed over.
+std::optional<std::string> produceProject(const pages::State& s, const ProjectInfo& info,
+                                          const ByteSink& put);
+// The bytes of the title block alone, the last part of those bytes (none for
+// a title block without text).
+void produceInfo(const ProjectInfo& info, const ByteSink& put);
 
 // Opens `path` into `s` ("Otevrit"): all or nothing. Only a regular file of
 // at most kMaxProjectBytes is read, line by line. Returns the error text, if

@@ -477,18 +477,16 @@ struct Checker {
                         " m): přeliv je zatopen, vztahy pro skok pod přelivem neplatí" +
                         (computed() ? " a skok se nepočítá." : "."));
 
-        const std::string stale = " Nezapsané buňky ukazují hodnoty předchozího výpočtu.";
-        addRows(Severity::Warning, marked[0], "výpočet řádku skončil slovem „chyba“." + stale);
+        addRows(Severity::Warning, marked[0], "výpočet řádku skončil slovem „chyba“.");
         addRows(Severity::Warning, marked[1],
-                "druhá hloubka skoku není nad kritickou hloubkou („h2<hk“), skok se netvoří." +
-                    stale);
-        addRows(Severity::Warning, marked[2], "hledání hloubky vývaru nedošlo k výsledku." + stale);
+                "druhá hloubka skoku není nad kritickou hloubkou („h2<hk“), skok se netvoří.");
+        addRows(Severity::Warning, marked[2], "hledání hloubky vývaru nedošlo k výsledku.");
 
-        // A VMK page that wrote no outputs leaves those of an earlier run.
+        // A VMK page that wrote no outputs leaves them empty.
         if (computed() && p.design < 0 && !messageLeft())
             add(Severity::Warning, f.d, -1,
                 "Výpočet nezapsal návrhové hodnoty (poslední průtok řady nemá skok nebo žádný "
-                "průtok nemá h₁ a h₂): výstupní pole ukazují hodnoty předchozího výpočtu.");
+                "průtok nemá h₁ a h₂): pole návrhových hodnot zůstala prázdná.");
     }
 
     // Calls `fn` with the rows a check of the design concerns: a VMK page's

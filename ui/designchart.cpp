@@ -1,5 +1,7 @@
 #include "ui/designchart.h"
 
+#include "core/numbers.h"
+
 #include <QChart>
 #include <QFont>
 #include <QLegend>
@@ -82,6 +84,14 @@ QString formatNumber(double v, int decimals, char separator) {
         return QStringLiteral("–");
     if (std::abs(v) < 0.5 * std::pow(10.0, -decimals))
         v = 0; // no "-0.00"
+    // One, two and three decimals as the tables write them, digit for digit
+    // (a label never says 6,25 → 6,3 where the table says 6,2, or the reverse).
+    if (decimals >= 1 && decimals <= 3) {
+        const std::string t = decimals == 1   ? core::fmt1(v, separator)
+                              : decimals == 2 ? core::fmt2(v, separator)
+                                              : core::fmt3(v, separator);
+        return QString::fromStdString(t);
+    }
     QString s = QString::number(v, 'f', decimals);
     if (separator != '.')
         s.replace('.', QChar(separator));
@@ -173,6 +183,7 @@ QChart* buildChart(const ChartData& data, char separator) {
     // A little room on both sides, so that the mark of the first or the last
     // discharge stands clear of the frame.
     const double pad = xMax > xMin ? (xMax - xMin) * 0.04 : std::max(std::abs(xMin) * 0.1, 0.5);
+    const double smallest = xMin;
     xMin -= pad;
     xMax += pad;
     if (!(yMax > 0))
@@ -187,15 +198,20 @@ QChart* buildChart(const ChartData& data, char separator) {
                          : unit <= 5   ? 5
                                        : 10) *
                         mag;
-    const double lo = std::floor(xMin / step) * step, hi = std::ceil(xMax / step) * step;
-    if (std::isfinite(lo) && std::isfinite(hi) && hi > lo && (hi - lo) / step <= 50) {
+    const double round = std::floor(xMin / step) * step, hi = std::ceil(xMax / step) * step;
+    // The discharge axis begins at 0, or, for discharges far from 0, at the
+    // smallest discharge shown: never at a discharge below 0 that no row has.
+    const double lo = round <= 0 || smallest <= step ? std::min(0.0, smallest) : smallest;
+    if (std::isfinite(round) && std::isfinite(hi) && hi > lo && (hi - round) / step <= 50) {
         x->setTickType(QValueAxis::TicksDynamic);
-        x->setTickAnchor(lo);
+        x->setTickAnchor(round);
         x->setTickInterval(step);
         x->setRange(lo, hi);
     } else {
         x->setRange(xMin, xMax);
         x->applyNiceNumbers();
+        if (x->min() < 0 && smallest >= 0)
+            x->setMin(0);
     }
     y->setRange(0, yMax * 1.08);
     y->applyNiceNumbers();

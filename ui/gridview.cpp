@@ -1,5 +1,8 @@
 #include "ui/gridview.h"
 
+#include <QPainter>
+#include <QStyledItemDelegate>
+
 #include "ui/qtext.h"
 
 #include "core/numbers.h"
@@ -100,8 +103,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         if (stale_)
             return QColor(0x90, 0x90, 0x90);
         return {};
+    case kMarkedRole:
+        return marked_.count(index.row() + 1) > 0;
     case Qt::BackgroundRole:
     case Qt::ToolTipRole: {
+        if (role == Qt::ToolTipRole) {
+            auto it = marked_.find(index.row() + 1);
+            if (it != marked_.end())
+                return it->second;
+        }
         // An input cell whose text the run would refuse.
         if (!descr_.input || text.empty())
             return {};
@@ -144,8 +154,40 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return true;
 }
 
+void GridModel::setMarkedRows(std::map<int, QString> rows) {
+    if (rows == marked_)
+        return;
+    marked_ = std::move(rows);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+namespace {
+
+// The cells of a row that a check found faulty get a red outline, as the
+// fields do.
+class MarkDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(p, option, index);
+        if (!index.data(GridModel::kMarkedRole).toBool())
+            return;
+        p->save();
+        p->setPen(QPen(QColor(0xd0, 0x00, 0x00), 2));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        p->restore();
+    }
+};
+
+} // namespace
+
 GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), model_(model) {
     setModel(model);
+    if (model->descr().input)
+        setItemDelegate(new MarkDelegate(this));
     setObjectName(QString::fromStdString(model->descr().name));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     // Tab and Shift+Tab go from cell to cell of an input grid, and on past

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ class GridModel : public QAbstractTableModel {
 
     // The text of a cell; row 0 is the first data row (the page's row 1).
     QString text(int row, int col) const;
+    // Rows (as the page counts them) that a check of the inputs found
+    // faulty, with the texts of its findings: their cells are outlined red
+    // and the texts are their tooltip.
+    void setMarkedRows(std::map<int, QString> rows);
+    static constexpr int kMarkedRole = Qt::UserRole + 1;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -53,6 +59,7 @@ class GridModel : public QAbstractTableModel {
     int rows_ = 0; // data rows the view knows of
     bool stale_ = false;
     char separator_ = '.';
+    std::map<int, QString> marked_;
 };
 
 // The table of a grid: Ctrl+C copies the selection as tab-separated text;

@@ -4,15 +4,18 @@
 
 #include "core/numbers.h"
 #include "files/examples.h"
+#include "files/fingerprint.h"
 #include "files/project.h"
 #include "files/report.h"
 #include "pages/checks.h"
 #include "pages/engine.h"
+#include "pages/fresh.h"
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
 #include "ui/history.h"
 #include "ui/pageview.h"
 #include "ui/results.h"
+#include "ui/tooltips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -86,6 +89,29 @@ std::map<std::string, std::string> inputFields(const pages::State& s) {
     return out;
 }
 
+// The required inputs of a page left empty, in the page's order: the fields
+// a run must read as numbers (those of a coefficient item only while the
+// item is chosen).
+std::vector<std::string> emptyRequiredFields(const pages::State& s, PageId id) {
+    const PageSpec& page = pages::pageSpec(id);
+    std::vector<std::string> out;
+    for (const pages::FieldSpec& f : page.fields) {
+        if (f.kind != FieldKind::Input || f.reading == core::Reading::Optional ||
+            !s.field(f.name).empty())
+            continue;
+        bool read = true;
+        for (const pages::RadioSpec& r : page.radios) {
+            auto it = s.radios.find(r.name);
+            const int item = it == s.radios.end() ? -1 : it->second;
+            if ((f.name == r.item2Field && item != 2) || (f.name == r.item3Field && item != 3))
+                read = false;
+        }
+        if (read)
+            out.push_back(f.name);
+    }
+    return out;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -97,6 +123,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
                                   [this] { return views_.at(tabs_->currentIndex())->descr().id; },
                                   [this](const QString& e) { showError(e.toStdString()); }});
     results_->setRunPage([this](PageId page) { runPage(page); });
+    results_->setProjectSource([this] { return projectSource(); });
     history_ = new History([this](const InputChange& c, bool undo) { applyChange(c, undo); }, this);
     buildMenu();
     buildPages();
@@ -118,6 +145,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     move(at);
     focusConnection_ =
         connect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
+    // Long tooltips (a finding, a meaning) wrap at a readable width.
+    qApp->installEventFilter(new ToolTipWrapper(this));
 }
 
 // The focus moves and the grids repaint while ~QWidget destroys the
@@ -470,6 +499,9 @@ void MainWindow::runPage(PageId page) {
     // The design checks see the inputs the run read, before its effects.
     std::vector<pages::Finding> findings = pages::checkRun(page, state_, run, separator_);
     const QString checked = Results::checksSummary(findings);
+    // The run starts from a fresh page, as in brolk-cli: no cell or field
+    // of an earlier run, another page or another project stays.
+    pages::freshResults(state_, page);
     std::string written;
     const auto error = pages::applyEffects(state_, run, [&](const pages::Report& report) {
         auto err = files::writeReport(report, reportDir_);
@@ -487,6 +519,14 @@ void MainWindow::runPage(PageId page) {
     // leaves results that do not belong to the inputs.
     const std::string& messageField = pages::pageSpec(page).messageField;
     const bool refused = !messageField.empty() && !state_.field(messageField).empty();
+    // The status bar names what ended the run, as long as the inputs stay.
+    const QString id = qs(pages::pageSpec(page).idText);
+    if (error)
+        faults_[page] = id + " – výpočet skončil chybou: " + qs(*error);
+    else if (refused)
+        faults_[page] = id + " – stránka výpočet odmítla: " + qs(state_.field(messageField));
+    else
+        faults_.erase(page);
     setStale(page, error.has_value() || refused);
     // The findings belong to this run, a refused or ended one too.
     results_->setFindings(page, std::move(findings));
@@ -497,6 +537,22 @@ void MainWindow::runPage(PageId page) {
                  : QString("Protokol výpočtu zapsán do souboru %1. ").arg(qs(written))) +
             qs(pages::pageSpec(page).idText) + " – " + checked);
     if (error) {
+        // Several required fields left empty are named in one message.
+        const std::vector<std::string> empty = emptyRequiredFields(state_, page);
+        if (empty.size() >= 2 &&
+            std::find(empty.begin(), empty.end(), run.errorControl) != empty.end()) {
+            const std::string prefix = pages::pageSpec(page).idText + ", ";
+            std::string names;
+            for (const std::string& f : empty) {
+                std::string title = pages::controlTitle(f); // "VMK-OV, Q_max"
+                if (title.rfind(prefix, 0) == 0)
+                    title.erase(0, prefix.size());
+                names += (names.empty() ? "" : ", ") + title;
+            }
+            showError(pages::pageSpec(page).idText + ": vyplňte povinná pole " + names + ".");
+            focusControl(empty.front());
+            return;
+        }
         showError(*error);
         if (!run.errorControl.empty())
             focusControl(run.errorControl, run.errorCol, run.errorRow);
@@ -509,6 +565,7 @@ void MainWindow::resetPages() {
     history_->clear();
     display(state_);
     results_->clear();
+    faults_.clear();
     for (PageView* v : views_) {
         hasResults_[v->descr().id] = false;
         setStale(v->descr().id, false);
@@ -541,6 +598,7 @@ bool MainWindow::openProjectFile(const QString& path) {
     if (!loadProject(path))
         return false;
     projectPath_ = path;
+    examplePath_.clear();
     markSaved();
     rememberProject(path);
     return true;
@@ -551,6 +609,7 @@ bool MainWindow::openExampleFile(const QString& path) {
         return false;
     // "Uložit" asks for a name of the user's own.
     projectPath_.clear();
+    examplePath_ = path;
     markSaved();
     // The page of the example's kind that computes its rating curves.
     const QString name = QFileInfo(path).fileName();
@@ -597,6 +656,7 @@ bool MainWindow::saveProjectFile(const QString& path) {
     }
     results_->setProjectFile(path);
     projectPath_ = path;
+    examplePath_.clear();
     markSaved();
     rememberProject(path);
     statusBar()->showMessage(QString("Projekt uložen do souboru %1").arg(path));
@@ -614,6 +674,14 @@ bool MainWindow::isModified() const {
             return true;
     }
     return false;
+}
+
+ProjectSource MainWindow::projectSource() const {
+    if (!projectPath_.isEmpty())
+        return {projectPath_, false, isModified()};
+    if (!examplePath_.isEmpty())
+        return {examplePath_, true, isModified()};
+    return {};
 }
 
 bool MainWindow::isStale(PageId page) const {
@@ -640,6 +708,7 @@ void MainWindow::updateTitle() {
 }
 
 void MainWindow::inputChanged(PageId page) {
+    faults_.erase(page);
     if (hasResults_[page])
         setStale(page, true);
     updateTitle();
@@ -653,13 +722,24 @@ void MainWindow::setStale(PageId page, bool stale) {
     showStaleMessage();
 }
 
+// The status bar speaks of the page shown: what ended its last run, that
+// its results are stale, or the findings of the checks on them.
 void MainWindow::showStaleMessage() {
     const int i = tabs_ ? tabs_->currentIndex() : -1;
-    const bool stale = i >= 0 && i < static_cast<int>(views_.size()) &&
-                       isStale(views_[static_cast<std::size_t>(i)]->descr().id);
-    if (stale)
-        statusBar()->showMessage(kStaleMessage);
-    else if (statusBar()->currentMessage() == kStaleMessage)
+    if (i < 0 || i >= static_cast<int>(views_.size()))
+        return;
+    const PageId id = views_[static_cast<std::size_t>(i)]->descr().id;
+    QString text;
+    if (isStale(id)) {
+        auto it = faults_.find(id);
+        text = it != faults_.end() ? it->second : QString(kStaleMessage);
+    } else if (hasResults_[id]) {
+        text =
+            qs(pages::pageSpec(id).idText) + " – " + Results::checksSummary(results_->findings(id));
+    }
+    if (!text.isEmpty())
+        statusBar()->showMessage(text);
+    else
         statusBar()->clearMessage();
 }
 
@@ -711,6 +791,8 @@ void MainWindow::onNew() {
         return;
     resetPages();
     projectPath_.clear();
+    examplePath_.clear();
+    results_->setProjectFile(QString());
     setProjectInfo({});
     markSaved();
 }
@@ -735,30 +817,53 @@ void MainWindow::editProjectInfo() {
     dialog.setObjectName("projectProperties");
     dialog.setWindowTitle("Vlastnosti projektu");
     auto* form = new QFormLayout(&dialog);
-    std::vector<QLineEdit*> edits;
-    for (int k = 0; k < files::ProjectInfo::kCount; ++k) {
-        auto* e = new QLineEdit(qs(info_.values[static_cast<std::size_t>(k)]), &dialog);
+    std::vector<QLineEdit*> edits(files::ProjectInfo::kCount);
+    for (const files::ProjectInfo::Key k : files::kInfoOrder) {
+        auto* e = new QLineEdit(qs(info_[k]), &dialog);
         e->setObjectName(files::kInfoEntries[k].key);
         e->setMinimumWidth(320);
+        if (k == files::ProjectInfo::Revize)
+            e->setPlaceholderText("označení a datum, např. B – 12. 3. 2027");
         form->addRow(QString("%1:").arg(QString::fromUtf8(files::kInfoEntries[k].label)), e);
-        edits.push_back(e);
+        edits[static_cast<std::size_t>(k)] = e;
     }
-    auto* file = new QLabel(projectPath_.isEmpty() ? QString("neuložený projekt")
-                                                   : QFileInfo(projectPath_).fileName(),
-                            &dialog);
-    file->setToolTip(projectPath_);
+    auto entered = [&edits] {
+        files::ProjectInfo info;
+        for (int k = 0; k < files::ProjectInfo::kCount; ++k)
+            info.values[static_cast<std::size_t>(k)] =
+                files::infoText(edits[static_cast<std::size_t>(k)]->text().toStdString());
+        return info;
+    };
+    const ProjectSource source = projectSource();
+    auto* file = new QLabel(projectSourceText(source), &dialog);
+    file->setObjectName("projectFile");
+    file->setToolTip(source.path);
     form->addRow("Soubor projektu:", file);
+    // The fingerprint of what "Uložit" would write with the entries as they
+    // stand: the inputs are hashed once, the title block as it is typed.
+    const files::InputsFingerprint inputs(state_);
+    auto* fingerprint = new QLabel(&dialog);
+    fingerprint->setObjectName("fingerprint");
+    fingerprint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fingerprint->setToolTip("Prvních 12 číslic SHA-256 souboru projektu, jak by jej nyní "
+                            "zapsalo „Uložit“. Tisk výpočtu je uvádí v záhlaví a v patě "
+                            "každé strany.");
+    auto showFingerprint = [&] {
+        const auto digits = inputs.with(entered());
+        fingerprint->setText(digits ? qs(*digits)
+                                    : QString("nelze určit (počet řádků není celé číslo)"));
+    };
+    showFingerprint();
+    for (QLineEdit* e : edits)
+        connect(e, &QLineEdit::textChanged, &dialog, showFingerprint);
+    form->addRow("Otisk zadání:", fingerprint);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    files::ProjectInfo info;
-    for (int k = 0; k < files::ProjectInfo::kCount; ++k)
-        info.values[static_cast<std::size_t>(k)] =
-            files::infoText(edits[static_cast<std::size_t>(k)]->text().toStdString());
-    setProjectInfo(info);
+    setProjectInfo(entered());
 }
 
 void MainWindow::openRecent(const QString& path) {

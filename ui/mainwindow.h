@@ -6,6 +6,7 @@
 #include "files/project.h"
 #include "pages/controls.h"
 #include "pages/state.h"
+#include "ui/projectsource.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -93,6 +94,8 @@ class MainWindow : public QMainWindow {
     // The project: its file (empty until opened or saved) and whether the
     // inputs differ from it.
     bool isModified() const;
+    // Where the inputs come from, as a report names it.
+    ProjectSource projectSource() const;
     // Whether the page's results no longer match its inputs.
     bool isStale(pages::PageId page) const;
     // The last opened or saved projects, newest first.
@@ -167,11 +170,15 @@ class MainWindow : public QMainWindow {
     std::map<std::string, int> savedRadios_;
     bool gridsTouched_ = false;
     QString projectPath_;
+    QString examplePath_; // an example opened and not yet saved under a name
     files::ProjectInfo info_;
     files::ProjectInfo savedInfo_;
 
     std::map<pages::PageId, bool> hasResults_;
     std::map<pages::PageId, bool> stale_;
+    // What ended the page's last run or made the page refuse it, for the
+    // status bar, until an input of the page changes.
+    std::map<pages::PageId, QString> faults_;
 
     // Typed rows of the input grids beyond their row count: kept, not shown,
     // not read by a run, for as long as the window lives (grid -> row -> cells).

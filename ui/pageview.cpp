@@ -626,7 +626,12 @@ void PageView::addLine(QGridLayout* g, const Line& line, int row, int baseCol, i
             g->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
         }
         QLineEdit* e = buildEdit(*f);
-        e->setFixedWidth(placeOf(*f).width);
+        // An output field is wide enough for the word "oddaleny" (the jump
+        // kind), whatever the font; the others keep the page's widths.
+        const int word = f->kind == FieldKind::Output
+                             ? e->fontMetrics().horizontalAdvance(QStringLiteral("oddaleny")) + 14
+                             : 0;
+        e->setFixedWidth(std::max(placeOf(*f).width, word));
         g->addWidget(e, row, col + 1, Qt::AlignLeft | Qt::AlignVCenter);
         QString unit = qs(f->unit);
         if (!f->note.empty())

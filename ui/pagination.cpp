@@ -20,11 +20,11 @@ bool keepsWithNext(const Piece& p, int row) {
 }
 
 // The rows a table must begin with on its first page: two and any group
-// title among them with its row, or all of a table of up to three rows
-// (three cannot be parted without leaving one alone).
+// title among them with its row, or all of a short table (kWholeTableRows
+// rows or fewer), which is read at one glance and never parted.
 int leadRows(const Piece& p) {
     const int n = static_cast<int>(p.rows.size());
-    if (n <= 3)
+    if (n <= kWholeTableRows)
         return n;
     int k = 2;
     while (k < n && keepsWithNext(p, k - 1))
@@ -48,9 +48,11 @@ double lead(const std::vector<Piece>& pieces, std::size_t i) {
 std::vector<std::vector<Slice>> paginate(const std::vector<Piece>& pieces, double pageHeight) {
     std::vector<std::vector<Slice>> pages(1);
     double y = 0;
+    bool leadOnly = true; // the page holds nothing but pieces that stay with the next
     auto newPage = [&] {
         pages.emplace_back();
         y = 0;
+        leadOnly = true;
     };
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
@@ -65,6 +67,7 @@ std::vector<std::vector<Slice>> paginate(const std::vector<Piece>& pieces, doubl
             }
             pages.back().push_back({index, 0, 0, y + gap});
             y += gap + height;
+            leadOnly = leadOnly && p.keepWithNext;
             continue;
         }
         const int n = static_cast<int>(p.rows.size());
@@ -79,6 +82,14 @@ std::vector<std::vector<Slice>> paginate(const std::vector<Piece>& pieces, doubl
                 ++fit;
             }
             int k = fit;
+            if (k < n - r && n <= kWholeTableRows && y > 0 && !leadOnly &&
+                p.header + rowsHeight(p, 0, n) <= pageHeight) {
+                // A short table begins on the next page, whole (unless only
+                // its heading stands above it there: they stay together).
+                newPage();
+                gap = 0;
+                continue;
+            }
             if (k < n - r) {
                 // Never one row alone on the next page, nor on this one, nor
                 // a group title at the foot of this one.
@@ -97,6 +108,7 @@ std::vector<std::vector<Slice>> paginate(const std::vector<Piece>& pieces, doubl
             }
             pages.back().push_back({index, r, r + k, y + gap});
             y += gap + p.header + rowsHeight(p, r, r + k);
+            leadOnly = false;
             r += k;
             if (r < n) {
                 newPage();

@@ -1,9 +1,9 @@
 #pragma once
 // Where the printed report breaks its pages. The report is a column of
-// pieces: a piece of text or a picture stands whole on one page; a table may
-// run on over several pages, its header repeated at the top of each, but it
-// never leaves a single row alone on a page (a table of one row stands
-// whole). A piece that must stay with the next one (a heading, the sentence
+// pieces: a piece of text or a picture stands whole on one page; a table of
+// more than ten rows may run on over several pages, its header repeated at
+// the top of each, but it never leaves a single row alone on a page; a table
+// of up to ten rows stands whole. A piece that must stay with the next one (a heading, the sentence
 // that introduces a table) goes to the next page when the start of the next
 // one does not fit below it; so does a row of a table that must stay with
 // the row after it (a group title within the table).
@@ -11,6 +11,11 @@
 #include <vector>
 
 namespace brolk::ui {
+
+// A table of this many rows or fewer is never parted: it begins on the next
+// page when it does not fit whole below what stands before it (and is parted
+// only when it is higher than a whole page).
+inline constexpr int kWholeTableRows = 10;
 
 struct Piece {
     double height = 0;         // text or picture; unused for a table

@@ -47,6 +47,10 @@ brolk_pdf_write(const brolk::cli::PdfRequest* request, std::string* error) {
         in.info = *request->info;
     if (request->findings)
         in.findings = *request->findings;
+    in.projectModified = request->projectModified;
+    for (const std::string& change : request->projectChanges)
+        in.projectChanges << QString::fromStdString(change);
+    in.fingerprint = QString::fromStdString(request->fingerprint);
     const auto e = brolk::ui::writeReportPdf(in, QFile::decodeName(request->path.c_str()));
     if (e) {
         *error = e->toStdString();

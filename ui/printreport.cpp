@@ -10,6 +10,7 @@
 #include "ui/chartview.h"
 #include "ui/pagelayout.h"
 #include "ui/pagination.h"
+#include "ui/projectsource.h"
 #include "ui/reportmethod.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,6 +24,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -191,9 +193,19 @@ struct Row {
     double height = 0;
 };
 
+// A number keeps its unit or "%" on its line: the blank between them is one
+// that does not break ("0,35 m", "12 %", "20,0 m³/s").
+QString unitsKept(const QString& text) {
+    static const QRegularExpression numberUnit(
+        QStringLiteral("(\\d) (%|m³/s|m/s²|m/s|m²|m\\b|mm\\b|rad\\b|s\\b)"));
+    QString out = text;
+    out.replace(numberUnit, QStringLiteral("\\1\u00A0\\2"));
+    return out;
+}
+
 Cell plain(const QString& text, Qt::Alignment align = Qt::AlignLeft) {
     Cell c;
-    c.text = text;
+    c.text = unitsKept(text);
     c.align = align;
     return c;
 }
@@ -459,7 +471,7 @@ class Builder {
   private:
     void add(const QString& html, double points, double spaceBefore, bool keepWithNext) {
         Element e;
-        e.text = richText(d_, html, reportFont(points), width_);
+        e.text = richText(d_, unitsKept(html), reportFont(points), width_);
         e.piece.height = e.text->size().height();
         e.piece.spaceBefore = spaceBefore;
         e.piece.keepWithNext = keepWithNext;
@@ -499,14 +511,34 @@ std::shared_ptr<Table> fieldTable() {
     return t;
 }
 
-QString projectFileText(const QString& path) {
-    if (path.isEmpty())
-        return QStringLiteral("neuložený projekt");
-    return QFileInfo(path).fileName() + QStringLiteral(" (") + path + QStringLiteral(")");
+// The project file as the title block names it: its name, whether the
+// inputs printed still are the file's, and where it lies.
+QString projectFileText(const ReportInput& in) {
+    const QString text = projectSourceText({in.projectFile, in.projectExample, in.projectModified});
+    if (in.projectFile.isEmpty() || in.projectExample)
+        return text;
+    if (!in.projectModified)
+        return text + QStringLiteral(" (") + in.projectFile + QStringLiteral(")");
+    return text + QStringLiteral(" – ") + in.projectFile;
 }
 
 QString programText() {
     return QStringLiteral("Brolk %1").arg(QString::fromUtf8(BROLK_VERSION));
+}
+
+// Two boxes with room to sign, for who worked the design out and who
+// checked it.
+void signatureBoxes(Builder& b) {
+    auto t = std::make_shared<Table>();
+    t->shares = {0.5, 0.5};
+    t->grid = true;
+    Row r;
+    for (const char* who : {"zpracoval", "kontroloval"})
+        r.cells.push_back(
+            rich(QStringLiteral("<span style=\"color:#606060\">Podpis – %1</span><br><br><br><br>")
+                     .arg(QString::fromUtf8(who))));
+    t->rows.push_back(std::move(r));
+    b.table(std::move(t));
 }
 
 void titleBlock(Builder& b, const ReportInput& in, const PageSpec& page) {
@@ -522,15 +554,25 @@ void titleBlock(Builder& b, const ReportInput& in, const PageSpec& page) {
         r.cells[0].color = QColor(0x30, 0x30, 0x30);
         t->rows.push_back(std::move(r));
     };
-    for (int k = 0; k < files::ProjectInfo::kCount; ++k)
-        line(QString::fromUtf8(files::kInfoEntries[k].label),
-             qs(files::infoText(in.info.values[static_cast<std::size_t>(k)])));
-    line(QStringLiteral("Soubor projektu"), projectFileText(in.projectFile));
+    for (const files::ProjectInfo::Key k : files::kInfoOrder) {
+        const std::string text = files::infoText(in.info[k]);
+        // The entries added later show only when they hold a text.
+        if (k >= files::ProjectInfo::kAlwaysSaved && text.empty())
+            continue;
+        line(QString::fromUtf8(files::kInfoEntries[k].label), qs(text));
+    }
+    line(QStringLiteral("Soubor projektu"), projectFileText(in));
+    if (!in.projectChanges.isEmpty())
+        line(QStringLiteral("Změny proti souboru"), in.projectChanges.join(QStringLiteral("; ")));
+    line(QStringLiteral("Otisk zadání"), in.fingerprint.isEmpty()
+                                             ? QStringLiteral("nelze určit (zadání nelze uložit)")
+                                             : in.fingerprint);
     line(QStringLiteral("Stránka"),
          qs(page.tabCaption) + QStringLiteral(" – ") + qs(pages::pageDescription(in.page)));
     line(QStringLiteral("Program"), programText());
     line(QStringLiteral("Vytvořeno"), in.when.toString(QStringLiteral("d. M. yyyy H:mm")));
     b.table(std::move(t));
+    signatureBoxes(b);
 }
 
 void methodSection(Builder& b, const ReportInput& in) {
@@ -565,13 +607,24 @@ void inputsSection(Builder& b, const ReportInput& in, const PageSpec& page) {
             order.push_back(g);
         byGroup[g].push_back(&f);
     }
+    // A side contraction left empty (n_k and ζ both) is no contraction: its
+    // rows are left out.
+    const pages::Roles& roles = pages::roles(page.id);
+    std::set<std::string> unusedContractions;
+    for (int k = 0; k < 5; ++k)
+        if (!roles.nk[k].empty() && st.field(roles.nk[k]).empty() &&
+            st.field(roles.zeta[k]).empty()) {
+            unusedContractions.insert(roles.nk[k]);
+            unusedContractions.insert(roles.zeta[k]);
+        }
     b.heading(QStringLiteral("Zadání"));
     auto t = fieldTable();
     for (const std::string& g : order) {
         t->rows.push_back(groupRow(g.empty() ? QStringLiteral("Obecné") : groupTitle(g)));
         for (const FieldSpec* f : byGroup[g])
-            t->rows.push_back(
-                fieldRow(*f, regional(st.field(f->name), in.separator), qs(f->unit), false));
+            if (!unusedContractions.count(f->name))
+                t->rows.push_back(
+                    fieldRow(*f, regional(st.field(f->name), in.separator), qs(f->unit), false));
     }
     for (const pages::RadioSpec& r : page.radios) {
         Row row;
@@ -662,12 +715,23 @@ void tableSection(Builder& b, const ReportInput& in, const PageSpec& page) {
     const pages::GridSpec* input = pages::inputGrid(page);
     const std::size_t entered = input ? input->headers.size() : 0;
     b.heading(QStringLiteral("Tabulka výsledků"));
+    // What the table shows is said above it, so that it never stands alone
+    // on a page after the table.
+    QStringList intro;
     if (input)
-        b.text(QStringLiteral("Vlevo zadané měrné křivky, vpravo výsledky řádku."), 0, true);
+        intro << QStringLiteral("Vlevo zadané měrné křivky, vpravo výsledky řádku.");
+    if (designRow > 0)
+        intro << QStringLiteral("Tučně: řádek návrhového průtoku.");
+    if (!intro.isEmpty())
+        b.text(intro.join(' '), 0, true);
     auto t = std::make_shared<Table>();
     t->grid = true;
     for (std::size_t r = 0; r < table.size(); ++r) {
         Row row;
+        // The row's number, as the window numbers the rows of its grids.
+        row.cells.push_back(
+            plain(r == 0 ? QStringLiteral("č.") : QString::number(r), Qt::AlignRight));
+        row.cells.front().color = r == 0 ? QColor() : QColor(0x50, 0x50, 0x50);
         for (std::size_t c = 0; c < table[r].size(); ++c) {
             const QString text =
                 r > 0 && c < entered ? regional(table[r][c], in.separator) : qs(table[r][c]);
@@ -682,8 +746,6 @@ void tableSection(Builder& b, const ReportInput& in, const PageSpec& page) {
         }
     }
     b.table(std::move(t));
-    if (designRow > 0)
-        b.text(QStringLiteral("Tučně: řádek návrhového průtoku."), 3);
 }
 
 void picturesSection(Builder& b, const Device& d, const ReportInput& in, double width) {
@@ -765,7 +827,9 @@ void paintDecoration(QPainter& p, const Device& d, const PageFrame& f, const Rep
         title += QStringLiteral(" – ") + akce;
     const QString datum = qs(files::infoText(in.info[files::ProjectInfo::Datum])).trimmed();
     const QString date = datum.isEmpty() ? in.when.toString(QStringLiteral("d. M. yyyy")) : datum;
-    const QString number = QStringLiteral("strana %1 z %2").arg(page).arg(pages);
+    QString number = QStringLiteral("strana %1 z %2").arg(page).arg(pages);
+    if (!in.fingerprint.isEmpty())
+        number = QStringLiteral("otisk zadání %1   ").arg(in.fingerprint) + number;
     const QFontMetricsF fm(p.font(), d.dev);
     const double side = (f.footer.width() - fm.horizontalAdvance(date)) / 2 - d.mm(3);
     p.drawText(f.footer, Qt::AlignRight | Qt::AlignVCenter, number);

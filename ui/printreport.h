@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -39,6 +40,10 @@ struct ReportInput {
     files::ProjectInfo info;              // the title block
     bool stale = false;                   // the results no longer match the inputs
     std::vector<pages::Finding> findings; // of the design checks on the last run
+    bool projectExample = false;          // an example opened and not saved under a name
+    bool projectModified = false;         // the inputs differ from the file's
+    QStringList projectChanges;           // how they differ, when known ("σ (Edit138) = 1,3")
+    QString fingerprint;                  // first digits of the inputs' fingerprint; "" none
 };
 
 // Prints the report on a printer or a PDF writer; the number of pages.

@@ -18,6 +18,31 @@ QString v(const char* symbol, const char* index = nullptr) {
     return s;
 }
 
+// The literature the relations of the page come from, as the manual names
+// it (the sections "Metoda výpočtu" and "Kontrola návrhu").
+QString literature(pages::PageId page) {
+    const pages::PageEntry& e = pages::pageEntry(page);
+    QStringList items;
+    if (e.inflow == Inflow::Weir && e.rating == Rating::Computed)
+        items << QStringLiteral("Součinitel přepadu podle Smetany a podle Scimemiho (příručka, "
+                                "oddíl „Přepad přes přeliv“)");
+    items << QString::fromUtf8(items.isEmpty() ? "Druhá" : "druhá") +
+                 QStringLiteral(" vzájemná hloubka obdélníkového skoku z věty o hybnosti podle "
+                                "Bélangera (příručka, oddíl „Vodní skok na vtoku do vývaru“)");
+    if (e.basin == Basin::Plain)
+        items << QStringLiteral("součinitel K délky vývaru podle poměru h₂/h₁: tabulka příručky, "
+                                "oddíl „Délka obyčejného vývaru“ (jiný pramen příručka neuvádí)");
+    else
+        items << QStringLiteral(
+            "empirické vztahy divergentního vývaru: příručka, oddíl „Divergentní vývar“");
+    items << QStringLiteral("druhy skoku podle Froudova čísla v kontrole návrhu: U.S. Bureau of "
+                            "Reclamation, Engineering Monograph No. 25 (A. J. Peterka, Hydraulic "
+                            "Design of Stilling Basins and Energy Dissipators); délka skoku "
+                            "6·(h₂ − h₁) podle Smetany ke srovnání");
+    return QStringLiteral("<b>Literatura.</b> ") + items.join(QStringLiteral("; ")) +
+           QStringLiteral(".");
+}
+
 } // namespace
 
 QStringList methodParagraphs(pages::PageId page, char separator) {
@@ -175,6 +200,7 @@ QStringList methodParagraphs(pages::PageId page, char separator) {
                                  "&lt; 4; %3 musí převyšovat %2/216 a %1 být větší než 1.")
                       .arg(Fr1, b1, h1);
     out << limits;
+    out << literature(page);
     return out;
 }
 

@@ -1,8 +1,10 @@
 #include "ui/results.h"
 
 #include "files/csv.h"
+#include "files/fingerprint.h"
 #include "ui/basinsketch.h"
 #include "ui/chartview.h"
+#include "ui/gridview.h"
 #include "ui/pageview.h"
 #include "ui/printreport.h"
 #include "ui/qtext.h"
@@ -208,6 +210,73 @@ QString findingPlace(const pages::Finding& f) {
 
 } // namespace
 
+namespace {
+
+// The rows a finding names: "Řádek 3 (Q = …): …", "Řádky 1 (Q = …), 4 (Q = …):
+// …", "Řádky 2–40, 52 a další (Q = …): …"; its row when the text names none.
+std::vector<int> findingRows(const pages::Finding& f) {
+    std::vector<int> rows;
+    const std::string& t = f.text;
+    std::size_t at = t.rfind("Řádek ", 0) == 0   ? std::string("Řádek ").size()
+                     : t.rfind("Řádky ", 0) == 0 ? std::string("Řádky ").size()
+                                                 : std::string::npos;
+    const std::size_t end = t.find(':');
+    const std::string dash = "–";
+    int last = -1;
+    bool range = false;
+    while (at != std::string::npos && at < end && at < t.size()) {
+        if (t[at] >= '0' && t[at] <= '9') {
+            int n = 0;
+            while (at < t.size() && t[at] >= '0' && t[at] <= '9')
+                n = n * 10 + (t[at++] - '0');
+            // A range of a long table is outlined up to a bound.
+            for (int r = range ? last + 1 : n; r <= n && rows.size() < 10000; ++r)
+                rows.push_back(r);
+            last = n;
+            range = false;
+        } else if (t[at] == '(') {
+            at = t.find(')', at); // the discharge of the row
+        } else if (t.compare(at, dash.size(), dash) == 0) {
+            range = true;
+            at += dash.size();
+            continue;
+        } else if (t[at] != ' ' && t[at] != ',') {
+            break; // " a další", the end of the list
+        }
+        if (at != std::string::npos)
+            ++at;
+    }
+    if (rows.empty() && f.row >= 1)
+        rows.push_back(f.row);
+    return rows;
+}
+
+} // namespace
+
+// The rows of a ZMK input table that a "chyba" of the checks names: their
+// cells are outlined red, the texts of the findings are their tooltip.
+void Results::markInputRows(Panel& p) {
+    if (!p.page)
+        return;
+    const pages::GridSpec* in = pages::inputGrid(p.page->descr());
+    if (!in)
+        return;
+    std::map<int, QString> rows;
+    if (p.findings)
+        for (const pages::Finding& f : *p.findings) {
+            if (f.field != in->name || f.severity != pages::Severity::Error)
+                continue;
+            for (int r : findingRows(f)) {
+                QString& text = rows[r];
+                text += (text.isEmpty() ? QString() : QStringLiteral("\n")) +
+                        qs(pages::severityWord(f.severity)) + QStringLiteral(": ") + qs(f.text);
+            }
+        }
+    auto it = p.page->grids().find(in->name);
+    if (it != p.page->grids().end() && it->second)
+        it->second->gridModel()->setMarkedRows(std::move(rows));
+}
+
 void Results::showFindings(Panel& p) {
     // The fields a "chyba" or a "varování" concerns are outlined, with the
     // texts of their findings in the tooltip.
@@ -226,6 +295,7 @@ void Results::showFindings(Panel& p) {
     }
     if (p.page)
         p.page->setMarks(std::move(marks));
+    markInputRows(p);
     if (!p.checks)
         return;
 
@@ -401,9 +471,17 @@ ReportInput Results::reportInput(PageId page) const {
     in.state = &hooks_.state();
     in.plot = plot(page);
     in.projectFile = projectFile_;
+    if (projectSource_) {
+        const ProjectSource source = projectSource_();
+        in.projectFile = source.path;
+        in.projectExample = source.example;
+        in.projectModified = source.modified;
+    }
     in.when = QDateTime::currentDateTime();
     in.separator = hooks_.separator();
     in.info = info_;
+    // The fingerprint of the inputs printed, as "Uložit" would save them.
+    in.fingerprint = qs(files::projectFingerprint(*in.state, info_).value_or(""));
     auto it = panels_.find(page);
     if (const BasinSketch* s = it == panels_.end() ? nullptr : it->second.sketch; s && s->data())
         in.sketchRow = s->row();

@@ -10,6 +10,7 @@
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
+#include "ui/projectsource.h"
 
 #include <QObject>
 #include <QString>
@@ -61,6 +62,11 @@ class Results : public QObject {
     void setProjectFile(const QString& path) { projectFile_ = path; }
     // The title block of the project (for the report).
     void setProjectInfo(const files::ProjectInfo& info) { info_ = info; }
+    // Where the inputs come from as the report names it, asked when a report
+    // is made (the project file of setProjectFile otherwise).
+    void setProjectSource(std::function<ProjectSource()> source) {
+        projectSource_ = std::move(source);
+    }
     // Whether the page's results no longer match its inputs: the chart, the
     // section and the findings carry the mark, and printing or exporting the
     // report asks first.
@@ -112,6 +118,7 @@ class Results : public QObject {
     const Panel* built(pages::PageId page) const;
     void show(Panel& panel);
     void showFindings(Panel& panel);
+    void markInputRows(Panel& panel);
     void onGridRow(pages::PageId page, int gridRow);
     void print();
     void exportPdfDialog();
@@ -122,6 +129,7 @@ class Results : public QObject {
     QString projectFile_;
     files::ProjectInfo info_;
     std::function<void(pages::PageId)> runPage_;
+    std::function<ProjectSource()> projectSource_;
     std::map<pages::PageId, Panel> panels_;
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brolk::ui {
 
@@ -406,6 +407,25 @@ void drawBody(QPainter& p, const Section& s, const Outline& o) {
     p.setPen(Qt::NoPen);
     p.setBrush(kWater);
     p.drawPath(water);
+    if (k.chute) {
+        // Below the jet the basin is not dry: the roller of the jump backs the
+        // water up to the tailwater level from the můstek to where the jet
+        // lands, under the jet.
+        const double y0 = s.lipY + 0.04 * L * s.tanNu;
+        const double kk = (y0 + s.tanNu * s.land - s.floorY) / (s.land * s.land);
+        const double level = std::max(k.hd, s.floorY + k.h1);
+        QPainterPath under;
+        under.moveTo(f(0, s.floorY));
+        for (int i = 0; i <= 24; ++i) {
+            const double x = s.toeX * i / 24.0;
+            const double jet =
+                x < s.land ? y0 + s.tanNu * x - kk * x * x : std::numeric_limits<double>::max();
+            under.lineTo(f(x, std::max(std::min(level, jet), s.floorY)));
+        }
+        under.lineTo(f(s.toeX, s.floorY));
+        under.closeSubpath();
+        p.drawPath(under);
+    }
 
     QPainterPath solid = o.bed;
     solid.lineTo(f(s.xMax, s.yBot));
@@ -489,10 +509,12 @@ void drawDimensions(QPainter& p, const Section& s, const QRectF& labelArea, char
                                      QPointF(std::max(floorL.x(), x1), yDim + 4)));
         yDim += lineH * 1.3;
     };
+    // The lengths with one decimal, as the table and the fields give them.
+    auto m1 = [sep](double v) { return formatNumber(v, 1, sep) + " m"; };
     if (s.hasL)
-        length(floorR.x(), QStringLiteral("Lv = ") + m(L));
+        length(floorR.x(), QStringLiteral("Lv = ") + m1(L));
     if (k.chute && k.Lp)
-        length(f(std::min(*k.Lp, 0.9 * L), 0).x(), QStringLiteral("Lp = ") + m(*k.Lp));
+        length(f(std::min(*k.Lp, 0.9 * L), 0).x(), QStringLiteral("Lp = ") + m1(*k.Lp));
     placeLabels(p, labels, labelArea, out);
 }
 

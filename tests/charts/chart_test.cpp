@@ -27,6 +27,7 @@
 #include <QScatterSeries>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QXYSeries>
 #include <QtTest>
 
@@ -73,6 +74,38 @@ class ChartTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The discharge axis starts at 0, or at the smallest discharge shown when
+    // the discharges lie far from 0; never at a discharge below 0. Labels
+    // give numbers as the tables do, digit for digit.
+    void dischargeAxisAndLabels() {
+        struct Case {
+            std::vector<double> q;
+            double lo;
+        };
+        const Case cases[] = {{{4, 8, 12, 16, 20}, 0},
+                              {{0.5, 0.6, 0.7, 0.8, 1.0}, 0.5},
+                              {{0.2}, 0},
+                              {{100, 105, 110, 120}, 100},
+                              {{1000, 1001}, 1000}};
+        for (const Case& c : cases) {
+            Plot plot;
+            plot.valid = true;
+            for (std::size_t i = 0; i < c.q.size(); ++i)
+                plot.rows.push_back(row(static_cast<int>(i) + 1, c.q[i], 1.0, 2.0, 0.1));
+            std::unique_ptr<QChart> chart(ui::buildChart(ui::chartData(plot, -1, '.'), '.'));
+            auto* x = chart->findChild<QValueAxis*>("AxisQ");
+            QVERIFY(x);
+            QCOMPARE(x->min(), c.lo);
+            QVERIFY(x->max() >= c.q.back());
+        }
+        // A label rounds as a table cell does, halves and all.
+        for (double v : {6.25, 0.125, 2.675, 1.05, -0.45})
+            for (int decimals : {1, 2})
+                QCOMPARE(ui::formatNumber(v, decimals, ','),
+                         QString::fromStdString(decimals == 1 ? core::fmt1(v, ',')
+                                                              : core::fmt2(v, ',')));
+    }
+
     // For the worked example of every calculating page, the chart shows the
     // run's own values: each point of the hd and h2 curves is exactly a
     // plot value, and shown with two decimals it is the text of the grid

@@ -94,6 +94,26 @@ class PaginationTest : public QObject {
         QCOMPARE(placed(one, paginate(one, 100)).chunks[1],
                  (std::vector<std::pair<int, int>>{{0, 1}}));
     }
+    // A table of up to ten rows is read at one glance: it goes whole to the
+    // next page rather than be parted; eleven rows may be parted; a heading
+    // goes with it; a short table higher than a page is parted all the same.
+    void aTableOfTenIsNeverParted() {
+        using Chunks = std::vector<std::pair<int, int>>;
+        const std::vector<Piece> five = {text(60), table(5)};
+        QCOMPARE(placed(five, paginate(five, 100)).chunks[1], (Chunks{{1, 5}}));
+        const std::vector<Piece> ten = {text(45), table(10, 5)};
+        QCOMPARE(placed(ten, paginate(ten, 100)).chunks[1], (Chunks{{1, 10}}));
+        const std::vector<Piece> eleven = {text(40), table(11, 5)};
+        QCOMPARE(placed(eleven, paginate(eleven, 100)).chunks[1], (Chunks{{0, 9}, {1, 2}}));
+        const std::vector<Piece> headed = {text(60), text(10, true), table(6)};
+        const Placed h = placed(headed, paginate(headed, 100));
+        QCOMPARE(h.startPage, (std::vector<int>{0, 1, 1}));
+        QCOMPARE(h.chunks[2], (Chunks{{1, 6}}));
+        // Heading and table higher than a page together: the heading stays.
+        const std::vector<Piece> tall = {text(20), text(15, true), table(9)};
+        const Placed t = placed(tall, paginate(tall, 100));
+        QCOMPARE(t.startPage[1], t.startPage[2]);
+    }
     void aPieceHigherThanAPageStandsAlone() {
         const std::vector<Piece> pieces = {text(30), text(150), text(30)};
         QCOMPARE(placed(pieces, paginate(pieces, 100)).startPage, (std::vector<int>{0, 1, 2}));

@@ -238,8 +238,11 @@ class ReportTest : public QObject {
     void titleBlockMethodChecksAndPages() {
         pages::State s;
         ui::ReportInput in = vmkOvOnACzechDesktop(s);
-        const char* entries[] = {"Jez Loučná",       "SO 02 vývar",   "DSP",  "Ing. Jana Nováková",
-                                 "Ing. Petr Dvořák", "prosinec 2026", "D.2.1"};
+        const char* entries[] = {"Jez Loučná",       "SO 02 vývar",   "DSP",   "Ing. Jana Nováková",
+                                 "Ing. Petr Dvořák", "prosinec 2026", "D.2.1", "B 1/2027",
+                                 "Povodí Moravy",    "Hydroprojekt"};
+        static_assert(std::size(entries) == files::ProjectInfo::kCount);
+        in.fingerprint = "0123456789ab";
         for (int k = 0; k < files::ProjectInfo::kCount; ++k)
             in.info.values[static_cast<std::size_t>(k)] = entries[k];
         QTemporaryDir dir;
@@ -265,6 +268,13 @@ class ReportTest : public QObject {
         QString numbers = all;
         numbers.remove("Brolk " BROLK_VERSION);
         numbers.remove(QString::fromUtf8(entries[files::ProjectInfo::Priloha]));
+        numbers.remove(QString::fromUtf8(entries[files::ProjectInfo::Revize]));
+        numbers.remove(in.fingerprint);
+        // Room to sign, and the fingerprint in the title block and the footer.
+        QVERIFY(first.contains(QString::fromUtf8("Podpis – zpracoval Podpis – kontroloval")));
+        QVERIFY(first.contains(QString::fromUtf8("Otisk zadání 0123456789ab")));
+        for (const QString& page : pagesText)
+            QVERIFY(squeezed(page).contains(QString::fromUtf8("otisk zadání 0123456789ab strana")));
         QVERIFY(!numbers.contains(QRegularExpression("\\d\\.\\d")));
 
         // The findings of the checks, as the checks give them.

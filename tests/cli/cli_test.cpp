@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 #include "files/cp1250.h"
+#include "files/fingerprint.h"
+#include "files/sha256.h"
 #include "pages/controls.h"
 
 #include "tests/foreign_link.h"
@@ -128,9 +130,10 @@ TEST_F(Cli, UsageErrorsAndNoPage) {
     EXPECT_EQ(cli({"--project"}).code, 2);
     const Result none = cli({"--json"});
     EXPECT_EQ(none.code, 0);
-    EXPECT_EQ(
-        none.out,
-        "{\"page\": null, \"error\": null, \"fields\": {}, \"grid\": null, \"report\": null}\n");
+    EXPECT_EQ(none.out, "{\"page\": null, \"error\": null, \"fields\": {}, \"grid\": null, "
+                        "\"report\": null, \"fingerprint\": \"" +
+                            *brolk::files::projectFingerprint(brolk::pages::initialState(), {}) +
+                            "\"}\n");
 }
 
 TEST_F(Cli, RadioGroupAndRefusedSeries) {
@@ -416,7 +419,10 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
     EXPECT_NE(r.out.find("{\"severity\": \"poznámka\", \"field\": \"Edit28\", \"row\": 3, "
                          "\"text\": \"Délka skoku podle Smetany"),
               std::string::npos);
-    EXPECT_EQ(r.out.substr(r.out.size() - 5), "\"}]}\n");
+    // The list of findings ends before the fingerprint, the last key.
+    const std::string tail = "\"}], \"fingerprint\": \"";
+    EXPECT_EQ(r.out.rfind(tail), r.out.size() - tail.size() - 12 - 3) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), "\"}\n");
     EXPECT_EQ(r.err, "");
 
     // A ZMK row: no field, its row.
@@ -491,4 +497,49 @@ TEST_F(Cli, StrictExitsThreeOnAnErrorOrWarningFinding) {
     const Result help = cli({"--help"});
     EXPECT_NE(help.out.find("--strict"), std::string::npos);
     EXPECT_NE(help.out.find("\"checks\""), std::string::npos);
+}
+
+// The fingerprint of the inputs: the first 12 hex digits of the SHA-256 of
+// the file --save writes, the same with or without a page and in the plain
+// listing; a changed σ or title entry gives other digits; inputs that cannot
+// be saved have none.
+TEST_F(Cli, FingerprintIsThatOfTheSavedFile) {
+    auto args = vmkWorked();
+    auto saved = args;
+    for (const char* a : {"--save", "p.txt", "--json"})
+        saved.push_back(a);
+    const Result none = cli(saved);
+    ASSERT_EQ(none.code, 0) << none.err;
+    std::ifstream in("p.txt", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string digits = brolk::files::sha256Hex(bytes).substr(0, 12);
+    EXPECT_NE(none.out.find("\"fingerprint\": \"" + digits + "\"}"), std::string::npos) << none.out;
+
+    const Result json = cli({"--project", "p.txt", "--json", "VMK-OV"});
+    EXPECT_NE(json.out.find("\"checks\": ["), std::string::npos);
+    EXPECT_NE(json.out.find("], \"fingerprint\": \"" + digits + "\"}\n"), std::string::npos)
+        << json.out;
+    const Result plain = cli({"--project", "p.txt", "VMK-OV"});
+    EXPECT_TRUE(plain.out.ends_with("Otisk zadání: " + digits + "\n")) << plain.out;
+
+    const Result sigma = cli({"--project", "p.txt", "--set", "Edit138=1.3", "--json", "VMK-OV"});
+    EXPECT_EQ(sigma.out.find(digits), std::string::npos);
+    const Result info = cli({"--project", "p.txt", "--info", "revize=B", "--json"});
+    EXPECT_EQ(info.out.find(digits), std::string::npos);
+    const Result bad = cli({"--project", "p.txt", "--set", "Edit24=x", "--json", "VMK-OV"});
+    EXPECT_NE(bad.out.find("\"fingerprint\": null}"), std::string::npos) << bad.out;
+}
+
+// --fields counts the rows of a grid as a run does, the header row included.
+TEST_F(Cli, FieldsCountRowsAsARunDoes) {
+    const Result fields = cli({"--fields", "ZMK-OV", "--json"});
+    const Result run = cli({"--json", "ZMK-OV"});
+    const QJsonObject f = QJsonDocument::fromJson(QByteArray::fromStdString(fields.out)).object();
+    const QJsonObject r = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    int rows = -1;
+    for (const auto& g : f.value("grids").toArray())
+        if (g.toObject().value("name").toString() == "StringGrid3")
+            rows = g.toObject().value("rows").toInt();
+    EXPECT_EQ(rows, r.value("grid").toObject().value("rows").toInt());
+    EXPECT_EQ(rows, 14);
 }

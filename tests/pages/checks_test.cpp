@@ -306,8 +306,7 @@ TEST(Checks, JumpInTheBasinAndAbandonedSearches) {
     const auto found = checked(PageId::ZmkOv, z);
     ASSERT_GE(found.size(), 2u) << listed(found);
     EXPECT_EQ(found[1].text, "Řádky 1 (Q = 10.0 m³/s), 2 (Q = 10.0 m³/s): hledání hloubky vývaru "
-                             "nedošlo k výsledku. Nezapsané buňky ukazují hodnoty předchozího "
-                             "výpočtu.");
+                             "nedošlo k výsledku.");
     EXPECT_EQ(found[1].severity, kWarning);
 }
 

@@ -5,6 +5,7 @@
 #include "files/project.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
+#include "pages/fresh.h"
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
 #include "ui/history.h"
@@ -477,15 +478,18 @@ class MainWindowTest : public QObject {
         QVERIFY2(seen.text.contains("1,x"), qPrintable(seen.text));
         QCOMPARE(seen.buttons, 1);
 
-        // Rows 1 and 2 show the new run, row 3 keeps the first run.
+        // Rows 1 and 2 show the new run; row 3, where the run stopped, is
+        // empty as on a fresh page: nothing of the first run stays.
         pages::State expected = before;
+        pages::freshResults(expected, PageId::ZmkOv);
         pages::applyEffects(expected, pages::runPage(PageId::ZmkOv, before, '.'), nullptr);
-        for (int r = 1; r <= 2; ++r)
+        for (int r = 1; r <= 3; ++r)
             for (int c = 0; c < 7; ++c)
                 QCOMPARE(win.cell("StringGrid3", c, r),
                          qs(expected.grids.at("StringGrid3").cell(c, r)));
         QVERIFY(win.cell("StringGrid3", 0, 1) != QString());
-        QCOMPARE(win.cell("StringGrid3", 0, 3), firstRun);
+        for (int c = 0; c < 7; ++c)
+            QCOMPARE(win.cell("StringGrid3", c, 3), QString());
     }
 
     void vmkRunNamesItsReportInTheStatusBar() {
