@@ -186,6 +186,7 @@ void MainWindow::buildMenu() {
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, &QWidget::close);
     results_->addMenuCommands(file, quit);
+    buildDataCommands(file, quit);
     updateRecentMenu();
     QAction* about = menuBar()->addAction("O programu");
     about->setObjectName("oProgramu");
@@ -215,6 +216,7 @@ void MainWindow::buildEditMenus() {
     runAction_->setStatusTip("Spustí výpočet zobrazené stránky, jako by bylo stisknuto její "
                              "tlačítko návrhu.");
     connect(runAction_, &QAction::triggered, this, &MainWindow::runCurrentPage);
+    buildDataCalcCommands(calc);
     menuBar()->insertMenu(about, calc);
     auto* help = new QMenu("&Nápověda", this);
     help->setObjectName("napoveda1");

@@ -8,8 +8,10 @@
 #include "pages/state.h"
 
 #include <QMainWindow>
+
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include <functional>
 #include <map>
@@ -29,6 +31,7 @@ class HelpWindow;
 class History;
 class PageView;
 class Results;
+class VariantsView;
 struct InputChange;
 
 // Qt's own dialogs and buttons in Czech, as the window is, whatever the
@@ -98,6 +101,22 @@ class MainWindow : public QMainWindow {
     // The last opened or saved projects, newest first.
     QStringList recentProjects() const;
 
+    // Data in and out (datacommands.cpp). The rows of a rating table put
+    // into the input table of a ZMK page as one step of Zpět.
+    void importRatingTable(pages::PageId page,
+                           const std::vector<std::array<std::string, 4>>& cells);
+    // "Načíst tabulku měrných křivek…" with the file given; false when the
+    // user cancelled or the file could not be read (the error shown).
+    bool importRatingTableFile(const QString& path);
+    // "Uložit řez jako…": the section of the page's design row as DXF or SVG.
+    bool saveSectionFile(pages::PageId page, const QString& path);
+    // "Varianty zadání…" of a page (built on first use).
+    VariantsView* variantsView(pages::PageId page);
+    // "Nastavení → Desetinný oddělovač protokolu": 0 as the system's,
+    // ',' or '.'; remembered in the settings.
+    void setReportDecimal(char mark);
+    char reportDecimal() const { return reportDecimal_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -106,6 +125,10 @@ class MainWindow : public QMainWindow {
     void buildEditMenus();
     void buildPages();
     void buildAllPages();
+    // The commands of datacommands.cpp: in "Soubor" before `before`, in
+    // "Výpočet", and the menu "Nastavení".
+    void buildDataCommands(QMenu* file, QAction* before);
+    void buildDataCalcCommands(QMenu* calc);
 
     // State -> widgets, only what differs.
     void display(const pages::State& s);
@@ -188,6 +211,9 @@ class MainWindow : public QMainWindow {
     QMenu* recentMenu_ = nullptr;
     std::vector<PageView*> views_; // tab order
     Results* results_ = nullptr;
+    std::map<pages::PageId, VariantsView*> variantsViews_;
+    char reportDecimal_ = 0;
+    std::vector<QAction*> decimalActions_;
 };
 
 } // namespace brolk::ui

@@ -15,10 +15,12 @@
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
+#include "pages/variants.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +41,10 @@ struct ReportInput {
     files::ProjectInfo info;              // the title block
     bool stale = false;                   // the results no longer match the inputs
     std::vector<pages::Finding> findings; // of the design checks on the last run
+    // "Varianty zadání" the user made on the page; nullptr none.
+    std::shared_ptr<const pages::Variants> variants;
+    // Keeps the texts `state` points at when they are the report's own copy.
+    std::shared_ptr<const pages::State> ownState;
 };
 
 // Prints the report on a printer or a PDF writer; the number of pages.

@@ -10,12 +10,14 @@
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
+#include "pages/variants.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -69,6 +71,13 @@ class Results : public QObject {
     // "Kontrola (N)" lists them, the fields they concern are outlined. They
     // are the run's own, not stale, whatever the run left.
     void setFindings(pages::PageId page, std::vector<pages::Finding> findings);
+    // The variants of one input the user made on the page ("Varianty
+    // zadání"): the report gets a section of them; nullptr none.
+    void setVariants(pages::PageId page, std::shared_ptr<const pages::Variants> variants);
+    // The decimal mark of the printed report, the PDF and the CSV: 0 the
+    // regional one, else ',' or '.'.
+    void setReportDecimal(char mark) { reportDecimal_ = mark; }
+    char reportDecimal() const { return reportDecimal_; }
     // How "Přepočítat" runs a page before its report is printed.
     void setRunPage(std::function<void(pages::PageId)> run) { runPage_ = std::move(run); }
 
@@ -123,6 +132,8 @@ class Results : public QObject {
     files::ProjectInfo info_;
     std::function<void(pages::PageId)> runPage_;
     std::map<pages::PageId, Panel> panels_;
+    std::map<pages::PageId, std::shared_ptr<const pages::Variants>> variants_;
+    char reportDecimal_ = 0;
 };
 
 } // namespace brolk::ui
