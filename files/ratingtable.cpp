@@ -42,6 +42,14 @@ std::vector<std::string> splitLine(std::string_view line, char separator) {
                 ++i;
             out.emplace_back(line.substr(start, i - start));
         }
+        // A unit in a header ("Q [m3/s]") stays with its name.
+        for (std::size_t k = 1; k < out.size();)
+            if (out[k].front() == '[' || out[k].front() == '(') {
+                out[k - 1] += " " + out[k];
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+            } else {
+                ++k;
+            }
         return out;
     }
     std::string field;

@@ -108,7 +108,7 @@ std::optional<std::string> parseRange(std::string_view text, std::string_view cu
         if (!readCount(rest, count))
             return std::string("Za „v“ má stát počet kroků. ") + kRangeForm;
         rest = trimmed(rest);
-        if (!rest.empty() && !startsWith(rest, "krok"))
+        if (!rest.empty() && !startsWith(rest, "kro")) // "krocích", "kroků", "kroky"
             return std::string("Za počtem kroků smí stát jen „krocích“. ") + kRangeForm;
     } else {
         return std::string("Za „%“ má stát počet kroků. ") + kRangeForm;
@@ -160,7 +160,8 @@ std::optional<std::string> parseVariantValues(std::string_view text, std::string
         return std::string("Zadejte hodnoty, např. „0,025; 0,03; 0,035“, nebo rozsah "
                            "„±20 % v 5 krocích“.");
     std::optional<std::string> e;
-    if (t.find('%') != std::string_view::npos) {
+    if (t.find('%') != std::string_view::npos || startsWith(t, "±") || startsWith(t, "+-") ||
+        startsWith(t, "+/-")) {
         e = parseRange(t, current, separator, values);
     } else {
         // Values are separated by ";" where there is one, else by ", " (so

@@ -48,12 +48,15 @@ void MainWindow::buildDataCommands(QMenu* file, QAction* before) {
         if (!path.isEmpty())
             importRatingTableFile(path);
     });
-    auto* section = new QAction(QStringLiteral("Uložit ř&ez jako…"), file);
+    auto* section = new QAction(QStringLiteral("Uložit ře&z jako…"), file);
     section->setObjectName(QStringLiteral("UlozitRez1"));
     section->setStatusTip(QStringLiteral("Uloží řez vývarem navrhovaného řádku ve skutečném "
                                          "měřítku (1 jednotka = 1 m) jako DXF nebo SVG."));
     connect(section, &QAction::triggered, this, [this] {
         const PageId page = views_.at(tabs_->currentIndex())->descr().id;
+        // Results that no longer match the inputs: recalculate first, or not.
+        if (!results_->confirmCurrent(page))
+            return;
         QString selected;
         const QString path = QFileDialog::getSaveFileName(
             this, QStringLiteral("Uložit řez jako"),
@@ -69,10 +72,23 @@ void MainWindow::buildDataCommands(QMenu* file, QAction* before) {
     });
     file->insertActions(before, {table, section});
     file->insertSeparator(before);
+}
+
+void MainWindow::buildDataCalcCommands(QMenu* calc) {
+    QAction* variants = calc->addAction(QStringLiteral("&Varianty zadání…"));
+    variants->setObjectName(QStringLiteral("VariantyZadani1"));
+    variants->setStatusTip(QStringLiteral("Spočítá stránku pro několik hodnot jednoho vstupu a "
+                                          "ukáže d a L_v každé varianty."));
+    connect(variants, &QAction::triggered, this, [this] {
+        VariantsView* v = variantsView(views_.at(tabs_->currentIndex())->descr().id);
+        v->show();
+        v->raise();
+        v->activateWindow();
+    });
 
     // "Nastavení → Desetinný oddělovač protokolu".
     QAction* about = findChild<QAction*>("oProgramu");
-    auto* settingsMenu = new QMenu(QStringLiteral("Na&stavení"), this);
+    auto* settingsMenu = new QMenu(QStringLiteral("Nas&tavení"), this);
     settingsMenu->setObjectName(QStringLiteral("nastaveni1"));
     QMenu* mark = settingsMenu->addMenu(QStringLiteral("&Desetinný oddělovač protokolu"));
     auto* group = new QActionGroup(mark);
@@ -93,19 +109,6 @@ void MainWindow::buildDataCommands(QMenu* file, QAction* before) {
     setReportDecimal(saved == "," ? ',' : saved == "." ? '.' : 0);
 }
 
-void MainWindow::buildDataCalcCommands(QMenu* calc) {
-    QAction* variants = calc->addAction(QStringLiteral("&Varianty zadání…"));
-    variants->setObjectName(QStringLiteral("VariantyZadani1"));
-    variants->setStatusTip(QStringLiteral("Spočítá stránku pro několik hodnot jednoho vstupu a "
-                                          "ukáže d a L_v každé varianty."));
-    connect(variants, &QAction::triggered, this, [this] {
-        VariantsView* v = variantsView(views_.at(tabs_->currentIndex())->descr().id);
-        v->show();
-        v->raise();
-        v->activateWindow();
-    });
-}
-
 void MainWindow::setReportDecimal(char mark) {
     reportDecimal_ = mark;
     for (QAction* a : decimalActions_)
@@ -123,6 +126,10 @@ void MainWindow::importRatingTable(PageId page,
         return;
     InputChange change{page, "načtení tabulky měrných křivek " + descr.idText};
     const PageInputs before = pageInputs(state_, page);
+    // The grid whole before and after: a table of a million rows would take
+    // four million cell steps.
+    change.wholeGrid = in->name;
+    change.gridBefore = std::make_shared<const pages::Grid>(state_.grids.at(in->name));
     change.rowCountField = descr.rowCountField;
     state_.fields[descr.rowCountField] = std::to_string(cells.size());
     if (const auto error = applyRowCount(descr.rowCountField)) {
@@ -132,16 +139,12 @@ void MainWindow::importRatingTable(PageId page,
     }
     pages::Grid& grid = state_.grids.at(in->name);
     for (std::size_t r = 0; r < cells.size(); ++r)
-        for (int c = 0; c < 4; ++c) {
-            const int row = static_cast<int>(r) + 1;
-            const std::string& text = cells[r][static_cast<std::size_t>(c)];
-            if (grid.cell(c, row) != text) {
-                change.cells.push_back({in->name, c, row, std::string(grid.cell(c, row)), text});
-                grid.setCell(c, row, text);
-            }
-        }
+        for (int c = 0; c < 4; ++c)
+            grid.setCell(c, static_cast<int>(r) + 1, cells[r][static_cast<std::size_t>(c)]);
+    change.gridAfter = std::make_shared<const pages::Grid>(grid);
     addDifferences(before, pageInputs(state_, page), change);
-    history_->record(std::move(change), visit_);
+    // A step of its own, never merged with typing in the row-count field.
+    history_->record(std::move(change), ++visit_);
     gridsTouched_ = true;
     display(state_);
     inputChanged(page);

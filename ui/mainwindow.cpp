@@ -216,8 +216,8 @@ void MainWindow::buildEditMenus() {
     runAction_->setStatusTip("Spustí výpočet zobrazené stránky, jako by bylo stisknuto její "
                              "tlačítko návrhu.");
     connect(runAction_, &QAction::triggered, this, &MainWindow::runCurrentPage);
-    buildDataCalcCommands(calc);
     menuBar()->insertMenu(about, calc);
+    buildDataCalcCommands(calc);
     auto* help = new QMenu("&Nápověda", this);
     help->setObjectName("napoveda1");
     QAction* manual = help->addAction("&Příručka");
@@ -304,11 +304,18 @@ void MainWindow::applyChange(const InputChange& c, bool undo) {
         state_.radios[r.name] = undo ? r.before : r.after;
     for (const auto& e : c.enabled)
         state_.enabled[e.name] = undo ? e.before : e.after;
-    if (!c.rowCountField.empty())
+    if (!c.wholeGrid.empty()) {
+        // Both grids follow the row count, the input grid is then the one
+        // the change kept (no rows of it are kept hidden).
+        if (!c.rowCountField.empty())
+            pages::rowCountExit(state_, c.rowCountField);
+        state_.grids[c.wholeGrid] = undo ? *c.gridBefore : *c.gridAfter;
+    } else if (!c.rowCountField.empty()) {
         applyRowCount(c.rowCountField);
+    }
     if (!undo)
         cells(false);
-    if (!c.cells.empty() || !c.rowCountField.empty())
+    if (!c.cells.empty() || !c.rowCountField.empty() || !c.wholeGrid.empty())
         gridsTouched_ = true;
     ++visit_;
     display(state_);

@@ -126,7 +126,7 @@ class MainWindow : public QMainWindow {
     void buildPages();
     void buildAllPages();
     // The commands of datacommands.cpp: in "Soubor" before `before`, in
-    // "Výpočet", and the menu "Nastavení".
+    // "Výpočet", and the menu "Nastavení" after "Výpočet".
     void buildDataCommands(QMenu* file, QAction* before);
     void buildDataCalcCommands(QMenu* calc);
 

@@ -172,9 +172,15 @@ class DataIoTest : public QObject {
         QCOMPARE(std::string(g.cell(0, 1)), std::string("10"));
         QCOMPARE(std::string(g.cell(1, 2)), std::string("1.6"));
         QCOMPARE(std::string(g.cell(3, 2)), std::string("1.0"));
+        const pages::State imported = win.w.state();
         win.w.findChild<QAction*>("zpet1")->trigger();
         QVERIFY(win.w.state().grids.at("StringGrid2") == before.grids.at("StringGrid2"));
         QCOMPARE(win.w.state().field("Edit24"), before.field("Edit24"));
+        QCOMPARE(win.w.state().grids.at("StringGrid3").rowCount(),
+                 before.grids.at("StringGrid3").rowCount());
+        win.w.findChild<QAction*>("znovu1")->trigger();
+        QVERIFY(win.w.state().grids.at("StringGrid2") == imported.grids.at("StringGrid2"));
+        QCOMPARE(win.w.state().field("Edit24"), std::string("2"));
     }
 
     void sectionAndDecimalMark() {

@@ -1,5 +1,6 @@
 #include "pages/variants.h"
 
+#include "pages/checks.h"
 #include "pages/engine.h"
 #include "pages/registry.h"
 
@@ -67,12 +68,23 @@ TEST(Variants, EqualSeparateRunsOfEachValue) {
                 State s = base;
                 s.fields[field] = values[i];
                 const RunResult run = runPage(c.page, s, sep);
+                const std::vector<Finding> findings = checkRun(c.page, s, run, sep);
                 for (const Effect& eff : run.effects)
                     if (eff.kind != Effect::Kind::Report)
                         applyEffect(s, eff);
                 EXPECT_EQ(row.value, values[i]);
                 EXPECT_EQ(row.error, run.error);
-                EXPECT_EQ(row.current, values[i] == base.field(field));
+                double value = 0, current = 0;
+                ASSERT_TRUE(brolk::core::tryReadDecimal(values[i], sep, value));
+                ASSERT_TRUE(brolk::core::tryReadDecimal(base.field(field), '.', current));
+                EXPECT_EQ(row.current, value == current);
+                int errors = 0, warnings = 0;
+                for (const Finding& f : findings) {
+                    errors += f.severity == Severity::Error;
+                    warnings += f.severity == Severity::Warning;
+                }
+                EXPECT_EQ(row.errors, errors);
+                EXPECT_EQ(row.warnings, warnings);
                 if (e.rating == Rating::Computed) {
                     EXPECT_EQ(row.Q, s.field(r.qn));
                     EXPECT_EQ(row.hd, s.field(r.hd));
@@ -120,13 +132,14 @@ TEST(Variants, EqualSeparateRunsOfEachValue) {
 TEST(Variants, CountTheFindingsOfEachRun) {
     State s = initialState();
     ASSERT_TRUE(brolk::testing::workedExample(PageId::VmkOv, s));
-    // σ below 1 is a "varování"; φ above 1 a "chyba".
+    // σ below 1 is a "varování".
     const Variants sigma = runVariants(PageId::VmkOv, s, "Edit138", {"0.9", "1.05"}, '.');
     EXPECT_GE(sigma.rows[0].warnings, 1);
     EXPECT_EQ(sigma.rows[1].warnings + 1, sigma.rows[0].warnings);
     EXPECT_TRUE(sigma.rows[1].current);
-    const Variants phi = runVariants(PageId::VmkOv, s, roles(PageId::VmkOv).phi, {"1.2"}, '.');
-    EXPECT_GE(phi.rows[0].errors, 1);
+    // A negative crest height is a "chyba".
+    const Variants crest = runVariants(PageId::VmkOv, s, roles(PageId::VmkOv).s, {"-1"}, '.');
+    EXPECT_GE(crest.rows[0].errors, 1);
 }
 
 TEST(Variants, StopWhenTheProgressSaysSo) {
