@@ -94,11 +94,11 @@ std::string helpText() {
          "                    nečte (např. -,Q,hd,h,vp). Jinak podle záhlaví, nebo první\n"
          "                    čtyři sloupce v pořadí Q, hd, h, vp\n"
          "  --section SOUBOR.dxf|SOUBOR.svg\n"
-         "                    po výpočtu uloží řez vývarem navrhovaného řádku (na stránce\n"
+         "                    po výpočtu uloží řez vývarem návrhového řádku (na stránce\n"
          "                    ZMK řádku s nejhlubším vývarem) ve skutečném měřítku\n"
          "                    (1 jednotka = 1 m) jako DXF R12 nebo SVG; hladiny KONSTRUKCE,\n"
          "                    VODA, KOTY, TEXTY\n"
-         "  --decimal ,|.     desetinná značka čísel v --csv a --pdf (jinak podle\n"
+         "  --decimal ,|.     desetinná značka čísel v --csv, --pdf a --section (jinak podle\n"
          "                    místního nastavení)\n"
          "  --strict          návratový kód 3, když kontrola návrhu najde chybu nebo\n"
          "                    varování nebo když stránka zadání odmítla svou zprávou\n"
@@ -951,8 +951,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     if (o.pdf) {
-        PdfRequest request{page->id, &shownState, &run.plot, o.project.value_or(""),
-                           mark,     *o.pdf,      &info,     &findings};
+        PdfRequest request{page->id, &shownState, &run.plot, o.project.value_or(""),         mark,
+                           *o.pdf,   &info,       &findings, variants ? &*variants : nullptr};
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;

@@ -10,6 +10,7 @@
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
+#include "pages/variants.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ struct PdfRequest {
     std::string path;                                      // the PDF file to write
     const files::ProjectInfo* info = nullptr;              // the title block, if any
     const std::vector<pages::Finding>* findings = nullptr; // of the design checks, if any
+    const pages::Variants* variants = nullptr;             // --vary, if given
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.

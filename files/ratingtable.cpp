@@ -303,13 +303,19 @@ std::optional<std::string> ratingCells(const RatingText& text, const ColumnAssig
         return "Soubor má " + std::to_string(text.rows.size()) +
                " řádků s hodnotami, tabulka stránky jich pojme nejvýš " + std::to_string(maxRows) +
                ".";
+    // The cells of a row are looked at from left to right, so that a message
+    // names the first bad cell of the line.
+    std::array<int, kQuantities> order{0, 1, 2, 3};
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return columns[static_cast<std::size_t>(a)] < columns[static_cast<std::size_t>(b)];
+    });
     std::vector<std::array<std::string, kQuantities>> out;
     out.reserve(text.rows.size());
     for (std::size_t r = 0; r < text.rows.size(); ++r) {
         const auto& row = text.rows[r];
         const std::string line = "Řádek " + std::to_string(text.lines[r]);
         std::array<std::string, kQuantities> cell;
-        for (int q = 0; q < kQuantities; ++q) {
+        for (const int q : order) {
             const int c = columns[static_cast<std::size_t>(q)];
             const std::string where =
                 line + ", sloupec " + std::to_string(c + 1) + " (" + kNames[q] + ")";

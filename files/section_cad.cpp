@@ -185,7 +185,8 @@ std::optional<std::string> cadSection(pages::PageId page, const pages::Plot& plo
     line(kLayerDimensions, xh - tick / 2, -tick / 2, xh + tick / 2, tick / 2);
     line(kLayerDimensions, xh - tick / 2, k->hd - tick / 2, xh + tick / 2, k->hd + tick / 2);
     text(kLayerTexts, xh + tick, k->hd / 2, "hd = " + core::fmt2(k->hd, separator) + " m");
-    text(kLayerTexts, toe + 0.2, floor + k->h1 + 0.3 * th,
+    // h1 under the rising surface, clear of it.
+    text(kLayerTexts, toe + 0.5 * tick, floor + 0.2 * th,
          "h1 = " + core::fmt2(k->h1, separator) + " m");
     text(kLayerTexts, end - 4 * th, floor + k->h2 + 0.5 * th,
          "h2 = " + core::fmt2(k->h2, separator) + " m");

@@ -50,7 +50,7 @@ void MainWindow::buildDataCommands(QMenu* file, QAction* before) {
     });
     auto* section = new QAction(QStringLiteral("Uložit ře&z jako…"), file);
     section->setObjectName(QStringLiteral("UlozitRez1"));
-    section->setStatusTip(QStringLiteral("Uloží řez vývarem navrhovaného řádku ve skutečném "
+    section->setStatusTip(QStringLiteral("Uloží řez vývarem návrhového řádku ve skutečném "
                                          "měřítku (1 jednotka = 1 m) jako DXF nebo SVG."));
     connect(section, &QAction::triggered, this, [this] {
         const PageId page = views_.at(tabs_->currentIndex())->descr().id;

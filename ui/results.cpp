@@ -330,6 +330,7 @@ QString Results::checksSummary(const std::vector<pages::Finding>& findings) {
 }
 
 void Results::clear() {
+    variants_.clear();
     for (auto& [id, p] : panels_) {
         p.plot = pages::Plot{};
         p.stale = false;

@@ -60,6 +60,9 @@ QChart* buildVariantsChart(const pages::Variants& v, char separator) {
     auto* L = new QLineSeries;
     L->setName(QStringLiteral("L_v [m]"));
     L->setPen(QPen(QColor(0xc0, 0x60, 0x10), 2));
+    // Every variant a point on its curve.
+    d->setPointsVisible(true);
+    L->setPointsVisible(true);
     auto* markD = new QScatterSeries;
     markD->setName(QStringLiteral("zadaná hodnota"));
     markD->setMarkerSize(11);

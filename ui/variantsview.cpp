@@ -179,12 +179,12 @@ void VariantsView::finished() {
         return;
     variants_ = pending_;
     pending_.reset();
-    show(*variants_);
+    display(*variants_);
     if (hooks_.done)
         hooks_.done(variants_);
 }
 
-void VariantsView::show(const pages::Variants& v) {
+void VariantsView::display(const pages::Variants& v) {
     const auto rows = pages::variantTable(v);
     table_->clear();
     table_->setColumnCount(static_cast<int>(rows.front().size()));

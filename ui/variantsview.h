@@ -63,7 +63,7 @@ class VariantsView : public QDialog {
 
   private:
     void finished();
-    void show(const pages::Variants& v);
+    void display(const pages::Variants& v);
 
     pages::PageId page_;
     Hooks hooks_;

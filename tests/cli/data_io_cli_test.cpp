@@ -73,8 +73,9 @@ TEST(CliVary, VariantsBesideTheUnvariedRun) {
     const QJsonArray values = v["values"].toArray();
     ASSERT_EQ(values.size(), 3);
     const char* nd[] = {"0.025", "0.03", "0.035"};
+    TempDir other("brolk-vary-one"); // the separate runs write their reports there
     for (int i = 0; i < 3; ++i) {
-        auto one = vmkWorked(d);
+        auto one = vmkWorked(other.path().string());
         one.insert(one.end(), {"--set", std::string("Edit17=") + nd[i], "--json", "VMK-OV"});
         const QJsonObject f = json(cli(one).out)["fields"].toObject();
         const QJsonObject x = values[i].toObject();
@@ -164,7 +165,7 @@ TEST(CliDecimal, MarkOfTheCsv) {
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string withComma = readBytes(csv);
     EXPECT_NE(withComma.find("10,0;"), std::string::npos) << withComma;
-    EXPECT_NE(r.out.find("d = 0.54 m"), std::string::npos);
+    EXPECT_NE(r.out.find("  d = 0."), std::string::npos) << r.out; // the listing keeps its mark
     args = vmkWorked(dir.path().string());
     args.insert(args.end(), {"--csv", csv.string(), "VMK-OV"});
     ASSERT_EQ(cli(args, ',').code, 0);
