@@ -79,6 +79,8 @@ def main():
             d, lv = design(result)
             doc = ezdxf.readfile(dxf)
             check(doc.dxfversion == "AC1009", f"{page}: DXF version {doc.dxfversion}")
+            audit = doc.audit()
+            check(not audit.has_errors, f"{page}: DXF audit {[e.message for e in audit.errors]}")
             names = {layer.dxf.name for layer in doc.layers}
             check(LAYERS <= names, f"{page}: layers {names}")
             msp = doc.modelspace()
