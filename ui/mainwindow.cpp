@@ -651,6 +651,8 @@ void MainWindow::updateTitle() {
 void MainWindow::inputChanged(PageId page) {
     if (hasResults_[page])
         setStale(page, true);
+    // The variants were made on other inputs: the report leaves them out.
+    results_->setVariants(page, nullptr);
     updateTitle();
 }
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSettings>
 #include <QSvgRenderer>
@@ -107,6 +108,15 @@ class DataIoTest : public QObject {
         QVERIFY(in.variants);
         const QByteArray pdf = ui::reportPdf(in);
         QVERIFY(pdf.startsWith("%PDF"));
+        // Another input changed: the variants no longer belong to the report.
+        {
+            ui::MainWindow& w = win.w;
+            auto* edit = w.findChild<QLineEdit*>(qs(pages::roles(PageId::VmkOv).sigma));
+            QVERIFY(edit);
+            edit->setText("1.1");
+            QVERIFY(!w.results()->reportInput(PageId::VmkOv).variants);
+            edit->setText("1.05");
+        }
         // To look at: BROLK_SHOTS=FOLDER keeps the view and the report there.
         if (const QString shots = qEnvironmentVariable("BROLK_SHOTS"); !shots.isEmpty()) {
             v->resize(1000, 520);
