@@ -4,13 +4,17 @@
 #include "files/atomic_write.h"
 #include "files/cp1250.h"
 #include "files/csv.h"
+#include "files/decimal.h"
 #include "files/fingerprint.h"
 #include "files/project.h"
+#include "files/ratingtable.h"
 #include "files/report.h"
+#include "files/section_cad.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
 #include "pages/state.h"
+#include "pages/variants.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +31,9 @@ namespace {
 const char* kUsage =
     "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--info KLÍČ=TEXT]...\n"
     "                   [--save SOUBOR] [--json] [--report-dir SLOŽKA] [--csv SOUBOR]\n"
-    "                   [--pdf SOUBOR] [--strict] [STRÁNKA]\n"
+    "                   [--pdf SOUBOR] [--strict] [--vary EditN=HODNOTY]\n"
+    "                   [--table SOUBOR [--table-columns Q,hd,h,vp]] [--decimal ,|.]\n"
+    "                   [--section SOUBOR.dxf|SOUBOR.svg] [STRÁNKA]\n"
     "         brolk-cli --fields STRÁNKA [--json]\n"
     "         brolk-cli --help | --version\n";
 
@@ -77,6 +83,28 @@ std::string helpText() {
          "                    složka pro soubory výsledků k_VMK_….txt (jinak aktuální)\n"
          "  --csv SOUBOR      po výpočtu uloží tabulku výsledků jako CSV (UTF-8)\n"
          "  --pdf SOUBOR      po výpočtu uloží protokol výpočtu jako PDF\n"
+         "  --vary EditN=HODNOTY\n"
+         "                    varianty zadání: stránku spočítá i pro každou z hodnot pole\n"
+         "                    EditN (na kopii vstupů; výsledek, soubor výsledků a exporty\n"
+         "                    patří nezměněnému zadání) a vypíše tabulku Q, hd, h1, h2, d,\n"
+         "                    Lv (Lp), počty chyb a varování; s --json klíč \"variants\".\n"
+         "                    HODNOTY: výčet 0.025,0.03,0.035 (nebo \"0,025; 0,03\") nebo\n"
+         "                    rozsah kolem hodnoty pole ±20%/5 (5 hodnot od −20 % do +20 %)\n"
+         "  --table SOUBOR    stránky ZMK: vloží tabulku měrných křivek ze souboru CSV\n"
+         "                    nebo textového (oddělovač ; , tabulátor či mezery a desetinná\n"
+         "                    značka se poznají, záhlaví se přeskočí); uplatní se po\n"
+         "                    --project a před --set\n"
+         "  --table-columns Q,hd,h,vp\n"
+         "                    co je v sloupcích souboru, v jejich pořadí; „-“ sloupec\n"
+         "                    nečte (např. -,Q,hd,h,vp). Jinak podle záhlaví, nebo první\n"
+         "                    čtyři sloupce v pořadí Q, hd, h, vp\n"
+         "  --section SOUBOR.dxf|SOUBOR.svg\n"
+         "                    po výpočtu uloží řez vývarem návrhového řádku (na stránce\n"
+         "                    ZMK řádku s nejhlubším vývarem) ve skutečném měřítku\n"
+         "                    (1 jednotka = 1 m) jako DXF R12 nebo SVG; hladiny KONSTRUKCE,\n"
+         "                    VODA, KOTY, TEXTY\n"
+         "  --decimal ,|.     desetinná značka čísel v --csv, --pdf a --section (jinak podle\n"
+         "                    místního nastavení)\n"
          "  --strict          návratový kód 3, když kontrola návrhu najde chybu nebo\n"
          "                    varování nebo když stránka zadání odmítla svou zprávou\n"
          "  --fields STRÁNKA  vypíše prvky stránky: pole (název, symbol, význam, jednotka,\n"
@@ -197,6 +225,11 @@ struct Options {
     std::optional<std::string> csv, pdf; // exports of the page after its run
     std::string reportDir;               // empty: the current folder
     std::optional<std::string> fieldsOf; // --fields: the page whose controls are listed
+    std::optional<std::string> vary;     // --vary EditN=VALUES
+    std::optional<std::string> table;    // --table FILE: the rating table of a ZMK page
+    std::optional<std::string> tableColumns;
+    std::optional<std::string> section; // --section FILE.dxf|FILE.svg
+    char decimal = 0; // --decimal: the decimal mark of --csv and --pdf, 0 the regional one
 };
 
 // A page by its id ("VMK-SM-OV") or its tab caption ("VMK- S+M- OV"), in any
@@ -614,7 +647,8 @@ std::string jsonChecks(const std::vector<Finding>& findings) {
 void printJson(std::ostream& out, const State& s, const PageSpec* page,
                const std::optional<std::string>& error, const std::optional<std::string>& report,
                const std::vector<Finding>& findings = {},
-               const std::optional<std::string>& fingerprint = std::nullopt) {
+               const std::optional<std::string>& fingerprint = std::nullopt,
+               const std::string& extra = {}) {
     if (!page) {
         out << "{\"page\": null, \"error\": " << jsonOpt(error)
             << ", \"fields\": {}, \"grid\": null, \"report\": null, \"fingerprint\": "
@@ -632,7 +666,57 @@ void printJson(std::ostream& out, const State& s, const PageSpec* page,
     if (const GridSpec* in = inputGrid(*page))
         out << ", \"input_grid\": " << jsonGrid(s, in->name);
     out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings)
-        << ", \"fingerprint\": " << jsonFingerprint(fingerprint) << "}\n";
+        << ", \"fingerprint\": " << jsonFingerprint(fingerprint) << extra << "}\n";
+}
+
+// The variants of one input as the JSON key "variants" (with its leading
+// comma): the field, its symbol, and one object per value.
+std::string jsonVariants(const Variants& v) {
+    std::string o = ", \"variants\": {\"field\": " + jsonString(v.field) +
+                    ", \"symbol\": " + jsonString(v.symbol) + ", \"values\": [";
+    for (std::size_t i = 0; i < v.rows.size(); ++i) {
+        const VariantRow& r = v.rows[i];
+        o += i ? ", " : "";
+        o += "{\"value\": " + jsonString(r.value) +
+             ", \"current\": " + (r.current ? "true" : "false") +
+             ", \"error\": " + jsonOpt(r.error) +
+             ", \"message\": " + (r.message.empty() ? std::string("null") : jsonString(r.message)) +
+             ", \"row\": " + (r.row < 0 ? std::string("null") : std::to_string(r.row)) +
+             ", \"Q\": " + jsonString(r.Q) + ", \"hd\": " + jsonString(r.hd) +
+             ", \"h1\": " + jsonString(r.h1) + ", \"h2\": " + jsonString(r.h2) +
+             ", \"d\": " + jsonString(r.d) + ", \"Lv\": " + jsonString(r.Lv);
+        if (v.chute)
+            o += ", \"Lp\": " + jsonString(r.Lp);
+        o += ", \"errors\": " + std::to_string(r.errors) +
+             ", \"warnings\": " + std::to_string(r.warnings) + "}";
+    }
+    return o + "]}";
+}
+
+// The variants as a table after the listing.
+void printVariants(std::ostream& out, const Variants& v) {
+    out << "Varianty zadání (" << v.field << (v.symbol.empty() ? "" : ", " + v.symbol) << "):\n";
+    std::vector<std::vector<std::string>> t = variantTable(v);
+    // Numbers to the right, as the result grid shows them.
+    std::vector<std::size_t> w(t.front().size(), 0);
+    for (const auto& row : t)
+        for (std::size_t c = 0; c < row.size(); ++c)
+            w[c] = std::max(w[c], width(row[c]));
+    for (const auto& row : t) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            line += c ? "  " : " ";
+            line.append(w[c] - width(row[c]), ' ');
+            line += row[c];
+        }
+        out << line << "\n";
+    }
+    for (const VariantRow& r : v.rows) {
+        if (r.error)
+            out << "  " << r.value << ": " << *r.error << "\n";
+        else if (!r.message.empty())
+            out << "  " << r.value << ": " << r.message << "\n";
+    }
 }
 
 // The findings on the error output after the run; the error that ended the
@@ -710,7 +794,22 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 o.json = true;
             else if (a == "--strict")
                 o.strict = true;
-            else if (a == "--csv")
+            else if (a == "--table")
+                o.table = value();
+            else if (a == "--section")
+                o.section = value();
+            else if (a == "--table-columns")
+                o.tableColumns = value();
+            else if (a == "--decimal") {
+                const std::string mark = value();
+                if (mark != "," && mark != ".")
+                    throw std::invalid_argument("--decimal je „,“ nebo „.“: " + shown(mark));
+                o.decimal = mark[0];
+            } else if (a == "--vary") {
+                if (o.vary)
+                    throw std::invalid_argument("--vary se zadává nejvýš jednou.");
+                o.vary = value();
+            } else if (a == "--csv")
                 o.csv = value();
             else if (a == "--pdf")
                 o.pdf = value();
@@ -778,7 +877,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     };
     // The export files are looked at before anything is computed: a run of a
     // long table is not wasted on a file that will be refused.
-    for (const auto* target : {&o.csv, &o.pdf}) {
+    for (const auto* target : {&o.csv, &o.pdf, &o.section}) {
         if (*target && page) {
             if (auto e = files::refusedTarget(**target))
                 return fail(*e);
@@ -795,6 +894,32 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } catch (const std::invalid_argument& e) {
         err << e.what() << "\n" << kUsage;
         return 2;
+    }
+    if (o.tableColumns && !o.table) {
+        err << "--table-columns se zadává s --table.\n" << kUsage;
+        return 2;
+    }
+    if (o.table) {
+        const PageSpec* tablePage = page;
+        if (!tablePage || !inputGrid(*tablePage)) {
+            err << "--table potřebuje stránku ZMK.\n" << kUsage;
+            return 2;
+        }
+        files::ColumnAssignment columns{};
+        if (o.tableColumns) {
+            if (auto e = files::parseColumnNames(*o.tableColumns, columns)) {
+                err << "--table-columns: " << *e << "\n" << kUsage;
+                return 2;
+            }
+        }
+        files::RatingText text;
+        if (auto e = files::readRatingFile(*o.table, text))
+            return fail(*e);
+        std::vector<std::array<std::string, files::kQuantities>> cells;
+        if (auto e = files::ratingCells(text, o.tableColumns ? columns : text.assignment, separator,
+                                        kMaxRowCount, cells))
+            return fail("Soubor „" + files::asValidUtf8(*o.table) + "“: " + *e);
+        files::applyRatingCells(state, tablePage->id, cells);
     }
     for (const std::string& set : o.sets) {
         try {
@@ -813,8 +938,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             err << "Varování: " << l.where << ": znaky " << l.chars
                 << " nejsou v kódování Windows-1250, v souboru jsou uloženy jako \"?\".\n";
     }
-    if (!page && (o.csv || o.pdf)) {
-        err << "--csv a --pdf potřebují stránku.\n" << kUsage;
+    if (!page && (o.csv || o.pdf || o.section || o.vary)) {
+        err << "--csv, --pdf, --section a --vary potřebují stránku.\n" << kUsage;
         return 2;
     }
     // The fingerprint of the inputs as "Uložit" would save them now.
@@ -824,6 +949,31 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             printJson(out, state, nullptr, std::nullopt, std::nullopt, {}, fingerprint);
         return 0;
     }
+
+    // The values of --vary are read from the inputs as given (a range is
+    // taken around the field's value there).
+    std::vector<std::string> varyValues;
+    std::string varyField;
+    if (o.vary) {
+        const auto eq = o.vary->find('=');
+        varyField = o.vary->substr(0, eq);
+        std::optional<std::string> e;
+        if (eq == std::string::npos)
+            e = "--vary potřebuje EditN=HODNOTY: " + shown(*o.vary);
+        else if (!isVariableField(page->id, varyField))
+            e = "Pole " + shown(varyField) + " nelze měnit ve variantách stránky " + page->idText +
+                " (jen číselná vstupní pole stránky kromě počtu řádků).";
+        else
+            e = parseVariantValues(o.vary->substr(eq + 1), state.field(varyField), separator,
+                                   varyValues);
+        if (e) {
+            err << "--vary: " << *e << "\n" << kUsage;
+            return 2;
+        }
+    }
+    std::optional<Variants> variants;
+    if (o.vary)
+        variants = runVariants(page->id, state, varyField, varyValues, separator);
 
     const RunResult run = runPage(page->id, state, separator);
     // Checked against the inputs the run read, before its effects apply.
@@ -835,10 +985,14 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         report = o.reportDir.empty() ? r.fileName : (fs::path(o.reportDir) / r.fileName).string();
         return std::nullopt;
     });
-    if (o.json)
-        printJson(out, state, page, error, report, findings, fingerprint);
-    else
+    if (o.json) {
+        printJson(out, state, page, error, report, findings, fingerprint,
+                  variants ? jsonVariants(*variants) : std::string());
+    } else {
         printListing(out, state, *page, fingerprint);
+        if (variants)
+            printVariants(out, *variants);
+    }
     // The error that ended the run first, then the findings.
     if (error)
         err << *error << "\n";
@@ -847,8 +1001,19 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (error)
         return 1;
     // Exports of what the run left on the page: its grid as CSV, its report as PDF.
+    // The exports with another decimal mark: the texts of the page again
+    // with that mark.
+    const char mark = o.decimal ? o.decimal : separator;
+    const State exported = mark == separator ? State{} : files::withDecimalMark(state, mark);
+    const State& shownState = mark == separator ? state : exported;
     if (o.csv) {
-        if (auto e = files::writePageCsv(state, *page, separator, *o.csv)) {
+        if (auto e = files::writePageCsv(shownState, *page, mark, *o.csv)) {
+            err << *e << "\n";
+            return 1;
+        }
+    }
+    if (o.section) {
+        if (auto e = files::writeSection(page->id, run.plot, mark, *o.section)) {
             err << *e << "\n";
             return 1;
         }
@@ -856,22 +1021,23 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (o.pdf) {
         PdfRequest request;
         request.page = page->id;
-        request.state = &state;
+        request.state = &shownState;
         request.plot = &run.plot;
         request.projectFile = o.project.value_or("");
-        request.separator = separator;
+        request.separator = mark;
         request.path = *o.pdf;
         request.info = &info;
         request.findings = &findings;
         // The report names the project file; what was set over it is listed.
         if (o.project) {
             for (const std::string& set : o.sets)
-                request.projectChanges.push_back(setChange(set, separator));
+                request.projectChanges.push_back(setChange(set, mark));
             for (const std::string& i : o.infos)
                 request.projectChanges.push_back(infoChange(i));
             request.projectModified = !request.projectChanges.empty();
         }
         request.fingerprint = fingerprint.value_or("");
+        request.variants = variants ? &*variants : nullptr;
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;

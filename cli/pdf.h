@@ -10,6 +10,7 @@
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
+#include "pages/variants.h"
 
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ struct PdfRequest {
     bool projectModified = false;
     std::vector<std::string> projectChanges;
     std::string fingerprint; // first digits of the inputs' fingerprint; "" when none
+    const pages::Variants* variants = nullptr; // --vary, if given
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.

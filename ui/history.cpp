@@ -11,7 +11,7 @@ namespace brolk::ui {
 
 bool InputChange::empty() const {
     return fields.empty() && radios.empty() && enabled.empty() && cells.empty() &&
-           rowCountField.empty();
+           rowCountField.empty() && wholeGrid.empty();
 }
 
 PageInputs pageInputs(const pages::State& s, pages::PageId page) {

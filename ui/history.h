@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct InputChange {
     // Not empty: the grids of the page follow this row-count field (after its
     // text is set on redo and on undo).
     std::string rowCountField;
+    // A whole input grid replaced at once (a rating table read from a file,
+    // up to a million rows): the grid before and after, instead of its cells.
+    std::string wholeGrid;
+    std::shared_ptr<const pages::Grid> gridBefore, gridAfter;
 
     bool empty() const;
 };

@@ -215,6 +215,7 @@ void MainWindow::buildMenu() {
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, &QWidget::close);
     results_->addMenuCommands(file, quit);
+    buildDataCommands(file, quit);
     updateRecentMenu();
     QAction* about = menuBar()->addAction("O programu");
     about->setObjectName("oProgramu");
@@ -245,6 +246,7 @@ void MainWindow::buildEditMenus() {
                              "tlačítko návrhu.");
     connect(runAction_, &QAction::triggered, this, &MainWindow::runCurrentPage);
     menuBar()->insertMenu(about, calc);
+    buildDataCalcCommands(calc);
     auto* help = new QMenu("&Nápověda", this);
     help->setObjectName("napoveda1");
     QAction* manual = help->addAction("&Příručka");
@@ -331,11 +333,18 @@ void MainWindow::applyChange(const InputChange& c, bool undo) {
         state_.radios[r.name] = undo ? r.before : r.after;
     for (const auto& e : c.enabled)
         state_.enabled[e.name] = undo ? e.before : e.after;
-    if (!c.rowCountField.empty())
+    if (!c.wholeGrid.empty()) {
+        // Both grids follow the row count, the input grid is then the one
+        // the change kept (no rows of it are kept hidden).
+        if (!c.rowCountField.empty())
+            pages::rowCountExit(state_, c.rowCountField);
+        state_.grids[c.wholeGrid] = undo ? *c.gridBefore : *c.gridAfter;
+    } else if (!c.rowCountField.empty()) {
         applyRowCount(c.rowCountField);
+    }
     if (!undo)
         cells(false);
-    if (!c.cells.empty() || !c.rowCountField.empty())
+    if (!c.cells.empty() || !c.rowCountField.empty() || !c.wholeGrid.empty())
         gridsTouched_ = true;
     ++visit_;
     display(state_);
@@ -711,6 +720,8 @@ void MainWindow::inputChanged(PageId page) {
     faults_.erase(page);
     if (hasResults_[page])
         setStale(page, true);
+    // The variants were made on other inputs: the report leaves them out.
+    results_->setVariants(page, nullptr);
     updateTitle();
 }
 

@@ -9,8 +9,10 @@
 #include "ui/projectsource.h"
 
 #include <QMainWindow>
+
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include <functional>
 #include <map>
@@ -30,6 +32,7 @@ class HelpWindow;
 class History;
 class PageView;
 class Results;
+class VariantsView;
 struct InputChange;
 
 // Qt's own dialogs and buttons in Czech, as the window is, whatever the
@@ -101,6 +104,22 @@ class MainWindow : public QMainWindow {
     // The last opened or saved projects, newest first.
     QStringList recentProjects() const;
 
+    // Data in and out (datacommands.cpp). The rows of a rating table put
+    // into the input table of a ZMK page as one step of Zpět.
+    void importRatingTable(pages::PageId page,
+                           const std::vector<std::array<std::string, 4>>& cells);
+    // "Načíst tabulku měrných křivek…" with the file given; false when the
+    // user cancelled or the file could not be read (the error shown).
+    bool importRatingTableFile(const QString& path);
+    // "Uložit řez jako…": the section of the page's design row as DXF or SVG.
+    bool saveSectionFile(pages::PageId page, const QString& path);
+    // "Varianty zadání…" of a page (built on first use).
+    VariantsView* variantsView(pages::PageId page);
+    // "Nastavení → Desetinný oddělovač protokolu": 0 as the system's,
+    // ',' or '.'; remembered in the settings.
+    void setReportDecimal(char mark);
+    char reportDecimal() const { return reportDecimal_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -109,6 +128,10 @@ class MainWindow : public QMainWindow {
     void buildEditMenus();
     void buildPages();
     void buildAllPages();
+    // The commands of datacommands.cpp: in "Soubor" before `before`, in
+    // "Výpočet", and the menu "Nastavení" after "Výpočet".
+    void buildDataCommands(QMenu* file, QAction* before);
+    void buildDataCalcCommands(QMenu* calc);
 
     // State -> widgets, only what differs.
     void display(const pages::State& s);
@@ -195,6 +218,9 @@ class MainWindow : public QMainWindow {
     QMenu* recentMenu_ = nullptr;
     std::vector<PageView*> views_; // tab order
     Results* results_ = nullptr;
+    std::map<pages::PageId, VariantsView*> variantsViews_;
+    char reportDecimal_ = 0;
+    std::vector<QAction*> decimalActions_;
 };
 
 } // namespace brolk::ui

@@ -51,6 +51,8 @@ brolk_pdf_write(const brolk::cli::PdfRequest* request, std::string* error) {
     for (const std::string& change : request->projectChanges)
         in.projectChanges << QString::fromStdString(change);
     in.fingerprint = QString::fromStdString(request->fingerprint);
+    if (request->variants)
+        in.variants = std::make_shared<const brolk::pages::Variants>(*request->variants);
     const auto e = brolk::ui::writeReportPdf(in, QFile::decodeName(request->path.c_str()));
     if (e) {
         *error = e->toStdString();

@@ -12,6 +12,7 @@
 #include "ui/pagination.h"
 #include "ui/projectsource.h"
 #include "ui/reportmethod.h"
+#include "ui/variantschart.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -777,6 +778,51 @@ void picturesSection(Builder& b, const Device& d, const ReportInput& in, double 
     }
 }
 
+// "Varianty zadání": the runs of the page for several values of one input,
+// when the user made them; their table and the chart of d and L_v.
+void variantsSection(Builder& b, const Device& d, const ReportInput& in, double width) {
+    if (!in.variants || in.variants->rows.empty())
+        return;
+    const pages::Variants& v = *in.variants;
+    b.heading(QStringLiteral("Varianty zadání"));
+    const pages::FieldSpec* f = pages::findField(v.field);
+    b.text(QStringLiteral("Stránka spočtená pro hodnoty pole %1 (%2) na kopii zadání; ostatní "
+                          "vstupy jako výše. Q, hd, h1, h2, d, Lv%3 návrhového řádku (na stránce "
+                          "ZMK řádku s nejhlubším vývarem); počty nálezů kontroly návrhu. Tučně "
+                          "zadaná hodnota.")
+               .arg(esc(f ? fieldLabel(*f) : qs(v.field)), esc(qs(v.symbol)),
+                    v.chute ? QStringLiteral(", Lp") : QString()),
+           0, true);
+    auto t = std::make_shared<Table>();
+    t->grid = true;
+    const auto rows = pages::variantTable(v);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        Row row;
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            QString text = r == 0 ? qs(rows[r][c]) : regional(rows[r][c], in.separator);
+            if (r > 0 && c == 0) // the value, marked "*" when it is the field's own
+                text = regional(v.rows[r - 1].value, in.separator) +
+                       (v.rows[r - 1].current ? QStringLiteral(" *") : QString());
+            row.cells.push_back(plain(text, Qt::AlignRight));
+        }
+        if (r == 0) {
+            row.background = kGroupBackground;
+            t->header.push_back(std::move(row));
+        } else {
+            row.bold = v.rows[r - 1].current;
+            t->rows.push_back(std::move(row));
+        }
+    }
+    b.table(std::move(t));
+    for (const pages::VariantRow& r : v.rows)
+        if (r.error)
+            b.text(esc(QStringLiteral("%1: %2").arg(regional(r.value, in.separator), qs(*r.error))),
+                   2);
+    const double px = std::max(width * 96.0 / d.dpi, 230.0);
+    const QSize size(qRound(px), qRound(px * 0.5));
+    b.image(variantsChartImage(v, in.separator, size, 2.5), QSizeF(size) * (d.dpi / 96.0));
+}
+
 // ------------------------------------------------------------------ pages
 
 struct PageFrame {
@@ -858,6 +904,7 @@ int printReport(const ReportInput& in, QPagedPaintDevice& device) {
     checksSection(b, in);
     picturesSection(b, d, in, width);
     tableSection(b, in, page);
+    variantsSection(b, d, in, width);
 
     std::vector<Piece> pieces;
     for (const Element& e : b.elements())

@@ -15,11 +15,13 @@
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
+#include "pages/variants.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,10 @@ struct ReportInput {
     bool projectModified = false;         // the inputs differ from the file's
     QStringList projectChanges;           // how they differ, when known ("σ (Edit138) = 1,3")
     QString fingerprint;                  // first digits of the inputs' fingerprint; "" none
+    // "Varianty zadání" the user made on the page; nullptr none.
+    std::shared_ptr<const pages::Variants> variants;
+    // Keeps the texts `state` points at when they are the report's own copy.
+    std::shared_ptr<const pages::State> ownState;
 };
 
 // Prints the report on a printer or a PDF writer; the number of pages.

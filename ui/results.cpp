@@ -1,6 +1,7 @@
 #include "ui/results.h"
 
 #include "files/csv.h"
+#include "files/decimal.h"
 #include "files/fingerprint.h"
 #include "ui/basinsketch.h"
 #include "ui/chartview.h"
@@ -399,6 +400,7 @@ QString Results::checksSummary(const std::vector<pages::Finding>& findings) {
 }
 
 void Results::clear() {
+    variants_.clear();
     for (auto& [id, p] : panels_) {
         p.plot = pages::Plot{};
         p.stale = false;
@@ -489,7 +491,23 @@ ReportInput Results::reportInput(PageId page) const {
         in.stale = it->second.stale;
         in.findings = it->second.findings.value_or(std::vector<pages::Finding>());
     }
+    if (auto v = variants_.find(page); v != variants_.end())
+        in.variants = v->second;
+    // Another decimal mark than the regional one: the page's texts again with it.
+    if (reportDecimal_ && reportDecimal_ != in.separator) {
+        in.ownState =
+            std::make_shared<const pages::State>(files::withDecimalMark(*in.state, reportDecimal_));
+        in.state = in.ownState.get();
+        in.separator = reportDecimal_;
+    }
     return in;
+}
+
+void Results::setVariants(PageId page, std::shared_ptr<const pages::Variants> variants) {
+    if (variants)
+        variants_[page] = std::move(variants);
+    else
+        variants_.erase(page);
 }
 
 bool Results::confirmCurrent(PageId page) {
@@ -521,8 +539,11 @@ bool Results::confirmCurrent(PageId page) {
 
 std::optional<QString> Results::exportCsv(PageId page, const QString& path) const {
     const std::string name = QFile::encodeName(path).toStdString();
-    if (auto e =
-            files::writePageCsv(hooks_.state(), pages::pageSpec(page), hooks_.separator(), name))
+    const char sep = hooks_.separator();
+    const char mark = reportDecimal_ ? reportDecimal_ : sep;
+    if (auto e = files::writePageCsv(mark == sep ? hooks_.state()
+                                                 : files::withDecimalMark(hooks_.state(), mark),
+                                     pages::pageSpec(page), mark, name))
         return QString::fromStdString(*e);
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include "pages/controls.h"
 #include "pages/plot.h"
 #include "pages/state.h"
+#include "pages/variants.h"
 #include "ui/projectsource.h"
 
 #include <QObject>
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -75,6 +77,13 @@ class Results : public QObject {
     // "Kontrola (N)" lists them, the fields they concern are outlined. They
     // are the run's own, not stale, whatever the run left.
     void setFindings(pages::PageId page, std::vector<pages::Finding> findings);
+    // The variants of one input the user made on the page ("Varianty
+    // zadání"): the report gets a section of them; nullptr none.
+    void setVariants(pages::PageId page, std::shared_ptr<const pages::Variants> variants);
+    // The decimal mark of the printed report, the PDF and the CSV: 0 the
+    // regional one, else ',' or '.'.
+    void setReportDecimal(char mark) { reportDecimal_ = mark; }
+    char reportDecimal() const { return reportDecimal_; }
     // How "Přepočítat" runs a page before its report is printed.
     void setRunPage(std::function<void(pages::PageId)> run) { runPage_ = std::move(run); }
 
@@ -131,6 +140,8 @@ class Results : public QObject {
     std::function<void(pages::PageId)> runPage_;
     std::function<ProjectSource()> projectSource_;
     std::map<pages::PageId, Panel> panels_;
+    std::map<pages::PageId, std::shared_ptr<const pages::Variants>> variants_;
+    char reportDecimal_ = 0;
 };
 
 } // namespace brolk::ui

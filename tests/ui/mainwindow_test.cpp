@@ -383,19 +383,29 @@ class MainWindowTest : public QObject {
         for (QAction* a : menu->actions())
             if (!a->isSeparator() && !a->menu())
                 actions << a;
-        QCOMPARE(actions.size(), 9);
-        const char* names[] = {"Nova1",       "otevrit1",           "Uloit1",
-                               "ulozitJako1", "vlastnostiProjektu", "Tisk1",
-                               "ExportPdf1",  "ExportCsv1",         "ulozit1"};
-        const char* captions[] = {
-            "&Novy",  "&Otevrit",     "&Uložit",      "Uložit &jako…", "&Vlastnosti projektu…",
-            "&Tisk…", "&Export PDF…", "Export &CSV…", "&Konec"};
+        QCOMPARE(actions.size(), 11);
+        const char* names[] = {
+            "Nova1",  "otevrit1",   "Uloit1",     "ulozitJako1",    "vlastnostiProjektu",
+            "Tisk1",  "ExportPdf1", "ExportCsv1", "NacistTabulku1", "UlozitRez1",
+            "ulozit1"};
+        const char* captions[] = {"&Novy",
+                                  "&Otevrit",
+                                  "&Uložit",
+                                  "Uložit &jako…",
+                                  "&Vlastnosti projektu…",
+                                  "&Tisk…",
+                                  "&Export PDF…",
+                                  "Export &CSV…",
+                                  "Načíst tabulku &měrných křivek…",
+                                  "Uložit ře&z jako…",
+                                  "&Konec"};
         const QKeySequence keys[] = {QKeySequence("Ctrl+N"), QKeySequence(Qt::Key_F2),
                                      QKeySequence("Ctrl+S"), QKeySequence("Ctrl+Shift+S"),
                                      QKeySequence(),         QKeySequence("Ctrl+P"),
                                      QKeySequence(),         QKeySequence(),
+                                     QKeySequence(),         QKeySequence(),
                                      QKeySequence("Ctrl+Q")};
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 11; ++i) {
             QCOMPARE(actions[i]->objectName(), QString(names[i]));
             QCOMPARE(actions[i]->text(), QString::fromUtf8(captions[i]));
             QCOMPARE(actions[i]->shortcut(), keys[i]);
