@@ -551,9 +551,25 @@ std::string jsonChecks(const std::vector<Finding>& findings) {
     return o + "]";
 }
 
+// The classical relations beside the run's values as a JSON list.
+std::string jsonComparisons(const std::vector<Comparison>& comparisons) {
+    std::string o = "[";
+    for (std::size_t i = 0; i < comparisons.size(); ++i) {
+        const Comparison& c = comparisons[i];
+        o += i ? ", " : "";
+        o += "{\"quantity\": " + jsonString(c.quantity) + ", \"page\": " + jsonString(c.page) +
+             ", \"classical\": " + jsonString(c.classical) +
+             ", \"relation\": " + jsonString(c.relation) + ", \"difference_percent\": " +
+             (c.difference.empty() ? std::string("null") : jsonString(c.difference)) +
+             ", \"row\": " + (c.row < 0 ? std::string("null") : std::to_string(c.row)) + "}";
+    }
+    return o + "]";
+}
+
 void printJson(std::ostream& out, const State& s, const PageSpec* page,
                const std::optional<std::string>& error, const std::optional<std::string>& report,
-               const std::vector<Finding>& findings = {}) {
+               const std::vector<Finding>& findings = {},
+               const std::vector<Comparison>& comparisons = {}) {
     if (!page) {
         out << "{\"page\": null, \"error\": " << jsonOpt(error)
             << ", \"fields\": {}, \"grid\": null, \"report\": null}\n";
@@ -569,13 +585,16 @@ void printJson(std::ostream& out, const State& s, const PageSpec* page,
     out << "}, \"grid\": " << jsonGrid(s, resultGrid(*page).name);
     if (const GridSpec* in = inputGrid(*page))
         out << ", \"input_grid\": " << jsonGrid(s, in->name);
-    out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings) << "}\n";
+    out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings);
+    out << ", \"comparisons\": " << jsonComparisons(comparisons);
+    out << "}\n";
 }
 
 // The findings on the error output after the run; the error that ended the
 // run is printed on its own.
 void printChecks(std::ostream& err, const std::vector<Finding>& findings,
-                 const std::optional<std::string>& error) {
+                 const std::optional<std::string>& error,
+                 const std::vector<pages::ReviewMark>& reviews, PageId page) {
     std::vector<const Finding*> shown;
     for (const Finding& f : findings)
         if (!(error && f.text == *error))
@@ -590,14 +609,27 @@ void printChecks(std::ostream& err, const std::vector<Finding>& findings,
                 << "]";
         else if (f->row >= 0)
             err << " [řádek " << f->row << "]";
-        err << ": " << f->text << "\n";
+        err << ": " << f->text;
+        if (!f->action.empty())
+            err << " Co udělat: " << f->action;
+        if (const pages::ReviewMark* m = reviewOf(reviews, page, *f))
+            err << " [posouzeno" << (m->comment.empty() ? "" : ": " + m->comment) << "]";
+        err << "\n";
     }
 }
 
-// Whether a strict run fails on these findings.
-bool serious(const std::vector<Finding>& findings) {
-    return std::any_of(findings.begin(), findings.end(),
-                       [](const Finding& f) { return f.severity != Severity::Note; });
+// The classical relations on the error output after the findings.
+void printComparisons(std::ostream& err, const std::vector<Comparison>& comparisons) {
+    if (comparisons.empty())
+        return;
+    err << "Srovnání s klasickými vztahy:\n";
+    for (const Comparison& c : comparisons) {
+        err << "  " << (c.row >= 0 ? "[řádek " + std::to_string(c.row) + "] " : "") << c.quantity
+            << ": " << c.page << ", klasicky " << c.classical;
+        if (!c.difference.empty())
+            err << " (" << c.difference << ")";
+        err << " – " << c.relation << "\n";
+    }
 }
 
 void printListing(std::ostream& out, const State& s, const PageSpec& page) {
@@ -760,6 +792,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const RunResult run = runPage(page->id, state, separator);
     // Checked against the inputs the run read, before its effects apply.
     const std::vector<Finding> findings = checkRun(page->id, state, run, separator);
+    const std::vector<Comparison> comparisons = compareRun(page->id, state, run, separator);
     std::optional<std::string> report;
     const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
         if (auto e = files::writeReport(r, o.reportDir))
@@ -768,14 +801,16 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return std::nullopt;
     });
     if (o.json)
-        printJson(out, state, page, error, report, findings);
+        printJson(out, state, page, error, report, findings, comparisons);
     else
         printListing(out, state, *page);
     // The error that ended the run first, then the findings.
     if (error)
         err << *error << "\n";
-    if (!o.json)
-        printChecks(err, findings, error);
+    if (!o.json) {
+        printChecks(err, findings, error, info.reviews, page->id);
+        printComparisons(err, comparisons);
+    }
     if (error)
         return 1;
     // Exports of what the run left on the page: its grid as CSV, its report as PDF.
@@ -786,14 +821,15 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     if (o.pdf) {
-        PdfRequest request{page->id,  &state, &run.plot, o.project.value_or(""),
-                           separator, *o.pdf, &info,     &findings};
+        PdfRequest request{page->id,    &state, &run.plot, o.project.value_or(""),
+                           separator,   *o.pdf, &info,     &findings,
+                           &comparisons};
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;
         }
     }
-    return o.strict && serious(findings) ? 3 : 0;
+    return o.strict && strictFails(findings, info.reviews, page->id) ? 3 : 0;
 }
 
 } // namespace brolk::cli

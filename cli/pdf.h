@@ -23,9 +23,10 @@ struct PdfRequest {
     const pages::Plot* plot = nullptr;
     std::string projectFile; // empty when none was opened
     char separator = '.';
-    std::string path;                                      // the PDF file to write
-    const files::ProjectInfo* info = nullptr;              // the title block, if any
-    const std::vector<pages::Finding>* findings = nullptr; // of the design checks, if any
+    std::string path;                                            // the PDF file to write
+    const files::ProjectInfo* info = nullptr;                    // the title block, if any
+    const std::vector<pages::Finding>* findings = nullptr;       // of the design checks, if any
+    const std::vector<pages::Comparison>* comparisons = nullptr; // classical relations, if any
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.
