@@ -991,6 +991,23 @@ std::vector<Comparison> compareRun(PageId page, const State& inputs, const RunRe
     return std::move(c.out);
 }
 
+const char* checkSectionTitle(const std::string& anchor) {
+    static const std::pair<const char*, const char*> kTitles[] = {
+        {kAnchorInputs, "Vstupy"},
+        {kAnchorSigma, "Součinitel zatopení σ"},
+        {kAnchorResults, "Výsledky a hlášení výpočtu"},
+        {kAnchorLimits, "Meze divergentního vývaru"},
+        {kAnchorJump, "Druh skoku"},
+        {kAnchorLip, "Můstek pod hladinou dolní vody"},
+        {kAnchorVelocity, "Rychlost na vtoku do vývaru"},
+        {kAnchorFlare, "Rozevření stěn divergentního vývaru"},
+    };
+    for (const auto& [a, title] : kTitles)
+        if (anchor == a)
+            return title;
+    return nullptr;
+}
+
 std::string reviewKey(const std::string& findingText) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(fnv1a(findingText)));

@@ -42,6 +42,10 @@ struct Finding {
 std::vector<Finding> checkRun(PageId page, const State& inputs, const RunResult& run,
                               char separator);
 
+// The title of the manual's section on the checks of `anchor` ("k-sigma"),
+// nullptr for none.
+const char* checkSectionTitle(const std::string& anchor);
+
 // A classical relation beside the value the page computed: never a finding,
 // whatever the difference.
 struct Comparison {

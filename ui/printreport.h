@@ -35,10 +35,11 @@ struct ReportInput {
     QString projectFile;                 // empty when the inputs were never saved or opened
     QDateTime when;
     char separator = '.';
-    int sketchRow = -1;                   // the row of the section; -1 the default row
-    files::ProjectInfo info;              // the title block
-    bool stale = false;                   // the results no longer match the inputs
-    std::vector<pages::Finding> findings; // of the design checks on the last run
+    int sketchRow = -1;                         // the row of the section; -1 the default row
+    files::ProjectInfo info;                    // the title block
+    bool stale = false;                         // the results no longer match the inputs
+    std::vector<pages::Finding> findings;       // of the design checks on the last run
+    std::vector<pages::Comparison> comparisons; // classical relations beside its values
 };
 
 // Prints the report on a printer or a PDF writer; the number of pages.

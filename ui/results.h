@@ -24,6 +24,7 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class QTableWidget;
+class QPoint;
 class QWidget;
 QT_END_NAMESPACE
 
@@ -60,7 +61,8 @@ class Results : public QObject {
     // The project file last opened or saved (for the report).
     void setProjectFile(const QString& path) { projectFile_ = path; }
     // The title block of the project (for the report).
-    void setProjectInfo(const files::ProjectInfo& info) { info_ = info; }
+    // (Its "posouzeno" marks show in the findings.)
+    void setProjectInfo(const files::ProjectInfo& info);
     // Whether the page's results no longer match its inputs: the chart, the
     // section and the findings carry the mark, and printing or exporting the
     // report asks first.
@@ -69,6 +71,21 @@ class Results : public QObject {
     // "Kontrola (N)" lists them, the fields they concern are outlined. They
     // are the run's own, not stale, whatever the run left.
     void setFindings(pages::PageId page, std::vector<pages::Finding> findings);
+    // The classical relations beside the run's values, under the findings.
+    void setComparisons(pages::PageId page, std::vector<pages::Comparison> comparisons);
+    // How a change of the "posouzeno" marks reaches the project (its title
+    // block holds them).
+    void setReviewsChanged(std::function<void(std::vector<pages::ReviewMark>)> changed) {
+        reviewsChanged_ = std::move(changed);
+    }
+    // How the manual is opened at a section ("Nápověda ke kontrole").
+    void setHelp(std::function<void(const QString&)> help) { help_ = std::move(help); }
+    // Marks the finding "posouzeno" with a comment, or takes its mark away.
+    void review(pages::PageId page, const pages::Finding& finding, const QString& comment);
+    void unreview(pages::PageId page, const pages::Finding& finding);
+    // The manual's section on the finding selected in `focus` (the table of
+    // findings), "" when it is not that table.
+    QString findingAnchor(const QWidget* focus) const;
     // How "Přepočítat" runs a page before its report is printed.
     void setRunPage(std::function<void(pages::PageId)> run) { runPage_ = std::move(run); }
 
@@ -76,6 +93,7 @@ class Results : public QObject {
     BasinSketch* sketch(pages::PageId page) const;
     QTabWidget* tabs(pages::PageId page) const;
     QTableWidget* checks(pages::PageId page) const;
+    QTableWidget* comparisons(pages::PageId page) const;
     const pages::Plot& plot(pages::PageId page) const;
     const std::vector<pages::Finding>& findings(pages::PageId page) const;
     // "Kontrola: 2 varování, 1 poznámka." / "Kontrola: bez nálezů."
@@ -101,6 +119,9 @@ class Results : public QObject {
         ChartView* chart = nullptr;
         BasinSketch* sketch = nullptr;
         QTableWidget* checks = nullptr;
+        QWidget* checksPage = nullptr; // the tab: the findings over the comparisons
+        QTableWidget* comparisons = nullptr;
+        std::vector<pages::Comparison> comparisonList;
         pages::Plot plot;
         std::optional<std::vector<pages::Finding>> findings; // none before a run
         bool zmk = false;
@@ -112,6 +133,8 @@ class Results : public QObject {
     const Panel* built(pages::PageId page) const;
     void show(Panel& panel);
     void showFindings(Panel& panel);
+    void findingsMenu(pages::PageId page, const QPoint& at);
+    void setReviews(std::vector<pages::ReviewMark> reviews);
     void onGridRow(pages::PageId page, int gridRow);
     void print();
     void exportPdfDialog();
@@ -122,6 +145,8 @@ class Results : public QObject {
     QString projectFile_;
     files::ProjectInfo info_;
     std::function<void(pages::PageId)> runPage_;
+    std::function<void(std::vector<pages::ReviewMark>)> reviewsChanged_;
+    std::function<void(const QString&)> help_;
     std::map<pages::PageId, Panel> panels_;
 };
 

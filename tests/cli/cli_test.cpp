@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 #include "files/cp1250.h"
+#include "files/examples.h"
+#include "pages/checks.h"
 #include "pages/controls.h"
 
 #include "tests/foreign_link.h"
@@ -491,4 +493,59 @@ TEST_F(Cli, StrictExitsThreeOnAnErrorOrWarningFinding) {
     const Result help = cli({"--help"});
     EXPECT_NE(help.out.find("--strict"), std::string::npos);
     EXPECT_NE(help.out.find("\"checks\""), std::string::npos);
+}
+
+namespace {
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// Every shipped example is a design inside its methods' ranges: both its
+// pages pass --strict. The JSON names the classical relations apart.
+TEST_F(Cli, EveryExamplePagePassesStrict) {
+    const std::filesystem::path folder = BROLK_EXAMPLES_DIR;
+    for (const brolk::files::ExampleProject& e : brolk::files::kExamples)
+        for (brolk::pages::PageId page : brolk::files::examplePages(e)) {
+            const std::string id = brolk::pages::pageSpec(page).idText;
+            const Result r = cli({"--project", (folder / e.file).string(), "--strict", id});
+            EXPECT_EQ(r.code, 0) << e.file << " " << id << "\n" << r.err;
+        }
+    const Result json =
+        cli({"--project", (folder / "preliv-ov.txt").string(), "--json", "--strict", "ZMK-OV"});
+    EXPECT_EQ(json.code, 0) << json.err;
+    const auto checks = json.out.find(", \"checks\": [");
+    const auto comparisons = json.out.find(", \"comparisons\": [{\"quantity\": \"délka vývaru "
+                                           "L_v = K·(h₂ − h₁)\", \"page\": \"3.3 m\", "
+                                           "\"classical\": \"4.4 m\", \"relation\": \"délka "
+                                           "volného skoku podle Smetany");
+    ASSERT_NE(checks, std::string::npos) << json.out;
+    ASSERT_NE(comparisons, std::string::npos) << json.out;
+    EXPECT_LT(checks, comparisons);
+    EXPECT_NE(json.out.find("\"difference_percent\": \"−25.0 %\", \"row\": 1}"), std::string::npos)
+        << json.out;
+}
+
+// A "varování" the designer marked "posouzeno" in the project no longer
+// fails --strict, and the listing says so with the comment.
+TEST_F(Cli, MarkedWarningPassesStrict) {
+    auto args = vmkWorked();
+    args.insert(args.end(), {"--save", "p.txt"});
+    ASSERT_EQ(cli(args).code, 0);
+    const Result before = cli({"--project", "p.txt", "--strict", "--json", "VMK-OV"});
+    ASSERT_EQ(before.code, 3);
+    // The text of the oscillating jump, as the JSON writes it.
+    const auto at = before.out.find("Řádek 3 (Q = 10.0 m³/s): Froudovo číslo");
+    ASSERT_NE(at, std::string::npos) << before.out;
+    const std::string text = before.out.substr(at, before.out.find('"', at) - at);
+    std::string project = fileText("p.txt");
+    project += "Vlastnosti projektu:\r\nposouzeno=\r\nVMK-OV " + brolk::pages::reviewKey(text) +
+               " vlny tlumi rovnaniny\r\n";
+    std::ofstream("p.txt", std::ios::binary) << project;
+    const Result after = cli({"--project", "p.txt", "--strict", "VMK-OV"});
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_NE(after.err.find("[posouzeno: vlny tlumi rovnaniny]"), std::string::npos) << after.err;
 }
