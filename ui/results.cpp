@@ -535,6 +535,16 @@ const pages::Plot& Results::plot(PageId page) const {
     return it == panels_.end() ? none : it->second.plot;
 }
 
+QTableWidget* Results::comparisons(PageId page) const {
+    const Panel* p = built(page);
+    return p ? p->comparisons : nullptr;
+}
+
+QWidget* Results::checksPage(PageId page) const {
+    const Panel* p = built(page);
+    return p ? p->checksPage : nullptr;
+}
+
 QTableWidget* Results::checks(PageId page) const {
     const Panel* p = built(page);
     return p ? p->checks : nullptr;

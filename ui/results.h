@@ -94,6 +94,8 @@ class Results : public QObject {
     QTabWidget* tabs(pages::PageId page) const;
     QTableWidget* checks(pages::PageId page) const;
     QTableWidget* comparisons(pages::PageId page) const;
+    // The tab "Kontrola": the findings over the comparisons.
+    QWidget* checksPage(pages::PageId page) const;
     const pages::Plot& plot(pages::PageId page) const;
     const std::vector<pages::Finding>& findings(pages::PageId page) const;
     // "Kontrola: 2 varování, 1 poznámka." / "Kontrola: bez nálezů."

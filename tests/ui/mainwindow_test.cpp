@@ -5,6 +5,7 @@
 #include "files/project.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
+#include "pages/limits.h"
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
@@ -1655,6 +1656,79 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // The classical relations stand apart under the findings; a finding
+    // marked "posouzeno" carries the mark and its comment into the project;
+    // F1 on a finding opens the manual at its check; the manual states the
+    // limits the checks use.
+    void comparisonsAndReviewMarks() {
+        Window win;
+        win.showPage(PageId::VmkOv);
+        const std::pair<const char*, const char*> inputs[] = {
+            {"Edit9", "2"},      {"Edit13", "10"},  {"Edit23", "4"},    {"Edit1", "5"},
+            {"Edit15", "0.002"}, {"Edit16", "1.5"}, {"Edit17", "0.03"}, {"Edit18", "0.035"},
+            {"Edit19", "6"},     {"Edit21", "1"},   {"Edit7", "0.95"},  {"Edit58", "6"},
+            {"Edit25", "6"},     {"Edit4", "1"},    {"Edit3", "2"}};
+        for (const auto& [name, text] : inputs)
+            win.edit(name)->setText(text);
+        win.press(PageId::VmkOv);
+        ui::Results* results = win.w.results();
+        QTableWidget* list = results->checks(PageId::VmkOv);
+        QTableWidget* table = results->comparisons(PageId::VmkOv);
+        QVERIFY(list && table);
+        const auto& found = results->findings(PageId::VmkOv);
+        QCOMPARE(found.size(), std::size_t{1}); // the oscillating jump; no comparison
+        QVERIFY(list->item(0, 2)->text().contains(QString::fromUtf8("\nCo udělat: posuňte Fr")));
+        QVERIFY(table->rowCount() >= 2);
+        QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("délka vývaru L_v = K·(h₂ − h₁)"));
+        QCOMPARE(table->item(0, 4)->text(), QString::fromUtf8("−25.0 %"));
+
+        // Marked: the finding says so, the project holds the mark.
+        results->review(PageId::VmkOv, found[0], QString::fromUtf8("vlny tlumí rovnanina"));
+        QCOMPARE(list->item(0, 0)->text(), QString::fromUtf8("varování\n(posouzeno)"));
+        QVERIFY(list->item(0, 2)->text().endsWith(QString::fromUtf8("\nPosouzeno: vlny tlumí "
+                                                                    "rovnanina")));
+        QCOMPARE(win.w.projectInfo().reviews.size(), std::size_t{1});
+        QCOMPARE(win.w.projectInfo().reviews[0].page, std::string("VMK-OV"));
+        // The same finding after another run keeps it; another text drops it.
+        win.press(PageId::VmkOv);
+        QCOMPARE(win.w.projectInfo().reviews.size(), std::size_t{1});
+        win.edit("Edit3")->setText("2.1");
+        win.press(PageId::VmkOv);
+        QVERIFY(win.w.projectInfo().reviews.empty());
+
+        // F1 on a finding: the manual at its check.
+        win.tabs(); // the page is shown
+        QTabWidget* tabs = results->tabs(PageId::VmkOv);
+        tabs->setCurrentWidget(results->checksPage(PageId::VmkOv));
+        QApplication::processEvents();
+        list->setFocus();
+        list->setCurrentCell(0, 2);
+        QTest::keyClick(list, Qt::Key_F1);
+        ui::HelpWindow* help = win.w.helpWindow();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->browser()->source().fragment(), QString("k-skok"));
+
+        // The manual names the limits of the checks as they are.
+        const QString manual = help->browser()->toPlainText();
+        for (const QString& limit :
+             {QString::fromUtf8("Fr1 = 35"), QString::fromUtf8("b1/h1 < 4"),
+              QString::fromUtf8("pod 1,7"), QString::fromUtf8("2,5–4,5"),
+              QString::fromUtf8("nad 9"), QString::fromUtf8("18 m/s (60 ft/s"),
+              QString::fromUtf8("1,05 až 1,20"), QString::fromUtf8("6,1·h2 pro 4,5 ≤ Fr ≤ 13"),
+              QString::fromUtf8("1 : 3·Fr")})
+            QVERIFY2(manual.contains(limit), qPrintable(limit));
+        auto czech = [](double v) { return QString::number(v).replace('.', ','); };
+        QVERIFY(manual.contains(czech(pages::limits::kUndular)));
+        auto czech2 = [](double v) { return QString::number(v, 'f', 2).replace('.', ','); };
+        QVERIFY(manual.contains(czech2(pages::limits::kSigmaMargin) + " až " +
+                                czech2(pages::limits::kSigmaUsual)));
+        QVERIFY(manual.contains(czech(pages::limits::kBaffleVelocity) + " m/s (" +
+                                czech(pages::limits::kBaffleVelocityFtS) + " ft/s"));
+        QVERIFY(manual.contains(czech(pages::limits::kUsbrLength) + "·h2 pro " +
+                                czech(pages::limits::kUsbrLengthFrom) + " ≤ Fr ≤ " +
+                                czech(pages::limits::kUsbrLengthTo)));
+    }
+
     // A million rows: leaving the row-count field and later focus changes
     // stay fast, and memory grows with the filled cells, not the rows.
     void millionRows() {
@@ -1719,13 +1793,15 @@ class MainWindowTest : public QObject {
         ui::Results* results = win.w.results();
         QTabWidget* tabs = results->tabs(PageId::VmkDv);
         QTableWidget* list = results->checks(PageId::VmkDv);
-        QVERIFY(tabs && list);
-        QCOMPARE(tabs->tabText(tabs->indexOf(list)), QString("Kontrola"));
+        QWidget* checksTab = results->checksPage(PageId::VmkDv);
+        QVERIFY(tabs && list && checksTab);
+        QCOMPARE(tabs->tabText(tabs->indexOf(checksTab)), QString("Kontrola"));
         win.press(PageId::VmkDv);
 
         const auto& found = results->findings(PageId::VmkDv);
         QVERIFY(found.size() >= 3);
-        QCOMPARE(tabs->tabText(tabs->indexOf(list)), QString("Kontrola (%1)").arg(found.size()));
+        QCOMPARE(tabs->tabText(tabs->indexOf(checksTab)),
+                 QString("Kontrola (%1)").arg(found.size()));
         QCOMPARE(list->rowCount(), static_cast<int>(found.size()));
         QCOMPARE(list->item(0, 0)->text(), QString::fromUtf8("varování"));
         QCOMPARE(list->item(0, 1)->text(), QString::fromUtf8("σ"));
@@ -1748,7 +1824,7 @@ class MainWindowTest : public QObject {
         QVERIFY(win.edit("Edit148")->styleSheet().contains("1px solid #a0a0a0")); // no finding
 
         // A double click on a finding of a field focuses it.
-        tabs->setCurrentWidget(list);
+        tabs->setCurrentWidget(checksTab);
         QApplication::processEvents();
         doubleClick(list, 0);
         QCOMPARE(QApplication::focusWidget(), win.edit("Edit151"));
@@ -1758,7 +1834,7 @@ class MainWindowTest : public QObject {
             if (found[i].field.empty() && found[i].row > 0)
                 rowFinding = static_cast<int>(i);
         QVERIFY(rowFinding >= 0);
-        tabs->setCurrentWidget(list);
+        tabs->setCurrentWidget(checksTab);
         QApplication::processEvents();
         doubleClick(list, rowFinding);
         ui::GridView* grid = win.grid("StringGrid4");
@@ -1781,7 +1857,7 @@ class MainWindowTest : public QObject {
         Seen question;
         answerNextBox(question, "discard");
         win.w.findChild<QAction*>("Nova1")->trigger();
-        QCOMPARE(tabs->tabText(tabs->indexOf(list)), QString("Kontrola"));
+        QCOMPARE(tabs->tabText(tabs->indexOf(checksTab)), QString("Kontrola"));
         QCOMPARE(list->rowCount(), 0);
         QVERIFY(results->findings(PageId::VmkDv).empty());
         QVERIFY(!win.edit("Edit76")->styleSheet().contains("#d01010"));
