@@ -567,7 +567,7 @@ struct Checker : Context {
                     "dolní voda je nad korunou přelivu (hd > s = " + typed(crest) +
                         " m): přeliv je zatopen, vztahy pro skok pod přelivem neplatí" +
                         (computed() ? " a skok se nepočítá." : "."),
-                    f.s,
+                    "",
                     "zvyšte korunu přelivu nad dolní vodu, nebo posuďte zatopený přeliv jinou "
                     "metodou.");
 
@@ -751,8 +751,10 @@ struct Checker : Context {
     void submergedLip() {
         if (!chute())
             return;
+        // Without a můstek (p = 0) the page uses no jet; a negative p is
+        // an error of its own.
         const auto lip = value(f.p);
-        if (!lip)
+        if (!lip || !(*lip > 0))
             return;
         family("zvyšte můstek nad hladinu dolní vody, nebo posuďte vzdutý výtok ze skluzu jinou "
                "metodou.",
@@ -784,7 +786,7 @@ struct Checker : Context {
                     " m/s (" + typed(L::kBaffleVelocityFtS) +
                     " ft/s, mez vývaru s tlumicími zuby podle USBR EM 25): na zubech a prazích "
                     "hrozí kavitace.",
-                computed() ? f.h1 : std::string());
+                "");
     }
 
     // Divergent walls that flare faster than the jet spreads: the flow leaves

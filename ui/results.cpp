@@ -229,7 +229,7 @@ void Results::setFindings(PageId page, std::vector<pages::Finding> findings) {
     // A mark belongs to the text of its finding: a finding that changed (or
     // went) loses it.
     std::vector<pages::ReviewMark> kept;
-    const std::string id = pages::pageEntry(page).idText;
+    const std::string id = pages::pageSpec(page).idText;
     for (const pages::ReviewMark& m : info_.reviews) {
         const bool found =
             std::any_of(p.findings->begin(), p.findings->end(),
@@ -266,7 +266,7 @@ void Results::setReviews(std::vector<pages::ReviewMark> reviews) {
 
 void Results::review(PageId page, const pages::Finding& finding, const QString& comment) {
     std::vector<pages::ReviewMark> marks = info_.reviews;
-    const std::string id = pages::pageEntry(page).idText;
+    const std::string id = pages::pageSpec(page).idText;
     const std::string key = pages::reviewKey(finding.text);
     std::erase_if(marks, [&](const pages::ReviewMark& m) { return m.page == id && m.key == key; });
     marks.push_back({id, key, files::infoText(comment.simplified().toStdString())});
@@ -275,7 +275,7 @@ void Results::review(PageId page, const pages::Finding& finding, const QString& 
 
 void Results::unreview(PageId page, const pages::Finding& finding) {
     std::vector<pages::ReviewMark> marks = info_.reviews;
-    const std::string id = pages::pageEntry(page).idText;
+    const std::string id = pages::pageSpec(page).idText;
     const std::string key = pages::reviewKey(finding.text);
     std::erase_if(marks, [&](const pages::ReviewMark& m) { return m.page == id && m.key == key; });
     setReviews(std::move(marks));

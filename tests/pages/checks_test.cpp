@@ -67,54 +67,47 @@ constexpr Severity kNote = Severity::Note;
 
 TEST(Checks, WorkedExamplesOfEveryPage) {
     const std::string oscillating = "kmitavý skok (2.5 ≤ Fr < 4.5), vlny odcházejí z vývaru";
+    const std::string strong = "silný skok (Fr > 9), rozbouřená hladina a velké namáhání dna.";
     const std::string abandoned = "hledání hloubky vývaru nedošlo k výsledku";
-    const std::string smetana = "Délka skoku podle Smetany L = 6·(h₂ − h₁)";
-    const std::string belanger = "Vzájemná hloubka obdélníkového skoku (Bélanger)";
-    const std::string ballistic = "Balistický dolet osy paprsku z můstku na hladinu dolní vody";
-    const std::string divergentValid = ", pro které platí vztahy divergentního vývaru.";
+    const std::string fr = "Froudovo číslo na vtoku do vývaru Fr (q₁/√(g·h₁³), při d = 0) = ";
+    const std::string narrow = " není menší než 4: vztahy divergentního vývaru byly odvozeny pro "
+                               "úzký vtok (b₁/h₁ < 4).";
+    const std::string over = " překračuje 35, do kterého platí vztahy divergentního vývaru.";
+    const std::string flare = "je větší než 1/(3·Fr) = ";
+    // The comparisons with classical relations are no findings.
     const std::map<PageId, std::vector<Expected>> cases = {
         {PageId::VmkOv,
          {{kWarning, "Edit11", 3,
-           "Fr = √(q₁²/(g·h₁³)) = 4.32 (h₁ = 0.25 m při d = 0, Q = 10.0 m³/s): " + oscillating +
-               " do koryta; obyčejný vývar je pro něj špatná volba."},
-          {kNote, "Edit28", 3, smetana + ": 7.3 m; délka vývaru L_v je 5.5 m, liší se o 25.0 %."}}},
+           "Řádek 3 (Q = 10.0 m³/s): " + fr + "4.32: " + oscillating +
+               " do koryta; obyčejný vývar je pro něj špatná volba."}}},
         {PageId::VmkDv,
          {{kWarning, "", 1, "Řádek 1 (Q = 2.0 m³/s): " + abandoned},
-          {kWarning, "Edit107", 2, "b₁/h₁ = 39.51 není menší než 4" + divergentValid},
-          {kNote, "Edit53", 2, belanger + " h₂ = h₁/2·(√(1 + 8·Fr²) − 1): 1.09 m; h₂ "},
-          {kNote, "Edit59", 2, smetana + ": 7.4 m; délka vývaru L_v je 5.4 m"}}},
+          {kWarning, "Edit107", 2, "b₁/h₁ = 39.51" + narrow},
+          {kWarning, "Edit52", 3, "Řádek 3 (Q = 10.0 m³/s): " + fr + "4.32: " + oscillating},
+          {kWarning, "Edit60", 1,
+           "Řádky 1 (Q = 2.0 m³/s), 2 (Q = 6.0 m³/s), 3 (Q = 10.0 m³/s): tan ε = 0.100 " + flare +
+               "0.038 až 0.077"}}},
         {PageId::VmkSmOv,
-         {{kNote, "Edit118", 3,
-           smetana + ": 10.8 m; délka skoku ve vývaru bez paprsku je 8.1 m, liší se o 25.0 %."},
-          {kNote, "", 3, ": 5.4 m; délka paprsku L_p je 8.0 m, liší se o 47.0 %."}}},
+         {{kNote, "Edit111", 1, "Řádek 1 (Q = 2.0 m³/s): " + fr + "11.53: " + strong}}},
         {PageId::VmkSmDv,
          {{kWarning, "", 1, "Řádek 1 (Q = 2.0 m³/s): " + abandoned},
-          {kWarning, "Edit145", 2, "Fr₁ = 78.43 je větší než 35" + divergentValid},
-          {kWarning, "Edit146", 2, "b₁/h₁ = 52.84 není menší než 4"},
-          {kNote, "Edit143", 2, belanger},
-          {kNote, "Edit150", 2, smetana + ": 10.4 m; délka skoku ve vývaru bez paprsku je 6.2 m"},
-          {kNote, "Edit181", 2, ballistic}}},
+          {kWarning, "Edit145", 2, "Fr₁ (α·q₁²/(g·h₁³)) = 78.43" + over},
+          {kWarning, "Edit146", 2, "b₁/h₁ = 52.84" + narrow},
+          {kNote, "Edit142", 1, "= 11.89: " + strong},
+          {kWarning, "Edit136", 1, flare + "0.028 až 0.042"}}},
         {PageId::ZmkOv,
          {{kWarning, "", 1,
-           "Řádky 1 (Q = 10.0 m³/s), 2 (Q = 10.0 m³/s): Froudovo číslo na vtoku do vývaru Fr = "
-           "√(q₁²/(g·h₁³)) = 4.18: " +
-               oscillating},
-          {kNote, "", 1,
-           smetana + " se liší od hodnoty stránky (délka vývaru L_v) o 17 % až 25 %."}}},
+           "Řádky 1 (Q = 10.0 m³/s), 2 (Q = 10.0 m³/s): " + fr + "4.18: " + oscillating}}},
         {PageId::ZmkDv,
-         {{kWarning, "", 1, "b₁/h₁ = 17.50 není menší než 4" + divergentValid},
-          {kWarning, "", 1, "= 4.18: " + oscillating + " do koryta."}}},
-        {PageId::ZmkSmOv,
-         {{kNote, "", 1, "(délka skoku ve vývaru bez paprsku) o 25 %."},
-          {kNote, "", 1, ballistic}}},
+         {{kWarning, "", 1, "b₁/h₁ = 17.50" + narrow},
+          {kWarning, "", 1, "= 4.18: " + oscillating + " do koryta."},
+          {kWarning, "Edit159", 1, flare + "0.080 (Fr"}}},
+        {PageId::ZmkSmOv, {}},
         {PageId::ZmkSmDv,
-         {{kWarning, "", 1, "Řádek 1 (Q = 10.0 m³/s): Fr₁ = 100.69 je větší než 35"},
+         {{kWarning, "", 1, "Řádek 1 (Q = 10.0 m³/s): Fr₁ (α·q₁²/(g·h₁³)) = 100.69" + over},
           {kWarning, "", 1, "b₁/h₁ = 57.99"},
-          {kNote, "", 1, "= 9.79: silný skok (Fr > 9), zvažte tlumicí zuby nebo koncový práh."},
-          {kNote, "", 1, belanger},
-          {kNote, "", 1, smetana},
-          {kNote, "", 1,
-           "Z = p + h/2 − hd se liší od hodnoty stránky (délka paprsku L_p) o 78 %."}}},
+          {kNote, "", 1, "= 9.79: " + strong},
+          {kWarning, "Edit178", 1, flare + "0.034"}}},
     };
     for (const PageId page : kAllPages)
         expectFindings(checked(page, workedState(page)), cases.at(page), pageEntry(page).idText);
@@ -128,10 +121,10 @@ TEST(Checks, WorkedExamplesOfEveryPage) {
             return s;
         }(),
         ',');
-    ASSERT_EQ(comma.size(), 2u);
-    EXPECT_NE(comma[0].text.find("= 4,32 (h₁ = 0,25 m při d = 0, Q = 10,0 m³/s)"),
+    ASSERT_EQ(comma.size(), 1u);
+    EXPECT_NE(comma[0].text.find("Řádek 3 (Q = 10,0 m³/s): Froudovo"), std::string::npos);
+    EXPECT_NE(comma[0].text.find("při d = 0) = 4,32: kmitavý skok (2,5 ≤ Fr < 4,5)"),
               std::string::npos);
-    EXPECT_NE(comma[0].text.find("(2,5 ≤ Fr < 4,5)"), std::string::npos);
 }
 
 // Each input check at its limit: just inside no finding on the field, just
@@ -146,10 +139,12 @@ TEST(Checks, InputsAtTheirLimits) {
     const Case cases[] = {
         // φ in (0, 1]
         {PageId::VmkOv, {{"Edit7", "1"}}, "Edit7", std::nullopt},
-        {PageId::VmkOv, {{"Edit7", "1.0001"}}, "Edit7", kWarning},
-        {PageId::ZmkOv, {{"Edit31", "0"}}, "Edit31", kWarning},
-        // σ: below 1 the jump is not submerged, above 1.5 unusual
-        {PageId::VmkOv, {{"Edit138", "1"}}, "Edit138", std::nullopt},
+        {PageId::VmkOv, {{"Edit7", "1.0001"}}, "Edit7", kError},
+        {PageId::ZmkOv, {{"Edit31", "0"}}, "Edit31", kError},
+        // σ: below 1 the jump need not be submerged, below 1.05 short of the
+        // usual margin, above 1.5 unusual
+        {PageId::VmkOv, {{"Edit138", "1.05"}}, "Edit138", std::nullopt},
+        {PageId::VmkOv, {{"Edit138", "1"}}, "Edit138", kNote},
         {PageId::VmkOv, {{"Edit138", "0.99"}}, "Edit138", kWarning},
         {PageId::ZmkSmDv, {{"Edit172", "0.99"}}, "Edit172", kWarning},
         {PageId::VmkOv, {{"Edit138", "1.5"}}, "Edit138", std::nullopt},
@@ -157,10 +152,11 @@ TEST(Checks, InputsAtTheirLimits) {
         // α in [1, 2], β in [1, 1.5] where a formula uses β
         {PageId::VmkOv, {{"Edit2", "2"}}, "Edit2", std::nullopt},
         {PageId::VmkOv, {{"Edit2", "2.01"}}, "Edit2", kWarning},
-        {PageId::ZmkSmOv, {{"Edit168", "0.99"}}, "Edit168", kWarning},
+        {PageId::ZmkSmOv, {{"Edit168", "0.99"}}, "Edit168", kError},
         {PageId::VmkOv, {{"Edit6", "1.5"}}, "Edit6", std::nullopt},
         {PageId::VmkOv, {{"Edit6", "1.51"}}, "Edit6", kWarning},
         {PageId::VmkDv, {{"Edit47", "0.5"}}, "Edit47", std::nullopt},
+        {PageId::VmkOv, {{"Edit6", "0.99"}}, "Edit6", kError},
         // widths, heights, slopes, contractions
         {PageId::VmkOv, {{"Edit58", "0"}}, "Edit58", kError},
         {PageId::ZmkOv, {{"Edit26", "-5"}}, "Edit26", kError},
@@ -221,7 +217,7 @@ TEST(Checks, InputsAtTheirLimits) {
     p.fields["Edit7"] = "0.95";
     p.fields["Edit23"] = "0";
     EXPECT_EQ(on(checked(PageId::VmkOv, p), "Edit23")[0].text,
-              "Stránka výpočet odmítla: Krok průtoků Qp musí být kladný.");
+              "Výpočet zadání odmítl: Krok průtoků Qp musí být kladný.");
 }
 
 TEST(Checks, TableRowsThatCannotBeComputed) {
@@ -343,10 +339,12 @@ TEST(Checks, MethodLimitsAtTheirBoundaries) {
     zmk.plot.rows[1].Fr1 = 40.0;
     const auto rows = checkRun(PageId::ZmkDv, s, zmk, '.');
     ASSERT_GE(rows.size(), 2u) << listed(rows);
-    EXPECT_EQ(rows[0].text, "Řádky 1 (Q = 18.8 m³/s), 2 (Q = 18.8 m³/s): Fr₁ = 35.01 až 40.00 je "
-                            "větší než 35, pro které platí vztahy divergentního vývaru.");
+    EXPECT_EQ(rows[0].text, "Řádky 1 (Q = 18.8 m³/s), 2 (Q = 18.8 m³/s): Fr₁ (α·q₁²/(g·h₁³)) = "
+                            "35.01 až 40.00 překračuje 35, do kterého platí vztahy divergentního "
+                            "vývaru.");
     EXPECT_EQ(rows[1].text, "Řádky 1 (Q = 18.8 m³/s), 2 (Q = 18.8 m³/s): b₁/h₁ = 4.00 není menší "
-                            "než 4, pro které platí vztahy divergentního vývaru.");
+                            "než 4: vztahy divergentního vývaru byly odvozeny pro úzký vtok (b₁/h₁ "
+                            "< 4).");
 
     // The jump by Fr: undular below 1.7, oscillating from 2.5 below 4.5,
     // strong above 9; weak and steady jumps need no word.
@@ -659,7 +657,7 @@ TEST(Checks, ComparisonsWithClassicalRelations) {
     EXPECT_EQ(b[0].quantity, "h₂ divergentního vývaru (při d = 0)");
     EXPECT_EQ(b[0].page, "1.60 m");
     EXPECT_EQ(b[0].classical, "1.37 m");
-    EXPECT_EQ(b[0].difference, "+17.0 %");
+    EXPECT_EQ(b[0].difference, "+17.1 %");
     EXPECT_EQ(b[0].row, 1);
     EXPECT_EQ(containing(checkRun(PageId::ZmkDv, initialState(), dv, '.'), "Bélanger"), 0u);
 
