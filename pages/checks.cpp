@@ -298,13 +298,14 @@ struct Checker : Context {
         if (!sigma)
             return;
         family("", kAnchorSigma);
-        const std::string margin = typed(L::kSigmaMargin) + " až " + typed(L::kSigmaUsual);
+        const std::string margin =
+            core::fmt2(L::kSigmaMargin, sep) + " až " + core::fmt2(L::kSigmaUsual, sep);
         if (*sigma < L::kSigmaLeast)
             add(Severity::Warning, f.sigma, -1,
                 "σ = " + typed(*sigma) + " je menší než " + typed(L::kSigmaLeast) +
                     ": skok při návrhové hloubce vývaru nemusí být vzdutý.",
-                "zvětšete σ alespoň na " + typed(L::kSigmaMargin) + " (obvyklá rezerva " + margin +
-                    ").");
+                "zvětšete σ alespoň na " + core::fmt2(L::kSigmaMargin, sep) + " (obvyklá rezerva " +
+                    margin + ").");
         else if (*sigma < L::kSigmaMargin)
             add(Severity::Note, f.sigma, -1,
                 "σ = " + typed(*sigma) + " leží pod obvyklou rezervou " + margin + ".",

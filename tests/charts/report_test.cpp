@@ -282,10 +282,11 @@ class ReportTest : public QObject {
             QString::fromUtf8("varování řádek 3, d Hloubka vývaru d = 0,35 m.")));
         QVERIFY(withFindings.contains(QString::fromUtf8("chyba Výsledek nelze použít.")));
         QVERIFY(!withFindings.contains(QString::fromUtf8("Bez nálezů.")));
-        QVERIFY2(withFindings.contains(QString::fromUtf8(
-                     "varování, posouzeno řádek 2 Kmitavý skok. Co udělat: posuňte Fr. "
-                     "Posouzeno: rovnanina. (Příručka, kap. 6: „Druh skoku“.)")),
-                 qPrintable(withFindings));
+        // (The cells are read line by line: the two columns interleave.)
+        for (const char* part : {"Kmitavý skok.", "Co udělat: posuňte Fr.", "Posouzeno: rovnanina.",
+                                 "(Příručka, kap. 6: „Druh skoku“.)"})
+            QVERIFY2(withFindings.contains(QString::fromUtf8(part)), part);
+        QVERIFY(withFindings.contains(QString::fromUtf8("posouzeno")));
         QVERIFY(withFindings.contains(QString::fromUtf8("Srovnání s klasickými vztahy")));
         QVERIFY(withFindings.contains(QString::fromUtf8("7,4 m 8,9 m −16,7 %")));
     }
@@ -359,8 +360,11 @@ class ReportTest : public QObject {
         // The error output holds the findings of the checks and nothing else.
         const QList<QByteArray> errLines = p.readAllStandardError().split('\n');
         QVERIFY(errLines.front().startsWith(QString::fromUtf8("Kontrola návrhu (").toUtf8()));
+        // … then the comparisons with classical relations.
         for (const QByteArray& line : errLines.mid(1))
-            QVERIFY2(line.isEmpty() || line.startsWith("  "), line.constData());
+            QVERIFY2(line.isEmpty() || line.startsWith("  ") ||
+                         line == QString::fromUtf8("Srovnání s klasickými vztahy:").toUtf8(),
+                     line.constData());
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();

@@ -186,11 +186,12 @@ TEST(Checks, InputsAtTheirLimits) {
     for (const Case& c : cases) {
         State s = workedState(c.page);
         setFields(s, c.set);
-        // Not counting the fault that a zero width ends the run with.
+        // Not counting the fault that a zero width ends the run with, nor the
+        // flare of the walls that ε also decides (HazardsAtTheirLimits).
         const RunResult r = runPage(c.page, s, '.');
         std::vector<Finding> found;
         for (const Finding& f : on(checkRun(c.page, s, r, '.'), c.field))
-            if (!(r.error && f.text == *r.error))
+            if (!(r.error && f.text == *r.error) && f.text.find("1/(3·Fr)") == std::string::npos)
                 found.push_back(f);
         const std::string what =
             std::string(pageEntry(c.page).idText) + " " + c.field + "=" + c.set.begin()->second;

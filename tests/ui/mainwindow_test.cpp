@@ -1806,8 +1806,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(list->item(0, 0)->text(), QString::fromUtf8("varování"));
         QCOMPARE(list->item(0, 1)->text(), QString::fromUtf8("σ"));
         QVERIFY2(win.w.statusBar()->currentMessage().endsWith(
-                     QString::fromUtf8(". VMK-DV – Kontrola návrhu: %1 varování, 2 poznámky.")
-                         .arg(found.size() - 2)),
+                     QString::fromUtf8(". VMK-DV – Kontrola návrhu: %1 varování, 1 poznámka.")
+                         .arg(found.size() - 1)),
                  qPrintable(win.w.statusBar()->currentMessage()));
         // σ below 1 (an input) and Fr₁ above 35 (an output) are outlined in
         // amber, their findings in the tooltip.
@@ -1816,8 +1816,8 @@ class MainWindowTest : public QObject {
             QVERIFY2(e->styleSheet().contains("2px solid #e0a000"), name);
             QVERIFY2(e->toolTip().contains(QString::fromUtf8("varování: ")), name);
         }
-        QVERIFY(win.edit("Edit104")->toolTip().contains(QString::fromUtf8("Fr₁ = 39.14 je větší "
-                                                                          "než 35")));
+        QVERIFY(win.edit("Edit104")->toolTip().contains(
+            QString::fromUtf8("Fr₁ (α·q₁²/(g·h₁³)) = 39.14 překračuje 35")));
         QApplication::processEvents();
         const QImage shot = win.edit("Edit104")->grab().toImage();
         QCOMPARE(shot.pixelColor(0, shot.height() / 2), QColor(0xe0, 0xa0, 0x00));
