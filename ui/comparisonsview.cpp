@@ -7,12 +7,30 @@
 
 namespace brolk::ui {
 
+namespace {
+
+// Its texts wrapped to the width the table has.
+class ComparisonsTable : public QTableWidget {
+  public:
+    ComparisonsTable() : QTableWidget(0, 5) {}
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QTableWidget::resizeEvent(e);
+        resizeRowsToContents();
+    }
+};
+
+} // namespace
+
 QTableWidget* makeComparisonsTable(const QString& objectName) {
-    auto* t = new QTableWidget(0, 6);
+    // The panel is narrow: the relation and its source stand under the
+    // quantity, in the column that takes the room left.
+    auto* t = new ComparisonsTable;
     t->setObjectName(objectName);
-    t->setHorizontalHeaderLabels({QStringLiteral("Řádek"), QStringLiteral("Veličina"),
-                                  QStringLiteral("Výpočet"), QStringLiteral("Klasicky"),
-                                  QStringLiteral("Rozdíl"), QStringLiteral("Vztah a zdroj")});
+    t->setHorizontalHeaderLabels({QStringLiteral("Řádek"), QStringLiteral("Výpočet"),
+                                  QStringLiteral("Klasicky"), QStringLiteral("Rozdíl"),
+                                  QStringLiteral("Veličina; vztah a zdroj")});
     t->verticalHeader()->hide();
     t->setShowGrid(false);
     t->setWordWrap(true);
@@ -22,8 +40,9 @@ QTableWidget* makeComparisonsTable(const QString& objectName) {
     t->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     t->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     t->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {48, 170, 64, 64, 64};
-    for (int c = 0; c < 5; ++c)
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int widths[] = {44, 64, 64, 64};
+    for (int c = 0; c < 4; ++c)
         t->setColumnWidth(c, widths[c]);
     return t;
 }
@@ -35,16 +54,13 @@ void showComparisons(QTableWidget* table, const std::vector<pages::Comparison>& 
     const QColor grey(0x9a, 0x9a, 0x9a);
     for (std::size_t i = 0; i < comparisons.size(); ++i) {
         const pages::Comparison& c = comparisons[i];
-        const QString texts[] = {c.row >= 0 ? QString::number(c.row) : QString(),
-                                 qs(c.quantity),
-                                 qs(c.page),
-                                 qs(c.classical),
-                                 qs(c.difference),
-                                 qs(c.relation)};
-        for (int col = 0; col < 6; ++col) {
+        const QString texts[] = {c.row >= 0 ? QString::number(c.row) : QString(), qs(c.page),
+                                 qs(c.classical), qs(c.difference),
+                                 qs(c.quantity) + QStringLiteral("\n") + qs(c.relation)};
+        for (int col = 0; col < 5; ++col) {
             auto* item = new QTableWidgetItem(texts[col]);
-            item->setTextAlignment((col >= 2 && col <= 4 ? Qt::AlignRight : Qt::AlignLeft) |
-                                   Qt::AlignVCenter);
+            item->setTextAlignment((col >= 1 && col <= 3 ? Qt::AlignRight : Qt::AlignLeft) |
+                                   Qt::AlignTop);
             if (stale)
                 item->setForeground(grey);
             item->setToolTip(texts[col]);

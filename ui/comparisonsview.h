@@ -16,8 +16,9 @@ QT_END_NAMESPACE
 
 namespace brolk::ui {
 
-// The table "Srovnání s klasickými vztahy": row, quantity, the computed and
-// the classical value, the difference, the relation and its source.
+// The table "Srovnání s klasickými vztahy": row, the computed and the
+// classical value, the difference, the quantity with the relation and its
+// source.
 QTableWidget* makeComparisonsTable(const QString& objectName);
 void showComparisons(QTableWidget* table, const std::vector<pages::Comparison>& comparisons,
                      bool stale);

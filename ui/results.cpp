@@ -108,7 +108,7 @@ void Results::setUp(PageView* page) {
     panel.checks->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     panel.checks->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     panel.checks->horizontalHeader()->setStretchLastSection(true);
-    panel.checks->setColumnWidth(0, 96);
+    panel.checks->setColumnWidth(0, 104);
     panel.checks->setColumnWidth(1, 64);
     // Under the findings, apart from them: the classical relations.
     panel.comparisons = makeComparisonsTable(gridName + "Comparisons");
@@ -122,7 +122,8 @@ void Results::setUp(PageView* page) {
         auto* lowerLayout = new QVBoxLayout(lower);
         lowerLayout->setContentsMargins(0, 4, 0, 0);
         auto* caption = new QLabel(QStringLiteral("<b>Srovnání s klasickými vztahy</b> "
-                                                  "(pro informaci; nejsou to nálezy kontroly)"));
+                                                  "(pro informaci, nejsou to nálezy)"));
+        caption->setWordWrap(true);
         lowerLayout->addWidget(caption);
         lowerLayout->addWidget(panel.comparisons);
         split->addWidget(lower);

@@ -1679,8 +1679,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(found.size(), std::size_t{1}); // the oscillating jump; no comparison
         QVERIFY(list->item(0, 2)->text().contains(QString::fromUtf8("\nCo udělat: posuňte Fr")));
         QVERIFY(table->rowCount() >= 2);
-        QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("délka vývaru L_v = K·(h₂ − h₁)"));
-        QCOMPARE(table->item(0, 4)->text(), QString::fromUtf8("−25.0 %"));
+        QVERIFY(table->item(0, 4)->text().startsWith(QString::fromUtf8(
+            "délka vývaru L_v = K·(h₂ − h₁)\ndélka volného skoku podle Smetany")));
+        QCOMPARE(table->item(0, 3)->text(), QString::fromUtf8("−25.0 %"));
 
         // Marked: the finding says so, the project holds the mark.
         results->review(PageId::VmkOv, found[0], QString::fromUtf8("vlny tlumí rovnanina"));
