@@ -10,7 +10,9 @@
 // --rows N gives the tables of the ZMK pages N rows (with --example, rows of
 // increasing discharge) and draws them scrolled to five sixths of their
 // length. --help draws, after each page, the manual opened at the page's
-// section (N-TabSheetK-napoveda.png), and once opened by F1 in σ.
+// section (N-TabSheetK-napoveda.png), and once opened by F1 in σ. --posouzeno
+// marks the first "varování" of each page as reviewed before the findings are
+// drawn.
 //
 //     brolk-render --first-paint
 //
@@ -21,6 +23,7 @@
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
+#include "ui/results.h"
 
 #include <QApplication>
 #include <QDir>
@@ -175,6 +178,7 @@ int main(int argc, char* argv[]) {
     }
     bool example = false;
     bool help = false;
+    bool review = false; // --posouzeno: the first "varování" of each page marked reviewed
     int rows = 0;
     QSize size(1072, 676);
     bool usage = argc < 2;
@@ -184,6 +188,8 @@ int main(int argc, char* argv[]) {
             example = true;
         } else if (arg == "--help") {
             help = true;
+        } else if (arg == "--posouzeno") {
+            review = true;
         } else if (arg == "--rows" && i + 1 < argc) {
             rows = QString(argv[++i]).toInt();
             usage = rows <= 0;
@@ -197,7 +203,8 @@ int main(int argc, char* argv[]) {
     }
     if (usage) {
         std::fprintf(stderr,
-                     "usage: brolk-render FOLDER [--example] [--size WxH] [--rows N] [--help]\n");
+                     "usage: brolk-render FOLDER [--example] [--size WxH] [--rows N] [--help] "
+                     "[--posouzeno]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -247,6 +254,17 @@ int main(int argc, char* argv[]) {
                 results = t;
         if (!results)
             continue;
+        if (review) {
+            const brolk::pages::PageId id =
+                brolk::pages::pageSpecs()[static_cast<std::size_t>(i)].id;
+            for (const brolk::pages::Finding& f : window.results()->findings(id))
+                if (f.severity == brolk::pages::Severity::Warning) {
+                    window.results()->review(id, f,
+                                             QString::fromUtf8("posouzeno projektantem: vlny "
+                                                               "tlumí rovnanina za vývarem"));
+                    break;
+                }
+        }
         for (int k = 1; k < results->count(); ++k) {
             results->setCurrentIndex(k);
             QApplication::processEvents();

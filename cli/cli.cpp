@@ -79,6 +79,9 @@ std::string helpText() {
          "                    {\"severity\", \"field\", \"row\", \"text\"}\n"
          "                    klíč \"fingerprint\" nese otisk zadání (12 číslic SHA-256\n"
          "                    souboru, který by zapsalo „Uložit“)\n"
+         "                    klíč \"comparisons\" srovnání s klasickými vztahy:\n"
+         "                    {\"quantity\", \"page\", \"classical\", \"relation\",\n"
+         "                    \"difference_percent\", \"row\"}\n"
          "  --report-dir SLOŽKA\n"
          "                    složka pro soubory výsledků k_VMK_….txt (jinak aktuální)\n"
          "  --csv SOUBOR      po výpočtu uloží tabulku výsledků jako CSV (UTF-8)\n"
@@ -106,7 +109,8 @@ std::string helpText() {
          "  --decimal ,|.     desetinná značka čísel v --csv, --pdf a --section (jinak podle\n"
          "                    místního nastavení)\n"
          "  --strict          návratový kód 3, když kontrola návrhu najde chybu nebo\n"
-         "                    varování nebo když stránka zadání odmítla svou zprávou\n"
+         "                    varování nebo když stránka zadání odmítla svou zprávou;\n"
+         "                    varování označené v projektu jako posouzené se nepočítá\n"
          "  --fields STRÁNKA  vypíše prvky stránky: pole (název, symbol, význam, jednotka,\n"
          "                    výchozí text, povinné či ne), skupiny voleb a tabulky;\n"
          "                    s --json jako JSON\n"
@@ -644,11 +648,26 @@ std::string jsonChecks(const std::vector<Finding>& findings) {
     return o + "]";
 }
 
+// The classical relations beside the run's values as a JSON list.
+std::string jsonComparisons(const std::vector<Comparison>& comparisons) {
+    std::string o = "[";
+    for (std::size_t i = 0; i < comparisons.size(); ++i) {
+        const Comparison& c = comparisons[i];
+        o += i ? ", " : "";
+        o += "{\"quantity\": " + jsonString(c.quantity) + ", \"page\": " + jsonString(c.page) +
+             ", \"classical\": " + jsonString(c.classical) +
+             ", \"relation\": " + jsonString(c.relation) + ", \"difference_percent\": " +
+             (c.difference.empty() ? std::string("null") : jsonString(c.difference)) +
+             ", \"row\": " + (c.row < 0 ? std::string("null") : std::to_string(c.row)) + "}";
+    }
+    return o + "]";
+}
+
 void printJson(std::ostream& out, const State& s, const PageSpec* page,
                const std::optional<std::string>& error, const std::optional<std::string>& report,
                const std::vector<Finding>& findings = {},
                const std::optional<std::string>& fingerprint = std::nullopt,
-               const std::string& extra = {}) {
+               const std::vector<Comparison>& comparisons = {}, const std::string& extra = {}) {
     if (!page) {
         out << "{\"page\": null, \"error\": " << jsonOpt(error)
             << ", \"fields\": {}, \"grid\": null, \"report\": null, \"fingerprint\": "
@@ -666,7 +685,8 @@ void printJson(std::ostream& out, const State& s, const PageSpec* page,
     if (const GridSpec* in = inputGrid(*page))
         out << ", \"input_grid\": " << jsonGrid(s, in->name);
     out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings)
-        << ", \"fingerprint\": " << jsonFingerprint(fingerprint) << extra << "}\n";
+        << ", \"fingerprint\": " << jsonFingerprint(fingerprint)
+        << ", \"comparisons\": " << jsonComparisons(comparisons) << extra << "}\n";
 }
 
 // The variants of one input as the JSON key "variants" (with its leading
@@ -722,7 +742,8 @@ void printVariants(std::ostream& out, const Variants& v) {
 // The findings on the error output after the run; the error that ended the
 // run is printed on its own.
 void printChecks(std::ostream& err, const std::vector<Finding>& findings,
-                 const std::optional<std::string>& error) {
+                 const std::optional<std::string>& error,
+                 const std::vector<pages::ReviewMark>& reviews, PageId page) {
     std::vector<const Finding*> shown;
     for (const Finding& f : findings)
         if (!(error && f.text == *error))
@@ -737,14 +758,27 @@ void printChecks(std::ostream& err, const std::vector<Finding>& findings,
                 << "]";
         else if (f->row >= 0)
             err << " [řádek " << f->row << "]";
-        err << ": " << f->text << "\n";
+        err << ": " << f->text;
+        if (!f->action.empty())
+            err << " Co udělat: " << f->action;
+        if (const pages::ReviewMark* m = reviewOf(reviews, page, *f))
+            err << " [posouzeno" << (m->comment.empty() ? "" : ": " + m->comment) << "]";
+        err << "\n";
     }
 }
 
-// Whether a strict run fails on these findings.
-bool serious(const std::vector<Finding>& findings) {
-    return std::any_of(findings.begin(), findings.end(),
-                       [](const Finding& f) { return f.severity != Severity::Note; });
+// The classical relations on the error output after the findings.
+void printComparisons(std::ostream& err, const std::vector<Comparison>& comparisons) {
+    if (comparisons.empty())
+        return;
+    err << "Srovnání s klasickými vztahy:\n";
+    for (const Comparison& c : comparisons) {
+        err << "  " << (c.row >= 0 ? "[řádek " + std::to_string(c.row) + "] " : "") << c.quantity
+            << ": " << c.page << ", klasicky " << c.classical;
+        if (!c.difference.empty())
+            err << " (" << c.difference << ")";
+        err << " – " << c.relation << "\n";
+    }
 }
 
 void printListing(std::ostream& out, const State& s, const PageSpec& page,
@@ -978,6 +1012,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const RunResult run = runPage(page->id, state, separator);
     // Checked against the inputs the run read, before its effects apply.
     const std::vector<Finding> findings = checkRun(page->id, state, run, separator);
+    const std::vector<Comparison> comparisons = compareRun(page->id, state, run, separator);
     std::optional<std::string> report;
     const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
         if (auto e = files::writeReport(r, o.reportDir))
@@ -986,7 +1021,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return std::nullopt;
     });
     if (o.json) {
-        printJson(out, state, page, error, report, findings, fingerprint,
+        printJson(out, state, page, error, report, findings, fingerprint, comparisons,
                   variants ? jsonVariants(*variants) : std::string());
     } else {
         printListing(out, state, *page, fingerprint);
@@ -996,8 +1031,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // The error that ended the run first, then the findings.
     if (error)
         err << *error << "\n";
-    if (!o.json)
-        printChecks(err, findings, error);
+    if (!o.json) {
+        printChecks(err, findings, error, info.reviews, page->id);
+        printComparisons(err, comparisons);
+    }
     if (error)
         return 1;
     // Exports of what the run left on the page: its grid as CSV, its report as PDF.
@@ -1038,12 +1075,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         request.fingerprint = fingerprint.value_or("");
         request.variants = variants ? &*variants : nullptr;
+        request.comparisons = &comparisons;
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;
         }
     }
-    return o.strict && serious(findings) ? 3 : 0;
+    return o.strict && strictFails(findings, info.reviews, page->id) ? 3 : 0;
 }
 
 } // namespace brolk::cli

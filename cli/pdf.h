@@ -33,6 +33,7 @@ struct PdfRequest {
     std::vector<std::string> projectChanges;
     std::string fingerprint; // first digits of the inputs' fingerprint; "" when none
     const pages::Variants* variants = nullptr; // --vary, if given
+    const std::vector<pages::Comparison>* comparisons = nullptr; // classical relations, if any
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.

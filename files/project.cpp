@@ -211,11 +211,18 @@ void putBlock(const ByteSink& put, const State& s, const std::string& gridName, 
     }
 }
 
+void putReviews(const ByteSink& put, const std::vector<pages::ReviewMark>& reviews) {
+    for (const pages::ReviewMark& m : reviews) {
+        putLine(put, std::string(kReviewKey) + "=");
+        putLine(put, reviewLine(m));
+    }
+}
+
 void putInfo(const ByteSink& put, const ProjectInfo& info) {
-    if (info.empty())
+    if (info.empty() && info.reviews.empty())
         return;
     putLine(put, kInfoTitle);
-    for (int k = 0; k < ProjectInfo::kCount; ++k) {
+    for (int k = 0; k < ProjectInfo::kCount && !info.empty(); ++k) {
         const std::string text = infoText(info.values[static_cast<std::size_t>(k)]);
         // A later entry without text is not written: a title block of the
         // first entries only stays as it was saved before them.
@@ -224,6 +231,7 @@ void putInfo(const ByteSink& put, const ProjectInfo& info) {
         putLine(put, std::string(kInfoEntries[k].key) + "=");
         putLine(put, text);
     }
+    putReviews(put, info.reviews);
 }
 
 // --------------------------------------------------------------- opening
@@ -492,6 +500,9 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
         const std::string& text = r.next();
         if (k >= 0)
             c.info.values[static_cast<std::size_t>(k)] = text;
+        else if (key.size() == kReviewKey.size() + 1 && key.rfind(kReviewKey, 0) == 0)
+            if (auto mark = readReviewLine(text))
+                c.info.reviews.push_back(std::move(*mark));
     }
     return std::nullopt;
 }
@@ -589,6 +600,26 @@ std::string infoText(std::string_view text) {
     return out;
 }
 
+std::string reviewLine(const pages::ReviewMark& mark) {
+    return mark.page + " " + mark.key + " " + infoText(mark.comment);
+}
+
+std::optional<pages::ReviewMark> readReviewLine(std::string_view line) {
+    const auto a = line.find(' ');
+    if (a == std::string_view::npos)
+        return std::nullopt;
+    const auto b = line.find(' ', a + 1);
+    pages::ReviewMark m;
+    m.page = std::string(line.substr(0, a));
+    m.key = std::string(line.substr(a + 1, b == std::string_view::npos ? b : b - a - 1));
+    if (b != std::string_view::npos)
+        m.comment = std::string(line.substr(b + 1));
+    if (!pages::findPage(m.page) || m.key.size() != 16 ||
+        m.key.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return std::nullopt;
+    return m;
+}
+
 std::optional<std::string> saveProject(const State& s, const std::string& path) {
     return saveProject(s, ProjectInfo{}, path);
 }
@@ -662,6 +693,8 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s, const Project
     for (int k = 0; k < ProjectInfo::kCount; ++k)
         check([k] { return std::string("Vlastnosti projektu, ") + kInfoEntries[k].label; },
               infoText(info.values[static_cast<std::size_t>(k)]));
+    for (const pages::ReviewMark& m : info.reviews)
+        check([&] { return "Posouzeno, " + m.page; }, infoText(m.comment));
     return lost;
 }
 

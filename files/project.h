@@ -5,6 +5,7 @@
 // when it has one.
 
 #include "files/atomic_write.h"
+#include "pages/checks.h"
 #include "pages/state.h"
 
 #include <array>
@@ -39,10 +40,13 @@ struct ProjectInfo {
     static constexpr int kCount = 10;
     static constexpr int kAlwaysSaved = 7;
     std::array<std::string, kCount> values;
+    // Findings the designer reviewed ("posouzeno"), saved in the same block
+    // as key lines "posouzeno=" with "PAGE KEY COMMENT" after them.
+    std::vector<pages::ReviewMark> reviews;
 
     const std::string& operator[](Key k) const { return values[static_cast<std::size_t>(k)]; }
     std::string& operator[](Key k) { return values[static_cast<std::size_t>(k)]; }
-    bool empty() const;
+    bool empty() const; // no title entry (the marks aside)
     bool operator==(const ProjectInfo&) const = default;
 };
 
@@ -74,6 +78,12 @@ int infoIndex(std::string_view key);
 // A text as an entry keeps it: one line, every control character (a line
 // break, a tab) a blank.
 std::string infoText(std::string_view text);
+
+// The key line of a review mark in the project file, and its text line.
+inline constexpr std::string_view kReviewKey = "posouzeno";
+std::string reviewLine(const pages::ReviewMark& mark);
+// A text line read back; none when it is not one.
+std::optional<pages::ReviewMark> readReviewLine(std::string_view line);
 
 // Saves the inputs of `s` to `path` ("Uložit"). The previous file is replaced
 // only when the whole new file was written. Returns the error text, if any;

@@ -3,11 +3,13 @@
 #include "core/jump.h"
 #include "core/numbers.h"
 #include "core/weir.h"
+#include "pages/limits.h"
 #include "pages/registry.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -32,14 +34,23 @@ const char* severityWord(Severity s) {
 namespace {
 
 using core::kG;
+namespace L = limits;
 
 // A depth or an energy head above this is no result for a small structure.
 constexpr double kMaxSensible = 1000;
-// A classical relation is named where it differs from the page's by more.
-constexpr double kComparisonTolerance = 0.10;
 // Rows a finding names one by one; beyond them it names ranges of rows.
 constexpr std::size_t kRowsNamed = 5;
 constexpr std::size_t kRangesNamed = 8;
+
+// The sections of the manual the findings link to.
+constexpr const char* kAnchorInputs = "k-vstupy";
+constexpr const char* kAnchorSigma = "k-sigma";
+constexpr const char* kAnchorResults = "k-vysledky";
+constexpr const char* kAnchorLimits = "k-meze";
+constexpr const char* kAnchorJump = "k-skok";
+constexpr const char* kAnchorLip = "k-mustek";
+constexpr const char* kAnchorVelocity = "k-v1";
+constexpr const char* kAnchorFlare = "k-eps";
 
 // The symbol of a field as a text names it: "s₁", "Q_max".
 std::string symbolOf(const std::string& field) {
@@ -47,19 +58,32 @@ std::string symbolOf(const std::string& field) {
     return descr ? textSymbol(descr->symbol) : field;
 }
 
-// Fr = √(q1²/(g·h1³)) of the contracted depth at d = 0, for a row whose
-// jump formed.
-std::optional<double> froude(const PlotRow& r) {
-    if (!r.h1 || !r.b1 || !r.h2 || !(*r.h1 > 0) || !(*r.b1 > 0) || !(*r.h2 > 0))
+// Fr = q1/√(g·h1³) of the contracted depth h1 with q1 = Q/b1, for a row whose
+// jump formed; by default at d = 0.
+std::optional<double> froudeOf(const PlotRow& r, const Measured& depth) {
+    if (!depth || !r.b1 || !(*depth > 0) || !(*r.b1 > 0))
         return std::nullopt;
     const double q1 = r.Q / *r.b1;
-    const double h1 = *r.h1;
+    const double h1 = *depth;
     const double fr = std::sqrt(q1 * q1 / (kG * h1 * h1 * h1));
     // The run's own relations are evaluated in other forms: where this one
     // leaves the range of the numbers, there is no Froude number to show.
     if (!std::isfinite(fr))
         return std::nullopt;
     return fr;
+}
+std::optional<double> froude(const PlotRow& r) {
+    if (!r.h2 || !(*r.h2 > 0))
+        return std::nullopt;
+    return froudeOf(r, r.h1);
+}
+
+// The velocity entering the basin v1 = q1/h1 at d = 0.
+std::optional<double> inflowVelocity(const PlotRow& r) {
+    if (!r.h1 || !r.b1 || !r.h2 || !(*r.h1 > 0) || !(*r.b1 > 0) || !(*r.h2 > 0))
+        return std::nullopt;
+    const double v = r.Q / *r.b1 / *r.h1;
+    return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
 // Whether a cell text reads as a positive number, seen without reading it:
@@ -75,17 +99,6 @@ bool plainlyPositive(std::string_view t) {
         nonzero = nonzero || (c >= '1' && c <= '9');
     }
     return nonzero;
-}
-
-// How much the page's value differs from a classical one, in per cent, when
-// by more than the tolerance.
-std::optional<double> differs(double page, double classical) {
-    if (!(classical > 0) || !(page > 0) || !std::isfinite(classical) || !std::isfinite(page))
-        return std::nullopt;
-    const double d = std::fabs(page - classical) / classical;
-    if (d > kComparisonTolerance && std::isfinite(d * 100))
-        return d * 100;
-    return std::nullopt;
 }
 
 // The rows a finding is about, in increasing order, as a text names them:
@@ -118,21 +131,31 @@ struct Rows {
     bool empty() const { return count == 0; }
 };
 
-struct Checker {
+// Rows with the least and the greatest of a value.
+struct Spread {
+    Rows rows;
+    double lo = 0, hi = 0;
+    void add(const PlotRow& r, double v) {
+        if (rows.empty())
+            lo = hi = v;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        rows.add(r);
+    }
+};
+
+// What every check reads: the page, its inputs, the run, and the way numbers
+// are written.
+struct Context {
     const PageEntry& entry;
     const Roles& f;
     const State& in;
     const RunResult& run;
     char sep;
-    std::vector<Finding> out;
 
     bool computed() const { return entry.rating == Rating::Computed; }
     bool divergent() const { return entry.basin == Basin::Divergent; }
     bool chute() const { return entry.inflow == Inflow::Chute; }
-
-    void add(Severity s, const std::string& field, int row, std::string text) {
-        out.push_back({s, field, row, std::move(text)});
-    }
 
     // A number the user typed, as short as it reads.
     std::string typed(double v) const { return core::formatShortest(v, sep); }
@@ -153,7 +176,12 @@ struct Checker {
         return core::fmt2(std::strtod(text.substr(0, e).c_str(), nullptr), sep) + "·10" + power;
     }
     std::string flow(double Q) const { return core::fmt1(Q, sep) + " m³/s"; }
-    std::string percent(double v) const { return core::fmt1(v, sep) + " %"; }
+    // A range of values; one value when its ends read the same.
+    std::string range(double lo, double hi, int decimals, const std::string& unit = "") const {
+        const std::string a = core::formatFixed(lo, decimals, sep);
+        const std::string b = core::formatFixed(hi, decimals, sep);
+        return (a == b ? a : a + " až " + b) + unit;
+    }
 
     // The number of a field as the page reads it: an optional field that is
     // empty is 0; a text that is not a number gives none (the run says so).
@@ -189,64 +217,137 @@ struct Checker {
         }
         if (r.ranges.size() > kRangesNamed)
             s += " a další";
-        return s + " (Q = " + core::fmt1(r.qLo, sep) + " až " + flow(r.qHi) + ")";
+        return s + " (Q = " + range(r.qLo, r.qHi, 1, " m³/s") + ")";
     }
 
+    // The text the run last wrote into a field, nullptr when it wrote none.
+    const CellText* written(const std::string& field) const {
+        if (field.empty())
+            return nullptr;
+        const CellText* t = nullptr;
+        for (const Effect& e : run.effects)
+            if (e.kind == Effect::Kind::Field && field == e.target())
+                t = &e.text;
+        return t;
+    }
+    bool messageLeft() const {
+        const CellText* m = written(f.message);
+        return m && !m->empty();
+    }
+    // The design row of a VMK page, nullptr when it has none.
+    const PlotRow* designRow() const {
+        const Plot& p = run.plot;
+        if (p.design >= 0 && p.design < static_cast<int>(p.rows.size()))
+            return &p.rows[static_cast<std::size_t>(p.design)];
+        return nullptr;
+    }
+};
+
+struct Checker : Context {
+    std::vector<Finding> out;
+    // What the findings being added ask for and the manual's section on them,
+    // unless a finding says otherwise.
+    std::string action;
+    std::string anchor;
+
+    void family(std::string act, std::string section) {
+        action = std::move(act);
+        anchor = std::move(section);
+    }
+    void add(Severity s, const std::string& field, int row, std::string text,
+             std::string act = std::string()) {
+        out.push_back(
+            {s, field, row, std::move(text), act.empty() ? action : std::move(act), anchor});
+    }
     // One finding for rows: "Řádky …: text".
     void addRows(Severity s, const Rows& r, const std::string& text,
-                 const std::string& field = std::string()) {
+                 const std::string& field = std::string(), std::string act = std::string()) {
         if (!r.empty())
-            add(s, field, r.firstRow, rowsText(r) + ": " + text);
+            add(s, field, r.firstRow, rowsText(r) + ": " + text, std::move(act));
     }
 
     // ---- Inputs ------------------------------------------------------------
 
     void inputs() {
-        if (computed()) {
-            const auto qMin = value(f.qmin);
-            const auto qMax = value(f.qmax);
-            if (qMin && qMax && *qMin > 0 && *qMax > 0 && *qMin > *qMax)
-                add(Severity::Warning, f.qmin, -1,
-                    "Q_min = " + typed(*qMin) + " je větší než Q_max = " + typed(*qMax) +
-                        ": řada průtoků má jediný průtok Q_max.");
-        }
-        if (const auto sigma = value(f.sigma)) {
-            if (*sigma < 1)
-                add(Severity::Warning, f.sigma, -1,
-                    "σ = " + typed(*sigma) +
-                        " je menší než 1: skok nebude při návrhové hloubce vývaru vzdutý.");
-            // A divergent page refuses σ of 100 or more itself.
-            else if (*sigma > 1.5 && !(divergent() && *sigma >= 100))
-                add(Severity::Note, f.sigma, -1,
-                    "σ = " + typed(*sigma) + " je neobvykle vysoké (větší než " + typed(1.5) +
-                        ").");
-        }
-        if (const auto phi = value(f.phi); phi && (!(*phi > 0) || *phi > 1))
-            add(Severity::Warning, f.phi, -1,
-                "φ = " + typed(*phi) +
-                    " leží mimo rozsah 0 < φ ≤ 1: rychlostní součinitel je kladný a nejvýš 1.");
-        // The kinetic-energy and the momentum coefficient: at least 1, and
-        // not unusually high. No formula of a divergent basin uses β.
-        auto coefficient = [&](const std::string& field, const char* name, double most) {
-            const auto v = value(field);
-            if (!v)
-                return;
-            const std::string said = symbolOf(field) + " = " + typed(*v);
-            if (*v < 1)
-                add(Severity::Warning, field, -1,
-                    said + " je menší než 1: " + name + " číslo není menší než 1.");
-            else if (*v > most)
-                add(Severity::Warning, field, -1,
-                    said + " je větší než " + typed(most) + ": neobvykle vysoké " + name +
-                        " číslo.");
-        };
-        coefficient(f.alpha, "Coriolisovo", 2);
-        if (!divergent())
-            coefficient(f.beta, "Boussinesqovo", 1.5);
+        series();
+        submergence();
+        coefficients();
+        family("opravte zadání.", kAnchorInputs);
         geometry();
         angles();
         if (!computed())
             tableRows();
+    }
+
+    void series() {
+        if (!computed())
+            return;
+        family("zaměňte Q_min a Q_max.", kAnchorInputs);
+        const auto qMin = value(f.qmin);
+        const auto qMax = value(f.qmax);
+        if (qMin && qMax && *qMin > 0 && *qMax > 0 && *qMin > *qMax)
+            add(Severity::Warning, f.qmin, -1,
+                "Q_min = " + typed(*qMin) + " je větší než Q_max = " + typed(*qMax) +
+                    ": řada průtoků má jediný průtok Q_max.");
+    }
+
+    // σ: below 1 the jump need not stay in the basin; the usual margin is
+    // 1.05 to 1.20.
+    void submergence() {
+        const auto sigma = value(f.sigma);
+        if (!sigma)
+            return;
+        family("", kAnchorSigma);
+        const std::string margin =
+            core::fmt2(L::kSigmaMargin, sep) + " až " + core::fmt2(L::kSigmaUsual, sep);
+        if (*sigma < L::kSigmaLeast)
+            add(Severity::Warning, f.sigma, -1,
+                "σ = " + typed(*sigma) + " je menší než " + typed(L::kSigmaLeast) +
+                    ": skok při návrhové hloubce vývaru nemusí být vzdutý.",
+                "zvětšete σ alespoň na " + core::fmt2(L::kSigmaMargin, sep) + " (obvyklá rezerva " +
+                    margin + ").");
+        else if (*sigma < L::kSigmaMargin)
+            add(Severity::Note, f.sigma, -1,
+                "σ = " + typed(*sigma) + " leží pod obvyklou rezervou " + margin + ".",
+                "zvětšete σ na " + margin + ", nebo menší rezervu zdůvodněte.");
+        // A divergent page refuses σ of 100 or more itself.
+        else if (*sigma > L::kSigmaHigh && !(divergent() && *sigma >= 100))
+            add(Severity::Note, f.sigma, -1,
+                "σ = " + typed(*sigma) + " je neobvykle vysoké (větší než " + typed(L::kSigmaHigh) +
+                    ").",
+                "ověřte, že tak hluboký vývar je záměr.");
+    }
+
+    // φ, α, β: values outside their physical range are errors; unusually high
+    // α and β warnings. No formula of a divergent basin uses β.
+    void coefficients() {
+        family("", kAnchorInputs);
+        if (const auto phi = value(f.phi); phi && (!(*phi > 0) || *phi > L::kPhiMost))
+            add(Severity::Error, f.phi, -1,
+                "φ = " + typed(*phi) +
+                    " leží mimo rozsah 0 < φ ≤ 1: rychlostní součinitel je kladný a nejvýš 1.",
+                "zadejte φ z rozsahu 0 < φ ≤ 1.");
+        auto coefficient = [&](const std::string& field, const char* name, double least,
+                               double most) {
+            const auto v = value(field);
+            if (!v)
+                return;
+            const std::string symbol = symbolOf(field);
+            const std::string said = symbol + " = " + typed(*v);
+            if (*v < least)
+                add(Severity::Error, field, -1,
+                    said + " je menší než " + typed(least) + ": " + name +
+                        " číslo nemůže být menší než 1.",
+                    "zadejte " + symbol + " alespoň " + typed(least) + ".");
+            else if (*v > most)
+                add(Severity::Warning, field, -1,
+                    said + " je větší než " + typed(most) + ": neobvykle vysoké " + name +
+                        " číslo.",
+                    "ověřte " + symbol + " pro rozdělení rychlostí v průřezu.");
+        };
+        coefficient(f.alpha, "Coriolisovo", L::kAlphaLeast, L::kAlphaMost);
+        if (!divergent())
+            coefficient(f.beta, "Boussinesqovo", L::kBetaLeast, L::kBetaMost);
     }
 
     // Widths, heights, side slopes and contractions.
@@ -324,11 +425,14 @@ struct Checker {
                 return;
             std::string text =
                 symbolOf(field) + " = " + typed(*v) + " rad leží mimo rozsah " + range + ".";
-            if (std::fabs(*v) >= 1 && std::fabs(*v) <= 90)
+            std::string act = "zadejte úhel v radiánech v rozsahu " + range + ".";
+            if (std::fabs(*v) >= 1 && std::fabs(*v) <= 90) {
                 text += " Pole je v radiánech: " + typed(*v) + " je nejspíš míněno ve stupních (" +
                         typed(*v) + "° = " + core::fmt3(*v * std::numbers::pi / 180, sep) +
                         " rad).";
-            add(Severity::Warning, field, -1, text);
+                act = "zkontrolujte jednotky: pole je v radiánech.";
+            }
+            add(Severity::Warning, field, -1, text, act);
         };
         const std::string quarter = "0 až π/4 = " + core::fmt3(kQuarter, sep) + " rad";
         const std::string half = "−π/2 až π/2 = ±" + core::fmt3(kHalf, sep) + " rad";
@@ -339,6 +443,7 @@ struct Checker {
 
     // The rows of the input table the run computes, as numbers.
     void tableRows() {
+        family("opravte řádek tabulky.", kAnchorInputs);
         const auto n = value(f.rows);
         const auto it = in.grids.find(f.inputGrid);
         if (!n || it == in.grids.end())
@@ -381,35 +486,22 @@ struct Checker {
                     f.inputGrid);
     }
 
-    // ---- The run -----------------------------------------------------------
-
-    // The text the run last wrote into a field, nullptr when it wrote none.
-    const CellText* written(const std::string& field) const {
-        if (field.empty())
-            return nullptr;
-        const CellText* t = nullptr;
-        for (const Effect& e : run.effects)
-            if (e.kind == Effect::Kind::Field && field == e.target())
-                t = &e.text;
-        return t;
-    }
-    bool messageLeft() const {
-        const CellText* m = written(f.message);
-        return m && !m->empty();
-    }
+    // ---- The run ---------------------------------------------------------
 
     // The fault that ended the run, the page's message.
     void stops() {
+        family("opravte zadání, na které hlášení ukazuje.", kAnchorResults);
         if (run.error)
             add(Severity::Error, run.errorControl, run.errorRow, *run.error);
         if (messageLeft())
             add(Severity::Error, run.messageControl.empty() ? f.message : run.messageControl, -1,
-                "Stránka výpočet odmítla: " + written(f.message)->str());
+                "Výpočet zadání odmítl: " + written(f.message)->str());
     }
 
     // Depths below zero, depths and heads beyond any structure, a drowned
     // weir, rows that show a word instead of a result.
     void results() {
+        family("zkontrolujte zadání; výsledky těchto řádků nepoužívejte.", kAnchorResults);
         const Plot& p = run.plot;
         // Depths below zero, depths and heads beyond any structure. A ZMK
         // row's tailwater is an input, checked as such.
@@ -475,29 +567,35 @@ struct Checker {
             addRows(Severity::Warning, drowned,
                     "dolní voda je nad korunou přelivu (hd > s = " + typed(crest) +
                         " m): přeliv je zatopen, vztahy pro skok pod přelivem neplatí" +
-                        (computed() ? " a skok se nepočítá." : "."));
+                        (computed() ? " a skok se nepočítá." : "."),
+                    "",
+                    "zvyšte korunu přelivu nad dolní vodu, nebo posuďte zatopený přeliv jinou "
+                    "metodou.");
 
-        addRows(Severity::Warning, marked[0], "výpočet řádku skončil slovem „chyba“.");
+        addRows(Severity::Warning, marked[0], "výpočet řádku skončil slovem „chyba“.", "",
+                "zkontrolujte zadání těchto průtoků.");
         addRows(Severity::Warning, marked[1],
-                "druhá hloubka skoku není nad kritickou hloubkou („h2<hk“), skok se netvoří.");
-        addRows(Severity::Warning, marked[2], "hledání hloubky vývaru nedošlo k výsledku.");
+                "druhá hloubka skoku není nad kritickou hloubkou („h2<hk“), skok se netvoří.", "",
+                "zkontrolujte zadání; kde se skok netvoří, vývar pro tento průtok nerozhoduje.");
+        addRows(Severity::Warning, marked[2], "hledání hloubky vývaru nedošlo k výsledku.", "",
+                "zkontrolujte σ a zadání těchto průtoků.");
 
         // A VMK page that wrote no outputs leaves them empty.
         if (computed() && p.design < 0 && !messageLeft())
             add(Severity::Warning, f.d, -1,
                 "Výpočet nezapsal návrhové hodnoty (poslední průtok řady nemá skok nebo žádný "
-                "průtok nemá h₁ a h₂): pole návrhových hodnot zůstala prázdná.");
+                "průtok nemá h₁ a h₂): pole návrhových hodnot zůstala prázdná.",
+                "opravte zadání a spusťte výpočet znovu.");
     }
 
     // Calls `fn` with the rows a check of the design concerns: a VMK page's
     // design row, every row of a ZMK page.
     template <class F> void forDesignRows(F fn) const {
-        const Plot& p = run.plot;
         if (!computed()) {
-            for (const PlotRow& r : p.rows)
+            for (const PlotRow& r : run.plot.rows)
                 fn(r);
-        } else if (p.design >= 0 && p.design < static_cast<int>(p.rows.size())) {
-            fn(p.rows[static_cast<std::size_t>(p.design)]);
+        } else if (const PlotRow* r = designRow()) {
+            fn(*r);
         }
     }
 
@@ -515,85 +613,103 @@ struct Checker {
         std::string unit = "";
     };
     void check(const Check& c) {
-        Rows r;
-        double lo = 0, hi = 0;
+        Spread s;
         forDesignRows([&](const PlotRow& row) {
             const std::optional<double> v = c.test(row);
             if (!v)
                 return;
-            if (computed()) {
+            if (computed())
                 add(c.severity, c.field, row.row, c.one(*v, row));
-                return;
-            }
-            if (r.empty())
-                lo = hi = *v;
-            lo = std::min(lo, *v);
-            hi = std::max(hi, *v);
-            r.add(row);
+            else
+                s.add(row, *v);
         });
-        auto fmt = [&](double v) { return core::formatFixed(v, c.decimals, sep) + c.unit; };
-        addRows(c.severity, r, c.many(lo == hi ? fmt(lo) : fmt(lo) + " až " + fmt(hi)));
+        addRows(c.severity, s.rows, c.many(range(s.lo, s.hi, c.decimals, c.unit)));
     }
 
-    // ---- Method limits and the jump ----------------------------------------
+    // ---- Method limits -------------------------------------------------------
 
-    void limits() {
-        if (divergent()) {
-            const std::string valid = ", pro které platí vztahy divergentního vývaru.";
-            check({Severity::Warning, f.fr1,
-                   [](const PlotRow& r) { return r.Fr1 && *r.Fr1 > 35 ? r.Fr1 : std::nullopt; },
-                   [&](double v, const PlotRow&) {
-                       return "Fr₁ = " + core::fmt2(v, sep) + " je větší než 35" + valid;
-                   },
-                   [&](const std::string& range) {
-                       return "Fr₁ = " + range + " je větší než 35" + valid;
-                   }});
-            check({Severity::Warning, f.bh1,
-                   [](const PlotRow& r) { return r.bh1 && *r.bh1 >= 4 ? r.bh1 : std::nullopt; },
-                   [&](double v, const PlotRow&) {
-                       return "b₁/h₁ = " + core::fmt2(v, sep) + " není menší než 4" + valid;
-                   },
-                   [&](const std::string& range) {
-                       return "b₁/h₁ = " + range + " není menší než 4" + valid;
-                   }});
-        }
+    // The divergent relations hold for Fr₁ up to 35 and a narrow inflow.
+    void methodLimits() {
+        if (!divergent())
+            return;
+        const std::string fr1 = "Fr₁ (α·q₁²/(g·h₁³)) = ";
+        const std::string over = " překračuje " + typed(L::kDivergentFr1) +
+                                 ", do kterého platí vztahy divergentního vývaru.";
+        const std::string fr1Act =
+            "zmenšete rychlost na vtoku do vývaru (menší spád, širší vtok), nebo navrhněte "
+            "obyčejný vývar.";
+        family(fr1Act, kAnchorLimits);
+        check({Severity::Warning, f.fr1,
+               [](const PlotRow& r) {
+                   return r.Fr1 && *r.Fr1 > L::kDivergentFr1 ? r.Fr1 : std::nullopt;
+               },
+               [&](double v, const PlotRow&) { return fr1 + core::fmt2(v, sep) + over; },
+               [&](const std::string& range) { return fr1 + range + over; }});
+        const std::string narrow = " není menší než " + typed(L::kDivergentB1H1) +
+                                   ": vztahy divergentního vývaru byly odvozeny pro úzký vtok "
+                                   "(b₁/h₁ < " +
+                                   typed(L::kDivergentB1H1) + ").";
+        family("zužte vtok do vývaru (b₁ pod " + typed(L::kDivergentB1H1) +
+                   "·h₁), nebo navrhněte obyčejný vývar.",
+               kAnchorLimits);
+        check({Severity::Warning, f.bh1,
+               [](const PlotRow& r) {
+                   return r.bh1 && *r.bh1 >= L::kDivergentB1H1 ? r.bh1 : std::nullopt;
+               },
+               [&](double v, const PlotRow&) { return "b₁/h₁ = " + core::fmt2(v, sep) + narrow; },
+               [&](const std::string& range) { return "b₁/h₁ = " + range + narrow; }});
+    }
 
-        // The jump by the Froude number of its contracted depth, as stilling
-        // basins are classified (USBR Engineering Monograph 25): undular
-        // below 1.7, weak to 2.5, oscillating to 4.5, steady to 9, strong
-        // above.
+    // ---- The jump ----------------------------------------------------------
+
+    // The jump by the Froude number of its contracted depth at d = 0, as
+    // stilling basins are classified (USBR Engineering Monograph 25), on
+    // every discharge or row; weak and steady jumps need no word.
+    void jumpClasses() {
+        family("", kAnchorJump);
         struct Band {
             bool (*holds)(double fr);
             Severity severity;
             std::string kind;
+            std::string act;
         };
+        const std::string v1 = typed(L::kBaffleVelocity) + " m/s";
         const Band bands[] = {
-            {[](double fr) { return fr < 1.7; }, Severity::Note,
-             "vlnovitý skok (Fr < " + typed(1.7) + "), vývar nemusí být potřeba"},
-            {[](double fr) { return fr >= 2.5 && fr < 4.5; }, Severity::Warning,
-             "kmitavý skok (" + typed(2.5) + " ≤ Fr < " + typed(4.5) +
+            {[](double fr) { return fr < L::kUndular; }, Severity::Note,
+             "vlnovitý skok (Fr < " + typed(L::kUndular) + "), vývar nemusí být potřeba",
+             "posuďte, zda místo vývaru nestačí opevnění koryta."},
+            {[](double fr) { return fr >= L::kWeak && fr < L::kOscillating; }, Severity::Warning,
+             "kmitavý skok (" + typed(L::kWeak) + " ≤ Fr < " + typed(L::kOscillating) +
                  "), vlny odcházejí z vývaru do koryta" +
-                 (divergent() ? "" : "; obyčejný vývar je pro něj špatná volba")},
-            {[](double fr) { return fr > 9; }, Severity::Note,
-             "silný skok (Fr > 9), zvažte tlumicí zuby nebo koncový práh"},
+                 (divergent() ? "" : "; obyčejný vývar je pro něj špatná volba"),
+             "posuňte Fr mimo " + typed(L::kWeak) + " až " + typed(L::kOscillating) +
+                 " (jiná šířka vývaru nebo výška objektu), nebo navrhněte vývar pro kmitavý "
+                 "skok (USBR typ IV) s opevněním koryta za ním."},
+            {[](double fr) { return fr > L::kStrong; }, Severity::Note,
+             "silný skok (Fr > " + typed(L::kStrong) + "), rozbouřená hladina a velké namáhání dna",
+             "obyčejný vývar vyhoví (USBR typ I, II); vývar s tlumicími zuby (typ III) jen kde "
+             "v₁ je pod " +
+                 v1 + "."},
         };
-        const std::string fr = "Froudovo číslo na vtoku do vývaru Fr = √(q₁²/(g·h₁³))";
-        for (const Band& b : bands) {
-            check({b.severity, f.h1,
-                   [&](const PlotRow& r) {
-                       const auto v = froude(r);
-                       return v && b.holds(*v) ? v : std::nullopt;
-                   },
-                   [&](double v, const PlotRow& r) {
-                       return fr + " = " + core::fmt2(v, sep) + " (h₁ = " + core::fmt2(*r.h1, sep) +
-                              " m při d = 0, Q = " + flow(r.Q) + "): " + b.kind + ".";
-                   },
-                   [&](const std::string& range) {
-                       return fr + " = " + range + ": " + b.kind + ".";
-                   }});
+        const std::string fr = "Froudovo číslo na vtoku do vývaru Fr (q₁/√(g·h₁³), při d = 0) = ";
+        std::array<Spread, std::size(bands)> found;
+        for (const PlotRow& r : run.plot.rows) {
+            const auto v = froude(r);
+            if (!v)
+                continue;
+            for (std::size_t i = 0; i < std::size(bands); ++i)
+                if (bands[i].holds(*v))
+                    found[i].add(r, *v);
         }
+        for (std::size_t i = 0; i < std::size(bands); ++i)
+            addRows(bands[i].severity, found[i].rows,
+                    fr + range(found[i].lo, found[i].hi, 2) + ": " + bands[i].kind + ".",
+                    computed() ? f.h1 : std::string(), bands[i].act);
+    }
 
-        // The jump in the basin as built.
+    // The jump in the basin as built.
+    void basinJump() {
+        family("prohlubte vývar nebo zvětšete σ.", kAnchorJump);
         if (computed()) {
             const CellText* typ1 = written(f.typ1);
             if (typ1 && *typ1 == "oddaleny")
@@ -603,136 +719,320 @@ struct Checker {
                             " = oddaleny: ve vývaru navržené hloubky je skok oddálený, vývar ho "
                             "neudrží.");
                 });
-        } else {
-            check({Severity::Warning,
-                   "",
-                   [](const PlotRow& r) -> std::optional<double> {
-                       if (r.d && r.h2d && r.hd &&
-                           std::string_view(core::jumpKind(*r.hd + *r.d, *r.h2d)) == "oddaleny")
-                           return *r.d;
-                       return std::nullopt;
-                   },
-                   {},
-                   [](const std::string& range) {
-                       return "ve vývaru hloubky d = " + range +
-                              " je skok oddálený (hd + d < h₂), vývar ho neudrží.";
-                   },
-                   2,
-                   " m"});
+            return;
         }
+        check({Severity::Warning,
+               "",
+               [](const PlotRow& r) -> std::optional<double> {
+                   if (r.d && r.h2d && r.hd &&
+                       std::string_view(core::jumpKind(*r.hd + *r.d, *r.h2d)) == "oddaleny")
+                       return *r.d;
+                   return std::nullopt;
+               },
+               {},
+               [](const std::string& range) {
+                   return "ve vývaru hloubky d = " + range +
+                          " je skok oddálený (hd + d < h₂), vývar ho neudrží.";
+               },
+               2,
+               " m"});
     }
 
-    // ---- Classical relations -----------------------------------------------
+    // ---- Hazards the method does not see -----------------------------------
 
-    // A classical relation beside the page's value: `values` gives the
-    // classical value and the page's; a note where they differ by more than
-    // 10 %.
-    void
-    compare(const std::string& field, const std::string& relation, const std::string& pageValue,
-            const std::function<std::optional<std::pair<double, double>>(const PlotRow&)>& values,
-            int decimals) {
-        check({Severity::Note, field,
-               [&](const PlotRow& r) {
-                   const auto v = values(r);
-                   return v ? differs(v->second, v->first) : std::nullopt;
-               },
-               [&](double v, const PlotRow& r) {
-                   const auto [classical, page] = *values(r);
-                   return relation + ": " + core::formatFixed(classical, decimals, sep) + " m; " +
-                          pageValue + " je " + core::formatFixed(page, decimals, sep) +
-                          " m, liší se o " + percent(v) + ".";
-               },
-               [&](const std::string& range) {
-                   return relation + " se liší od hodnoty stránky (" + pageValue + ") o " + range +
-                          ".";
-               },
-               0, " %"});
+    void hazards() {
+        submergedLip();
+        baffleVelocity();
+        wallFlare();
     }
 
-    void comparisons() {
-        using Pair = std::optional<std::pair<double, double>>;
-        const Plot& p = run.plot;
+    // Below a chute: the tailwater at or above the můstek drowns the jet.
+    void submergedLip() {
+        if (!chute())
+            return;
+        // Without a můstek (p = 0) the page uses no jet; a negative p is
+        // an error of its own.
+        const auto lip = value(f.p);
+        if (!lip || !(*lip > 0))
+            return;
+        family("zvyšte můstek nad hladinu dolní vody, nebo posuďte vzdutý výtok ze skluzu jinou "
+               "metodou.",
+               kAnchorLip);
+        Spread s;
+        for (const PlotRow& r : run.plot.rows)
+            if (r.hd && *r.hd >= *lip)
+                s.add(r, *r.hd);
+        addRows(Severity::Warning, s.rows,
+                "hd = " + range(s.lo, s.hi, 2, " m") + " ≥ p = " + typed(*lip) +
+                    " m: můstek je pod hladinou dolní vody: paprsek nevytéká volně a vztahy pro "
+                    "paprsek neplatí.",
+                f.p);
+    }
 
-        // The sequent depth of a rectangular jump for the same h1 and q1.
-        if (divergent())
-            compare(
-                f.h2,
-                "Vzájemná hloubka obdélníkového skoku (Bélanger) h₂ = h₁/2·(√(1 + 8·Fr²) − 1)",
-                "h₂ divergentního vývaru",
-                [](const PlotRow& r) -> Pair {
-                    const auto fr = froude(r);
-                    if (!fr)
-                        return std::nullopt;
-                    return std::pair{*r.h1 / 2 * (std::sqrt(1 + 8 * *fr * *fr) - 1), *r.h2};
-                },
-                2);
+    // The velocity entering the basin above that at which blocks and sills
+    // cavitate (USBR Engineering Monograph 25, Basin III).
+    void baffleVelocity() {
+        family("navrhněte obyčejný vývar nebo vývar bez tlumicích zubů (USBR typ II); zuby ani "
+               "práh do proudu této rychlosti nevkládejte.",
+               kAnchorVelocity);
+        Spread s;
+        for (const PlotRow& r : run.plot.rows)
+            if (const auto v = inflowVelocity(r); v && *v > L::kBaffleVelocity)
+                s.add(r, *v);
+        addRows(Severity::Warning, s.rows,
+                "rychlost na vtoku do vývaru v₁ = q₁/h₁ (při d = 0) = " +
+                    range(s.lo, s.hi, 1, " m/s") + " překračuje " + typed(L::kBaffleVelocity) +
+                    " m/s (" + typed(L::kBaffleVelocityFtS) +
+                    " ft/s, mez vývaru s tlumicími zuby podle USBR EM 25): na zubech a prazích "
+                    "hrozí kavitace.",
+                "");
+    }
 
-        // The jump length by Smetana, L = 6·(h2 − h1), beside the jump of the
-        // page's basin length (without the jet from a můstek).
-        compare(
-            f.Lv, "Délka skoku podle Smetany L = 6·(h₂ − h₁)",
-            chute() ? "délka skoku ve vývaru bez paprsku" : "délka vývaru L_v",
-            [&](const PlotRow& r) -> Pair {
-                if (!r.Lv)
-                    return std::nullopt;
-                if (divergent()) {
-                    if (!r.h1d || !r.h2d)
-                        return std::nullopt;
-                    return std::pair{6 * (*r.h2d - *r.h1d), *r.Lv - (r.Lp ? *r.Lp : 0.0)};
-                }
-                // K and L_v of a VMK page belong to the last discharge's jump.
-                const Measured h1 = computed() ? p.lengthH1 : r.h1d;
-                const Measured h2 = computed() ? p.lengthH2 : r.h2d;
-                if (!h1 || !h2 || !(*h1 > 0))
-                    return std::nullopt;
-                const double K = core::basinLengthCoefficient(*h2 / *h1);
-                return std::pair{6 * (*h2 - *h1), (*h2 - *h1) * K};
-            },
-            1);
-
-        // The ballistic range of the jet axis from the můstek, p + h/2 above
-        // the downstream bed, to the tailwater surface hd above it.
-        if (chute()) {
-            const auto lip = value(f.p);
-            const auto nu = value(f.nu);
-            if (!lip || !nu || *lip == 0)
-                return;
-            compare(
-                f.Lp,
-                "Balistický dolet osy paprsku z můstku na hladinu dolní vody L = "
-                "v_p²·cos ν/g·(sin ν + √(sin²ν + 2·g·Z/v_p²)), Z = p + h/2 − hd",
-                "délka paprsku L_p",
-                [&](const PlotRow& r) -> Pair {
-                    if (!r.vp || !r.hc || !r.hd || !r.Lp || !(*r.vp > 0))
-                        return std::nullopt;
-                    const double Z = *lip + *r.hc / 2 - *r.hd;
-                    if (!(Z > 0))
-                        return std::nullopt;
-                    const double v = *r.vp;
-                    const double s = std::sin(*nu);
-                    const double L =
-                        v * v * std::cos(*nu) / kG * (s + std::sqrt(s * s + 2 * kG * Z / (v * v)));
-                    return std::pair{L, *r.Lp};
-                },
-                1);
-        }
+    // Divergent walls that flare faster than the jet spreads: the flow leaves
+    // a wall.
+    void wallFlare() {
+        if (!divergent())
+            return;
+        const auto eps = value(f.eps);
+        if (!eps || !(*eps > 0) || *eps > std::numbers::pi / 4)
+            return;
+        family("zmenšete úhel rozšíření ε (tan ε nejvýš 1/(3·Fr)), nebo navrhněte obyčejný "
+               "vývar.",
+               kAnchorFlare);
+        const double tanEps = std::sin(*eps) / std::cos(*eps);
+        Spread s;
+        for (const PlotRow& r : run.plot.rows)
+            if (const auto fr = froude(r); fr && tanEps > 1 / (L::kJetSpread * *fr))
+                s.add(r, 1 / (L::kJetSpread * *fr));
+        addRows(Severity::Warning, s.rows,
+                "tan ε = " + core::fmt3(tanEps, sep) +
+                    " je větší než 1/(3·Fr) = " + range(s.lo, s.hi, 3) +
+                    " (Fr = q₁/√(g·h₁³) na vtoku): stěny se rozevírají rychleji, než se proud "
+                    "rozšiřuje, a proud se od stěny odtrhne.",
+                f.eps);
     }
 };
+
+// ---- Classical relations beside the page's values -------------------------
+
+struct Comparer : Context {
+    std::vector<Comparison> out;
+
+    void add(int row, std::string quantity, double page, double classical, int decimals,
+             const std::string& unit, std::string relation) {
+        if (!std::isfinite(page) || !std::isfinite(classical))
+            return;
+        Comparison c;
+        c.quantity = std::move(quantity);
+        c.page = core::formatFixed(page, decimals, sep) + unit;
+        c.classical = core::formatFixed(classical, decimals, sep) + unit;
+        c.relation = std::move(relation);
+        c.row = row;
+        if (classical > 0) {
+            const double d = (page - classical) / classical * 100;
+            if (std::isfinite(d)) {
+                c.differencePercent = d;
+                const std::string t = core::fmt1(std::fabs(d), sep);
+                const bool zero = t == core::fmt1(0, sep);
+                c.difference = (zero ? "" : d < 0 ? "−" : "+") + t + " %";
+            }
+        }
+        out.push_back(std::move(c));
+    }
+
+    // The rows compared: a VMK page's design row, the first rows of a ZMK
+    // page.
+    template <class F> void forRows(F fn) const {
+        if (computed()) {
+            if (const PlotRow* r = designRow())
+                fn(*r);
+            return;
+        }
+        int n = 0;
+        for (const PlotRow& r : run.plot.rows) {
+            if (++n > kComparedRows)
+                break;
+            fn(r);
+        }
+    }
+
+    void all() {
+        forRows([&](const PlotRow& r) {
+            if (divergent())
+                belanger(r);
+            jumpLength(r);
+            if (chute())
+                ballistic(r);
+            velocity(r);
+        });
+    }
+
+    // The sequent depth of a rectangular jump (Bélanger) for the same h1, q1.
+    void belanger(const PlotRow& r) {
+        const auto fr = froude(r);
+        if (!fr)
+            return;
+        add(r.row, "h₂ divergentního vývaru (při d = 0)", *r.h2,
+            *r.h1 / 2 * (std::sqrt(1 + 8 * *fr * *fr) - 1), 2, " m",
+            "vzájemná hloubka volného skoku v obdélníkovém korytě stálé šířky (Bélanger): h₂ = "
+            "h₁/2·(√(1 + 8·Fr²) − 1), Fr = q₁/√(g·h₁³)");
+    }
+
+    // The length of the free jump beside the page's length of the jump in
+    // the basin: Smetana, and USBR EM 25 for 4.5 ≤ Fr ≤ 13. A basin is meant
+    // to be shorter than the free jump.
+    void jumpLength(const PlotRow& design) {
+        const PlotRow* row = &design;
+        Measured h1 = design.h1d, h2 = design.h2d;
+        double page = 0;
+        std::string quantity;
+        if (divergent()) {
+            if (!design.Lv || !h1 || !h2)
+                return;
+            page = *design.Lv - (design.Lp ? *design.Lp : 0.0);
+            quantity = chute() ? "délka skoku ve vývaru L_v − L_p (divergentní vývar)"
+                               : "délka vývaru L_v (divergentní vývar)";
+        } else {
+            // K and L_v of a VMK page belong to the last discharge's jump.
+            if (computed()) {
+                if (run.plot.rows.empty())
+                    return;
+                row = &run.plot.rows.back();
+                h1 = run.plot.lengthH1;
+                h2 = run.plot.lengthH2;
+            }
+            if (!h1 || !h2 || !(*h1 > 0) || !row->Lv)
+                return;
+            page = (*h2 - *h1) * core::basinLengthCoefficient(*h2 / *h1);
+            quantity = chute() ? "délka skoku ve vývaru L_v − L_p = K·(h₂ − h₁)"
+                               : "délka vývaru L_v = K·(h₂ − h₁)";
+        }
+        if (!(*h1 > 0) || !(*h2 > *h1))
+            return;
+        const std::string jump =
+            " ve vývaru (h₁ = " + core::fmt2(*h1, sep) + " m, h₂ = " + core::fmt2(*h2, sep) + " m)";
+        add(row->row, quantity, page, L::kSmetanaLength * (*h2 - *h1), 1, " m",
+            "délka volného skoku podle Smetany L = 6·(h₂ − h₁)" + jump);
+        if (const auto fr = froudeOf(*row, h1);
+            fr && *fr >= L::kUsbrLengthFrom && *fr <= L::kUsbrLengthTo)
+            add(row->row, quantity, page, L::kUsbrLength * *h2, 1, " m",
+                "délka volného skoku L = " + typed(L::kUsbrLength) +
+                    "·h₂ (USBR EM 25, obr. 7, pro " + typed(L::kUsbrLengthFrom) + " ≤ Fr ≤ " +
+                    typed(L::kUsbrLengthTo) + "; Fr = " + core::fmt2(*fr, sep) + ")" + jump);
+    }
+
+    // The range of the jet axis from the můstek to the basin floor beside
+    // L_p, whose drop term Δ stands where the height of the fall would.
+    void ballistic(const PlotRow& r) {
+        const auto lip = value(f.p);
+        const auto nu = value(f.nu);
+        if (!lip || !nu || *lip == 0 || !r.vp || !r.hc || !r.hd || !r.Lp || !(*r.vp > 0))
+            return;
+        const double d = r.d && *r.d > 0 ? *r.d : 0.0;
+        const double Z = *lip + *r.hc / 2 + d;
+        if (!(Z > 0))
+            return;
+        const double v = *r.vp;
+        const double s = std::sin(*nu);
+        const double L = v * v * std::cos(*nu) / kG * (s + std::sqrt(s * s + 2 * kG * Z / (v * v)));
+        const double delta = kG / 2 * *r.hd * *r.hd - s * v * *r.hd + d;
+        add(r.row, "délka paprsku L_p", *r.Lp, L, 1, " m",
+            "vodorovný vrh osy paprsku z můstku na dno vývaru, pokles Z = p + h/2 + d = " +
+                core::fmt2(Z, sep) +
+                " m: L = v_p²·cos ν/g·(sin ν + √(sin²ν + 2·g·Z/v_p²)); L_p výpočtu dopadá o "
+                "Δ = g/2·hd² − sin ν·v_p·hd + d = " +
+                core::fmt2(delta, sep) + " pod můstek");
+    }
+
+    // The velocity entering the basin beside the limit of baffle blocks.
+    void velocity(const PlotRow& r) {
+        const auto v = inflowVelocity(r);
+        if (!v)
+            return;
+        add(r.row, "rychlost na vtoku do vývaru v₁ = q₁/h₁ (při d = 0)", *v, L::kBaffleVelocity, 1,
+            " m/s",
+            "mez vývaru s tlumicími zuby (USBR EM 25, vývar typu III: 60 ft/s); nad ní jen "
+            "vývar bez zubů");
+    }
+};
+
+// FNV-1a, 64 bits.
+std::uint64_t fnv1a(const std::string& s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
 
 } // namespace
 
 std::vector<Finding> checkRun(PageId page, const State& inputs, const RunResult& run,
                               char separator) {
-    Checker c{pageEntry(page), roles(page), inputs, run, separator, {}};
+    Checker c{{pageEntry(page), roles(page), inputs, run, separator}, {}, {}, {}};
     c.inputs();
     c.stops();
     // Results of a run that ended early or was refused are not checked.
     if (!run.error && run.plot.valid) {
         c.results();
-        c.limits();
-        c.comparisons();
+        c.methodLimits();
+        c.jumpClasses();
+        c.basinJump();
+        c.hazards();
     }
     return std::move(c.out);
+}
+
+std::vector<Comparison> compareRun(PageId page, const State& inputs, const RunResult& run,
+                                   char separator) {
+    Comparer c{{pageEntry(page), roles(page), inputs, run, separator}, {}};
+    if (!run.error && run.plot.valid)
+        c.all();
+    return std::move(c.out);
+}
+
+const char* checkSectionTitle(const std::string& anchor) {
+    static const std::pair<const char*, const char*> kTitles[] = {
+        {kAnchorInputs, "Vstupy"},
+        {kAnchorSigma, "Součinitel zatopení σ"},
+        {kAnchorResults, "Výsledky a hlášení výpočtu"},
+        {kAnchorLimits, "Meze divergentního vývaru"},
+        {kAnchorJump, "Druh skoku"},
+        {kAnchorLip, "Můstek pod hladinou dolní vody"},
+        {kAnchorVelocity, "Rychlost na vtoku do vývaru"},
+        {kAnchorFlare, "Rozevření stěn divergentního vývaru"},
+    };
+    for (const auto& [a, title] : kTitles)
+        if (anchor == a)
+            return title;
+    return nullptr;
+}
+
+std::string reviewKey(const std::string& findingText) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(fnv1a(findingText)));
+    return buf;
+}
+
+const ReviewMark* reviewOf(const std::vector<ReviewMark>& marks, PageId page,
+                           const Finding& finding) {
+    if (marks.empty())
+        return nullptr;
+    const std::string id = pageEntry(page).idText;
+    const std::string key = reviewKey(finding.text);
+    for (const ReviewMark& m : marks)
+        if (m.page == id && m.key == key)
+            return &m;
+    return nullptr;
+}
+
+bool strictFails(const std::vector<Finding>& findings, const std::vector<ReviewMark>& marks,
+                 PageId page) {
+    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+        return f.severity == Severity::Error ||
+               (f.severity == Severity::Warning && !reviewOf(marks, page, f));
+    });
 }
 
 } // namespace brolk::pages

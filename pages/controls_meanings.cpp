@@ -63,8 +63,14 @@ const std::map<std::string, Meaning>& symbolMeanings() {
         {"K", {"součinitel délky vývaru", ""}},
         {"L_v", {"délka vývaru", "m"}},
         {"L_p", {"délka dopadu paprsku z můstku", "m"}},
-        {"Fr_1", {"Froudovo číslo v profilu h_1 (má být nejvýše 35)", ""}},
-        {"b_1/h_1", {"poměr šířky vtoku a hloubky h_1 (má být pod 4)", ""}},
+        {"Fr_1",
+         {"Froudovo číslo v profilu h_1 (α·q₁²/(g·h₁³)), vztahy divergentního vývaru "
+          "platí do 35",
+          ""}},
+        {"b_1/h_1",
+         {"poměr šířky vtoku a hloubky h_1; vztahy divergentního vývaru byly "
+          "odvozeny pro úzký vtok (pod 4)",
+          ""}},
     };
     return m;
 }
@@ -205,10 +211,17 @@ std::string gridColumnMeaning(const std::string& gridName, int col) {
         {"K", "K – součinitel délky vývaru [–]"},
         {"Lv/ [m]", "L_v – délka vývaru [m]"},
         {"Lp/ [m]", "L_p – délka dopadu paprsku z můstku [m]"},
-        {"Fr <= 35", "Fr_1 – Froudovo číslo v profilu h_1 (má být nejvýše 35)"},
-        {"(b/h1)<4", "b/h_1 – poměr šířky vtoku a hloubky h_1 (má být pod 4)"},
-        {"(b1/h1)<4", "b_1/h_1 – poměr šířky vtoku a hloubky h_1 (má být pod 4)"},
+        {"Fr <= 35", "Fr_1 – Froudovo číslo v profilu h_1 (α·q₁²/(g·h₁³)), vztahy divergentního "
+                     "vývaru platí do 35"},
+        {"(b/h1)<4", "b/h_1 – poměr šířky vtoku a hloubky h_1; vztahy divergentního vývaru "
+                     "byly odvozeny pro úzký vtok (pod 4)"},
+        {"(b1/h1)<4", "b_1/h_1 – poměr šířky vtoku a hloubky h_1; vztahy divergentního vývaru "
+                      "byly odvozeny pro úzký vtok (pod 4)"},
     };
+    // On a chute page the column holds the Froude number of the chute end.
+    if (head == "Fr <= 35" && chute)
+        return "Fr (konec skluzu) – Froudovo číslo konce skluzu v_p²/(g·h), podle kterého se "
+               "zkracuje paprsek; ne Fr_1 vtoku do vývaru";
     if (head == "h/ [m]")
         return chute ? "h – hloubka na konci skluzu [m]" : "h – přepadová výška nad korunou [m]";
     if (head == "vp/ [m/s]")

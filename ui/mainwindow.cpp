@@ -124,6 +124,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
                                   [this](const QString& e) { showError(e.toStdString()); }});
     results_->setRunPage([this](PageId page) { runPage(page); });
     results_->setProjectSource([this] { return projectSource(); });
+    results_->setHelp([this](const QString& anchor) { showHelp(anchor); });
+    results_->setReviewsChanged([this](std::vector<pages::ReviewMark> reviews) {
+        files::ProjectInfo info = info_;
+        info.reviews = std::move(reviews);
+        setProjectInfo(info);
+    });
     history_ = new History([this](const InputChange& c, bool undo) { applyChange(c, undo); }, this);
     buildMenu();
     buildPages();
@@ -260,9 +266,10 @@ void MainWindow::buildEditMenus() {
 // F1: the manual at the quantity of the field or grid column being edited,
 // at the coefficient group, or at the section of the page shown.
 void MainWindow::helpForFocus() {
-    QString anchor;
     QWidget* f = QApplication::focusWidget();
-    PageView* page = f ? pageOfWidget(f) : nullptr;
+    // On a finding: the manual's section on its check.
+    QString anchor = results_->findingAnchor(f);
+    PageView* page = f && anchor.isEmpty() ? pageOfWidget(f) : nullptr;
     if (page) {
         for (QWidget* w = f; w && w != page && anchor.isEmpty(); w = w->parentWidget()) {
             if (auto* grid = qobject_cast<GridView*>(w))
@@ -507,6 +514,7 @@ void MainWindow::runPage(PageId page) {
     pages::RunResult run = pages::runPage(page, state_, separator_);
     // The design checks see the inputs the run read, before its effects.
     std::vector<pages::Finding> findings = pages::checkRun(page, state_, run, separator_);
+    std::vector<pages::Comparison> comparisons = pages::compareRun(page, state_, run, separator_);
     const QString checked = Results::checksSummary(findings);
     // The run starts from a fresh page, as in brolk-cli: no cell or field
     // of an earlier run, another page or another project stays.
@@ -538,6 +546,7 @@ void MainWindow::runPage(PageId page) {
         faults_.erase(page);
     setStale(page, error.has_value() || refused);
     // The findings belong to this run, a refused or ended one too.
+    results_->setComparisons(page, std::move(comparisons));
     results_->setFindings(page, std::move(findings));
     if (!error && !refused)
         statusBar()->showMessage(

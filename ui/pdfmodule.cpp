@@ -53,6 +53,8 @@ brolk_pdf_write(const brolk::cli::PdfRequest* request, std::string* error) {
     in.fingerprint = QString::fromStdString(request->fingerprint);
     if (request->variants)
         in.variants = std::make_shared<const brolk::pages::Variants>(*request->variants);
+    if (request->comparisons)
+        in.comparisons = *request->comparisons;
     const auto e = brolk::ui::writeReportPdf(in, QFile::decodeName(request->path.c_str()));
     if (e) {
         *error = e->toStdString();

@@ -680,7 +680,7 @@ QString findingPlace(const pages::Finding& f) {
 void checksSection(Builder& b, const ReportInput& in) {
     b.heading(QStringLiteral("Kontrola návrhu"));
     if (!in.plot.valid) {
-        b.text(QStringLiteral("Stránka nebyla spočtena."), 0);
+        b.text(QStringLiteral("Výsledky nejsou k dispozici: výpočet neproběhl."), 0);
         return;
     }
     if (in.findings.empty()) {
@@ -689,17 +689,61 @@ void checksSection(Builder& b, const ReportInput& in) {
     }
     auto t = std::make_shared<Table>();
     t->shares = {0.14, 0.2, 0.66};
-    t->wrap = {false, true, true};
+    t->wrap = {true, true, true};
     for (const pages::Finding& f : in.findings) {
         Row r;
-        Cell severity = plain(QString::fromUtf8(pages::severityWord(f.severity)));
+        const pages::ReviewMark* mark = pages::reviewOf(in.info.reviews, in.page, f);
+        Cell severity = plain(QString::fromUtf8(pages::severityWord(f.severity)) +
+                              (mark ? QStringLiteral(", posouzeno") : QString()));
         if (f.severity == pages::Severity::Error)
             severity.color = QColor(0xb0, 0x00, 0x00);
         else if (f.severity == pages::Severity::Warning)
             severity.color = QColor(0xa0, 0x50, 0x00);
         r.cells.push_back(std::move(severity));
         r.cells.push_back(plain(findingPlace(f)));
-        r.cells.push_back(plain(qs(f.text)));
+        // The finding, what to do, the designer's word on it and where the
+        // manual explains the check.
+        QString text = qs(f.text);
+        if (!f.action.empty())
+            text += QStringLiteral(" Co udělat: ") + qs(f.action);
+        if (mark)
+            text += QStringLiteral(" Posouzeno") +
+                    (mark->comment.empty() ? QString() : QStringLiteral(": ") + qs(mark->comment)) +
+                    QStringLiteral(".");
+        if (const char* section = pages::checkSectionTitle(f.anchor))
+            text += QStringLiteral(" (Příručka, kap. 6: „%1“.)").arg(QString::fromUtf8(section));
+        r.cells.push_back(plain(text));
+        t->rows.push_back(std::move(r));
+    }
+    b.table(std::move(t));
+}
+
+// The classical relations beside the computed values: for information,
+// never findings.
+void comparisonsSection(Builder& b, const ReportInput& in) {
+    if (!in.plot.valid || in.comparisons.empty())
+        return;
+    b.heading(QStringLiteral("Srovnání s klasickými vztahy"));
+    b.text(QStringLiteral("Pro informaci; vypočtenou hodnotu nenahrazují a nejsou nálezy "
+                          "kontroly. Vývar je kratší než volný skok."),
+           0, true);
+    auto t = std::make_shared<Table>();
+    t->grid = true;
+    t->shares = {0.07, 0.25, 0.1, 0.1, 0.1, 0.38};
+    t->wrap = {false, true, false, false, false, true};
+    Row head;
+    head.background = kGroupBackground;
+    for (const char* h : {"řádek", "veličina", "výpočet", "klasicky", "rozdíl", "vztah a zdroj"})
+        head.cells.push_back(plain(QString::fromUtf8(h)));
+    t->header.push_back(std::move(head));
+    for (const pages::Comparison& c : in.comparisons) {
+        Row r;
+        r.cells.push_back(plain(c.row >= 0 ? QString::number(c.row) : QString(), Qt::AlignRight));
+        r.cells.push_back(plain(qs(c.quantity)));
+        r.cells.push_back(plain(qs(c.page), Qt::AlignRight));
+        r.cells.push_back(plain(qs(c.classical), Qt::AlignRight));
+        r.cells.push_back(plain(qs(c.difference), Qt::AlignRight));
+        r.cells.push_back(plain(qs(c.relation)));
         t->rows.push_back(std::move(r));
     }
     b.table(std::move(t));
@@ -902,6 +946,7 @@ int printReport(const ReportInput& in, QPagedPaintDevice& device) {
     inputsSection(b, in, page);
     outputsSection(b, in, page);
     checksSection(b, in);
+    comparisonsSection(b, in);
     picturesSection(b, d, in, width);
     tableSection(b, in, page);
     variantsSection(b, d, in, width);

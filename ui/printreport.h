@@ -50,6 +50,7 @@ struct ReportInput {
     std::shared_ptr<const pages::Variants> variants;
     // Keeps the texts `state` points at when they are the report's own copy.
     std::shared_ptr<const pages::State> ownState;
+    std::vector<pages::Comparison> comparisons; // classical relations beside its values
 };
 
 // Prints the report on a printer or a PDF writer; the number of pages.

@@ -1,11 +1,14 @@
 #include "ui/results.h"
 
+#include <algorithm>
+
 #include "files/csv.h"
 #include "files/decimal.h"
 #include "files/fingerprint.h"
 #include "ui/basinsketch.h"
 #include "ui/chartview.h"
 #include "ui/gridview.h"
+#include "ui/comparisonsview.h"
 #include "ui/pageview.h"
 #include "ui/printreport.h"
 #include "ui/qtext.h"
@@ -16,7 +19,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -105,9 +111,32 @@ void Results::setUp(PageView* page) {
     panel.checks->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     panel.checks->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     panel.checks->horizontalHeader()->setStretchLastSection(true);
-    panel.checks->setColumnWidth(0, 96);
+    panel.checks->setColumnWidth(0, 104);
     panel.checks->setColumnWidth(1, 64);
-    panel.tabs->addTab(panel.checks, QStringLiteral("Kontrola"));
+    // Under the findings, apart from them: the classical relations.
+    panel.comparisons = makeComparisonsTable(gridName + "Comparisons");
+    panel.checksPage = new QWidget;
+    panel.checksPage->setObjectName(gridName + "ChecksPage");
+    {
+        auto* split = new QSplitter(Qt::Vertical, panel.checksPage);
+        split->setChildrenCollapsible(false);
+        split->addWidget(panel.checks);
+        auto* lower = new QWidget;
+        auto* lowerLayout = new QVBoxLayout(lower);
+        lowerLayout->setContentsMargins(0, 4, 0, 0);
+        auto* caption = new QLabel(QStringLiteral("<b>Srovnání s klasickými vztahy</b> "
+                                                  "(pro informaci, nejsou to nálezy)"));
+        caption->setWordWrap(true);
+        lowerLayout->addWidget(caption);
+        lowerLayout->addWidget(panel.comparisons);
+        split->addWidget(lower);
+        split->setStretchFactor(0, 3);
+        split->setStretchFactor(1, 2);
+        auto* pageLayout = new QVBoxLayout(panel.checksPage);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        pageLayout->addWidget(split);
+    }
+    panel.tabs->addTab(panel.checksPage, QStringLiteral("Kontrola"));
     if (fixed) {
         panel.tabs->setFixedWidth(grid->maximumWidth() + 2);
     } else if (grid->minimumWidth() > 0) {
@@ -127,6 +156,12 @@ void Results::setUp(PageView* page) {
                 if (p.findings && i >= 0 && i < static_cast<int>(p.findings->size()))
                     activate(id, (*p.findings)[static_cast<std::size_t>(i)]);
             });
+
+    // A finding is marked "posouzeno" (or its mark taken away) from its
+    // context menu.
+    panel.checks->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(panel.checks, &QWidget::customContextMenuRequested, this,
+            [this, id](const QPoint& at) { findingsMenu(id, at); });
 
     // On a ZMK page the section and the chart show the row the user picks
     // in the result grid or the input grid.
@@ -195,7 +230,112 @@ void Results::setFindings(PageId page, std::vector<pages::Finding> findings) {
     Panel& p = panels_[page];
     p.findings = std::move(findings);
     p.checksStale = false;
+    // A mark belongs to the text of its finding: a finding that changed (or
+    // went) loses it.
+    std::vector<pages::ReviewMark> kept;
+    const std::string id = pages::pageSpec(page).idText;
+    for (const pages::ReviewMark& m : info_.reviews) {
+        const bool found =
+            std::any_of(p.findings->begin(), p.findings->end(),
+                        [&](const pages::Finding& f) { return pages::reviewKey(f.text) == m.key; });
+        if (m.page != id || found)
+            kept.push_back(m);
+    }
+    if (kept.size() != info_.reviews.size())
+        setReviews(std::move(kept));
     showFindings(p);
+}
+
+void Results::setComparisons(PageId page, std::vector<pages::Comparison> comparisons) {
+    Panel& p = panels_[page];
+    p.comparisonList = std::move(comparisons);
+    showFindings(p);
+}
+
+void Results::setProjectInfo(const files::ProjectInfo& info) {
+    const bool marks = info.reviews != info_.reviews;
+    info_ = info;
+    if (marks)
+        for (auto& [page, panel] : panels_)
+            showFindings(panel);
+}
+
+void Results::setReviews(std::vector<pages::ReviewMark> reviews) {
+    info_.reviews = reviews;
+    if (reviewsChanged_)
+        reviewsChanged_(std::move(reviews));
+    for (auto& [page, panel] : panels_)
+        showFindings(panel);
+}
+
+void Results::review(PageId page, const pages::Finding& finding, const QString& comment) {
+    std::vector<pages::ReviewMark> marks = info_.reviews;
+    const std::string id = pages::pageSpec(page).idText;
+    const std::string key = pages::reviewKey(finding.text);
+    std::erase_if(marks, [&](const pages::ReviewMark& m) { return m.page == id && m.key == key; });
+    marks.push_back({id, key, files::infoText(comment.simplified().toStdString())});
+    setReviews(std::move(marks));
+}
+
+void Results::unreview(PageId page, const pages::Finding& finding) {
+    std::vector<pages::ReviewMark> marks = info_.reviews;
+    const std::string id = pages::pageSpec(page).idText;
+    const std::string key = pages::reviewKey(finding.text);
+    std::erase_if(marks, [&](const pages::ReviewMark& m) { return m.page == id && m.key == key; });
+    setReviews(std::move(marks));
+}
+
+void Results::findingsMenu(PageId page, const QPoint& at) {
+    const Panel& p = panels_.at(page);
+    QTableWidgetItem* item = p.checks->itemAt(at);
+    if (!item || !p.findings)
+        return;
+    const int i = item->data(Qt::UserRole).toInt();
+    if (i < 0 || i >= static_cast<int>(p.findings->size()))
+        return;
+    const pages::Finding f = (*p.findings)[static_cast<std::size_t>(i)];
+    const pages::ReviewMark* mark = pages::reviewOf(info_.reviews, page, f);
+    QMenu menu(p.checks);
+    QAction* mark1 = menu.addAction(mark ? QStringLiteral("Upravit komentář posouzení…")
+                                         : QStringLiteral("Označit jako posouzené…"));
+    mark1->setObjectName("Posoudit1");
+    QAction* unmark = nullptr;
+    if (mark) {
+        unmark = menu.addAction(QStringLiteral("Zrušit označení „posouzeno“"));
+        unmark->setObjectName("ZrusitPosouzeni1");
+    }
+    QAction* help = nullptr;
+    if (!f.anchor.empty())
+        help = menu.addAction(QStringLiteral("Nápověda ke kontrole"));
+    QAction* chosen = menu.exec(p.checks->viewport()->mapToGlobal(at));
+    if (chosen == mark1) {
+        bool ok = false;
+        const QString comment =
+            QInputDialog::getText(window_, QStringLiteral("Posouzeno"),
+                                  QStringLiteral("Proč nález nevadí (tiskne se v protokolu):"),
+                                  QLineEdit::Normal, mark ? qs(mark->comment) : QString(), &ok);
+        if (ok)
+            review(page, f, comment);
+    } else if (unmark && chosen == unmark) {
+        unreview(page, f);
+    } else if (help && chosen == help && help_) {
+        help_(qs(f.anchor));
+    }
+}
+
+QString Results::findingAnchor(const QWidget* focus) const {
+    for (const auto& [page, p] : panels_) {
+        if (!p.checks || !focus || (focus != p.checks && !p.checks->isAncestorOf(focus)))
+            continue;
+        const QTableWidgetItem* item = p.checks->currentItem();
+        if (!item || !p.findings)
+            return {};
+        const int i = item->data(Qt::UserRole).toInt();
+        if (i < 0 || i >= static_cast<int>(p.findings->size()))
+            return {};
+        return qs((*p.findings)[static_cast<std::size_t>(i)].anchor);
+    }
+    return {};
 }
 
 namespace {
@@ -300,8 +440,9 @@ void Results::showFindings(Panel& p) {
     if (!p.checks)
         return;
 
+    showComparisons(p.comparisons, p.comparisonList, p.checksStale);
     p.checks->setRowCount(0);
-    const int index = p.tabs->indexOf(p.checks);
+    const int index = p.tabs->indexOf(p.checksPage);
     if (!p.findings) {
         p.tabs->setTabText(index, QStringLiteral("Kontrola"));
         return;
@@ -323,13 +464,23 @@ void Results::showFindings(Panel& p) {
             icon = QStyle::SP_MessageBoxWarning;
             colour = QColor(0xa0, 0x60, 0x00);
         }
-        const QString texts[] = {qs(pages::severityWord(f.severity)), findingPlace(f), qs(f.text)};
+        // The finding, what to do about it, and the designer's word on it.
+        const pages::ReviewMark* mark = pages::reviewOf(info_.reviews, p.page->descr().id, f);
+        QString text = qs(f.text);
+        if (!f.action.empty())
+            text += QStringLiteral("\nCo udělat: ") + qs(f.action);
+        if (mark)
+            text += QStringLiteral("\nPosouzeno") +
+                    (mark->comment.empty() ? QString() : QStringLiteral(": ") + qs(mark->comment));
+        const QString texts[] = {qs(pages::severityWord(f.severity)) +
+                                     (mark ? QStringLiteral("\n(posouzeno)") : QString()),
+                                 findingPlace(f), text};
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             item->setData(Qt::UserRole, static_cast<int>(i));
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             item->setForeground(p.checksStale ? grey : c == 0 ? colour : QColor(Qt::black));
-            item->setToolTip(p.checksStale ? staleTip : qs(f.text));
+            item->setToolTip(p.checksStale ? staleTip : text);
             if (c == 0)
                 item->setIcon(style->standardIcon(icon));
             p.checks->setItem(static_cast<int>(i), c, item);
@@ -406,6 +557,7 @@ void Results::clear() {
         p.stale = false;
         p.checksStale = false;
         p.findings.reset();
+        p.comparisonList.clear();
         show(p);
         if (!p.chart)
             showFindings(p); // the marks of a page not built yet
@@ -456,6 +608,16 @@ const pages::Plot& Results::plot(PageId page) const {
     return it == panels_.end() ? none : it->second.plot;
 }
 
+QTableWidget* Results::comparisons(PageId page) const {
+    const Panel* p = built(page);
+    return p ? p->comparisons : nullptr;
+}
+
+QWidget* Results::checksPage(PageId page) const {
+    const Panel* p = built(page);
+    return p ? p->checksPage : nullptr;
+}
+
 QTableWidget* Results::checks(PageId page) const {
     const Panel* p = built(page);
     return p ? p->checks : nullptr;
@@ -490,6 +652,7 @@ ReportInput Results::reportInput(PageId page) const {
     if (it != panels_.end()) {
         in.stale = it->second.stale;
         in.findings = it->second.findings.value_or(std::vector<pages::Finding>());
+        in.comparisons = it->second.comparisonList;
     }
     if (auto v = variants_.find(page); v != variants_.end())
         in.variants = v->second;

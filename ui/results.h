@@ -27,6 +27,7 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class QTableWidget;
+class QPoint;
 class QWidget;
 QT_END_NAMESPACE
 
@@ -63,7 +64,8 @@ class Results : public QObject {
     // The project file last opened or saved (for the report).
     void setProjectFile(const QString& path) { projectFile_ = path; }
     // The title block of the project (for the report).
-    void setProjectInfo(const files::ProjectInfo& info) { info_ = info; }
+    // (Its "posouzeno" marks show in the findings.)
+    void setProjectInfo(const files::ProjectInfo& info);
     // Where the inputs come from as the report names it, asked when a report
     // is made (the project file of setProjectFile otherwise).
     void setProjectSource(std::function<ProjectSource()> source) {
@@ -84,6 +86,21 @@ class Results : public QObject {
     // regional one, else ',' or '.'.
     void setReportDecimal(char mark) { reportDecimal_ = mark; }
     char reportDecimal() const { return reportDecimal_; }
+    // The classical relations beside the run's values, under the findings.
+    void setComparisons(pages::PageId page, std::vector<pages::Comparison> comparisons);
+    // How a change of the "posouzeno" marks reaches the project (its title
+    // block holds them).
+    void setReviewsChanged(std::function<void(std::vector<pages::ReviewMark>)> changed) {
+        reviewsChanged_ = std::move(changed);
+    }
+    // How the manual is opened at a section ("Nápověda ke kontrole").
+    void setHelp(std::function<void(const QString&)> help) { help_ = std::move(help); }
+    // Marks the finding "posouzeno" with a comment, or takes its mark away.
+    void review(pages::PageId page, const pages::Finding& finding, const QString& comment);
+    void unreview(pages::PageId page, const pages::Finding& finding);
+    // The manual's section on the finding selected in `focus` (the table of
+    // findings), "" when it is not that table.
+    QString findingAnchor(const QWidget* focus) const;
     // How "Přepočítat" runs a page before its report is printed.
     void setRunPage(std::function<void(pages::PageId)> run) { runPage_ = std::move(run); }
 
@@ -91,6 +108,9 @@ class Results : public QObject {
     BasinSketch* sketch(pages::PageId page) const;
     QTabWidget* tabs(pages::PageId page) const;
     QTableWidget* checks(pages::PageId page) const;
+    QTableWidget* comparisons(pages::PageId page) const;
+    // The tab "Kontrola": the findings over the comparisons.
+    QWidget* checksPage(pages::PageId page) const;
     const pages::Plot& plot(pages::PageId page) const;
     const std::vector<pages::Finding>& findings(pages::PageId page) const;
     // "Kontrola: 2 varování, 1 poznámka." / "Kontrola: bez nálezů."
@@ -116,6 +136,9 @@ class Results : public QObject {
         ChartView* chart = nullptr;
         BasinSketch* sketch = nullptr;
         QTableWidget* checks = nullptr;
+        QWidget* checksPage = nullptr; // the tab: the findings over the comparisons
+        QTableWidget* comparisons = nullptr;
+        std::vector<pages::Comparison> comparisonList;
         pages::Plot plot;
         std::optional<std::vector<pages::Finding>> findings; // none before a run
         bool zmk = false;
@@ -128,6 +151,8 @@ class Results : public QObject {
     void show(Panel& panel);
     void showFindings(Panel& panel);
     void markInputRows(Panel& panel);
+    void findingsMenu(pages::PageId page, const QPoint& at);
+    void setReviews(std::vector<pages::ReviewMark> reviews);
     void onGridRow(pages::PageId page, int gridRow);
     void print();
     void exportPdfDialog();
@@ -139,6 +164,8 @@ class Results : public QObject {
     files::ProjectInfo info_;
     std::function<void(pages::PageId)> runPage_;
     std::function<ProjectSource()> projectSource_;
+    std::function<void(std::vector<pages::ReviewMark>)> reviewsChanged_;
+    std::function<void(const QString&)> help_;
     std::map<pages::PageId, Panel> panels_;
     std::map<pages::PageId, std::shared_ptr<const pages::Variants>> variants_;
     char reportDecimal_ = 0;

@@ -538,8 +538,8 @@ Caption captionOf(const SketchData& k, char sep) {
     if (k.d <= 0)
         c.depths = QStringLiteral("h1 a h2 při d = %1 m (dno vývaru v úrovni dna koryta).").arg(d);
     else if (k.design)
-        c.depths = QStringLiteral("h1 a h2 při návrhové hloubce vývaru d = %1 m; pole h1 a h2 "
-                                  "stránky jsou při d = 0.")
+        c.depths = QStringLiteral("h1 a h2 při návrhové hloubce vývaru d = %1 m; výstupní "
+                                  "hodnoty h1 a h2 jsou při d = 0.")
                        .arg(d);
     else
         c.depths = QStringLiteral("h1 a h2 při hloubce vývaru d = %1 m; sloupce h1 a h2 tabulky "

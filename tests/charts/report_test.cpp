@@ -278,13 +278,27 @@ class ReportTest : public QObject {
         QVERIFY(!numbers.contains(QRegularExpression("\\d\\.\\d")));
 
         // The findings of the checks, as the checks give them.
-        in.findings = {{pages::Severity::Warning, "Edit20", 3, "Hloubka vývaru d = 0,35 m."},
-                       {pages::Severity::Error, "", -1, "Výsledek nelze použít."}};
+        // What to do, the manual's section, a "posouzeno" mark with its
+        // comment; the classical relations in a section of their own.
+        in.findings = {
+            {pages::Severity::Warning, "Edit20", 3, "Hloubka vývaru d = 0,35 m.", "", ""},
+            {pages::Severity::Error, "", -1, "Výsledek nelze použít.", "", ""},
+            {pages::Severity::Warning, "", 2, "Kmitavý skok.", "posuňte Fr.", "k-skok"}};
+        in.info.reviews = {{"VMK-OV", pages::reviewKey("Kmitavý skok."), "rovnanina"}};
+        in.comparisons = {
+            {"délka vývaru L_v", "7,4 m", "8,9 m", "Smetana L = 6·(h₂ − h₁)", -16.7, "−16,7 %", 5}};
         const QString withFindings = squeezed(pdfText(ui::reportPdf(in), dir));
         QVERIFY(withFindings.contains(
             QString::fromUtf8("varování řádek 3, d Hloubka vývaru d = 0,35 m.")));
         QVERIFY(withFindings.contains(QString::fromUtf8("chyba Výsledek nelze použít.")));
         QVERIFY(!withFindings.contains(QString::fromUtf8("Bez nálezů.")));
+        // (The cells are read line by line: the two columns interleave.)
+        for (const char* part : {"Kmitavý skok.", "Co udělat: posuňte Fr.", "Posouzeno: rovnanina.",
+                                 "(Příručka, kap. 6: „Druh skoku“.)"})
+            QVERIFY2(withFindings.contains(QString::fromUtf8(part)), part);
+        QVERIFY(withFindings.contains(QString::fromUtf8("posouzeno")));
+        QVERIFY(withFindings.contains(QString::fromUtf8("Srovnání s klasickými vztahy")));
+        QVERIFY(withFindings.contains(QString::fromUtf8("7,4 m 8,9 m −16,7 %")));
     }
 
     // Printing or exporting stale results asks first: "Zrušit" stops,
@@ -356,8 +370,11 @@ class ReportTest : public QObject {
         // The error output holds the findings of the checks and nothing else.
         const QList<QByteArray> errLines = p.readAllStandardError().split('\n');
         QVERIFY(errLines.front().startsWith(QString::fromUtf8("Kontrola návrhu (").toUtf8()));
+        // … then the comparisons with classical relations.
         for (const QByteArray& line : errLines.mid(1))
-            QVERIFY2(line.isEmpty() || line.startsWith("  "), line.constData());
+            QVERIFY2(line.isEmpty() || line.startsWith("  ") ||
+                         line == QString::fromUtf8("Srovnání s klasickými vztahy:").toUtf8(),
+                     line.constData());
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();

@@ -2,6 +2,8 @@
 #include "files/cp1250.h"
 #include "files/fingerprint.h"
 #include "files/sha256.h"
+#include "files/examples.h"
+#include "pages/checks.h"
 #include "pages/controls.h"
 
 #include "tests/foreign_link.h"
@@ -413,7 +415,8 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
     // field or null, row or null and text.
     EXPECT_NE(r.out.find("\"report\": \"k_VMK_OV.txt\", \"checks\": [{\"severity\": "
                          "\"varování\", \"field\": \"Edit11\", \"row\": 3, \"text\": "
-                         "\"Froudovo číslo na vtoku do vývaru Fr = √(q₁²/(g·h₁³)) = 4.32"),
+                         "\"Řádek 3 (Q = 10.0 m³/s): Froudovo číslo na vtoku do vývaru Fr "
+                         "(q₁/√(g·h₁³), při d = 0) = 4.32"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("{\"severity\": \"poznámka\", \"field\": \"Edit28\", \"row\": 3, "
@@ -423,6 +426,14 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
     const std::string tail = "\"}], \"fingerprint\": \"";
     EXPECT_EQ(r.out.rfind(tail), r.out.size() - tail.size() - 12 - 3) << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - 3), "\"}\n");
+    // The comparisons are no findings: a key of their own after "checks".
+    const auto comparisons = r.out.find(
+        "], \"comparisons\": [{\"quantity\": \"délka vývaru L_v = K·(h₂ − h₁)\", \"page\": "
+        "\"5.5 m\", \"classical\": \"7.3 m\", \"relation\": \"délka volného skoku podle "
+        "Smetany");
+    ASSERT_NE(comparisons, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Smetany"), r.out.find("Smetany", comparisons));
+    EXPECT_EQ(r.out.substr(r.out.size() - 5), "3}]}\n");
     EXPECT_EQ(r.err, "");
 
     // A ZMK row: no field, its row.
@@ -444,11 +455,17 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
     const Result plain = cli(args);
     EXPECT_EQ(plain.code, 0);
     EXPECT_EQ(
-        plain.err.rfind("Kontrola návrhu (2):\n  varování [Edit11, řádek 3]: Froudovo číslo", 0),
+        plain.err.rfind("Kontrola návrhu (1):\n  varování [Edit11, řádek 3]: Řádek 3 (Q = 10.0 "
+                        "m³/s): Froudovo číslo",
+                        0),
         0u)
         << plain.err;
-    EXPECT_NE(plain.err.find("\n  poznámka [Edit28, řádek 3]: Délka skoku podle Smetany"),
-              std::string::npos);
+    EXPECT_NE(plain.err.find(" Co udělat: posuňte Fr mimo 2.5 až 4.5"), std::string::npos);
+    EXPECT_NE(plain.err.find("\nSrovnání s klasickými vztahy:\n  [řádek 3] délka vývaru L_v = "
+                             "K·(h₂ − h₁): 5.5 m, klasicky 7.3 m (−25.0 %) – délka volného skoku "
+                             "podle Smetany"),
+              std::string::npos)
+        << plain.err;
 }
 
 TEST_F(Cli, StrictExitsThreeOnAnErrorOrWarningFinding) {
@@ -472,17 +489,18 @@ TEST_F(Cli, StrictExitsThreeOnAnErrorOrWarningFinding) {
     const Result refused = run(vmkWorked(), {"Edit23=0", "--json"}, "VMK-OV", true);
     EXPECT_EQ(refused.code, 3);
     EXPECT_NE(refused.out.find("{\"severity\": \"chyba\", \"field\": \"Edit23\", \"row\": null, "
-                               "\"text\": \"Stránka výpočet odmítla: Krok průtoků Qp musí být "
+                               "\"text\": \"Výpočet zadání odmítl: Krok průtoků Qp musí být "
                                "kladný.\"}"),
               std::string::npos)
         << refused.out;
-    // Notes alone pass: the chute example of ZMK-S+M-OV.
+    // Notes alone pass: the chute example of ZMK-S+M-OV with σ = 1 (short of
+    // the usual margin).
     const std::vector<std::string> chute = {
-        "Edit170=5",           "Edit166=3",           "Edit169=0.3",      "StringGrid9:0:1=10",
-        "StringGrid9:1:1=1.5", "StringGrid9:2:1=0.5", "StringGrid9:3:1=8"};
+        "Edit170=5",           "Edit166=3",           "Edit169=0.3",       "StringGrid9:0:1=10",
+        "StringGrid9:1:1=1.5", "StringGrid9:2:1=0.5", "StringGrid9:3:1=8", "Edit165=1"};
     const Result notes = run({}, chute, "ZMK-SM-OV", true);
     EXPECT_EQ(notes.code, 0) << notes.err;
-    EXPECT_NE(notes.err.find("poznámka [řádek 1]: Řádek 1 (Q = 10.0 m³/s): Délka skoku"),
+    EXPECT_NE(notes.err.find("poznámka [Edit165]: σ = 1 leží pod obvyklou rezervou 1.05 až 1.20."),
               std::string::npos)
         << notes.err;
     // A run that ends with an error still exits 1, its fault among the
@@ -542,4 +560,57 @@ TEST_F(Cli, FieldsCountRowsAsARunDoes) {
             rows = g.toObject().value("rows").toInt();
     EXPECT_EQ(rows, r.value("grid").toObject().value("rows").toInt());
     EXPECT_EQ(rows, 14);
+namespace {
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// Every shipped example is a design inside its methods' ranges: both its
+// pages pass --strict. The JSON names the classical relations apart.
+TEST_F(Cli, EveryExamplePagePassesStrict) {
+    const std::filesystem::path folder = BROLK_EXAMPLES_DIR;
+    for (const brolk::files::ExampleProject& e : brolk::files::kExamples)
+        for (brolk::pages::PageId page : brolk::files::examplePages(e)) {
+            const std::string id = brolk::pages::pageSpec(page).idText;
+            const Result r = cli({"--project", (folder / e.file).string(), "--strict", id});
+            EXPECT_EQ(r.code, 0) << e.file << " " << id << "\n" << r.err;
+        }
+    const Result json =
+        cli({"--project", (folder / "preliv-ov.txt").string(), "--json", "--strict", "ZMK-OV"});
+    EXPECT_EQ(json.code, 0) << json.err;
+    const auto checks = json.out.find(", \"checks\": [");
+    const auto comparisons = json.out.find(", \"comparisons\": [{\"quantity\": \"délka vývaru "
+                                           "L_v = K·(h₂ − h₁)\", \"page\": \"3.7 m\", "
+                                           "\"classical\": \"4.9 m\", \"relation\": \"délka "
+                                           "volného skoku podle Smetany");
+    ASSERT_NE(checks, std::string::npos) << json.out;
+    ASSERT_NE(comparisons, std::string::npos) << json.out;
+    EXPECT_LT(checks, comparisons);
+    EXPECT_NE(json.out.find("\"difference_percent\": \"−25.0 %\", \"row\": 1}"), std::string::npos)
+        << json.out;
+}
+
+// A "varování" the designer marked "posouzeno" in the project no longer
+// fails --strict, and the listing says so with the comment.
+TEST_F(Cli, MarkedWarningPassesStrict) {
+    auto args = vmkWorked();
+    args.insert(args.end(), {"--save", "p.txt"});
+    ASSERT_EQ(cli(args).code, 0);
+    const Result before = cli({"--project", "p.txt", "--strict", "--json", "VMK-OV"});
+    ASSERT_EQ(before.code, 3);
+    // The text of the oscillating jump, as the JSON writes it.
+    const auto at = before.out.find("Řádek 3 (Q = 10.0 m³/s): Froudovo číslo");
+    ASSERT_NE(at, std::string::npos) << before.out;
+    const std::string text = before.out.substr(at, before.out.find('"', at) - at);
+    std::string project = fileText("p.txt");
+    project += "Vlastnosti projektu:\r\nposouzeno=\r\nVMK-OV " + brolk::pages::reviewKey(text) +
+               " vlny tlumi rovnaniny\r\n";
+    std::ofstream("p.txt", std::ios::binary) << project;
+    const Result after = cli({"--project", "p.txt", "--strict", "VMK-OV"});
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_NE(after.err.find("[posouzeno: vlny tlumi rovnaniny]"), std::string::npos) << after.err;
 }

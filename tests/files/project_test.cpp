@@ -649,4 +649,47 @@ TEST_F(ProjectFile, TitleBlockEntriesStayOnTheirLines) {
     EXPECT_EQ(lost[0].chars, "σ");
 }
 
+// Findings the designer reviewed: their marks and comments follow the title
+// block as key lines of their own, come back as saved, and a file with marks
+// alone has no title entries. A file without marks is the file of before.
+TEST_F(ProjectFile, ReviewMarksAreSavedInTheBlockAfterTheTables) {
+    const State s = filledState();
+    const std::string key = brolk::pages::reviewKey("Řádek 5: kmitavý skok");
+    ProjectInfo info = filledInfo();
+    info.reviews = {{"ZMK-OV", key, "vlnolam pod vývarem"}, {"VMK-DV", key, ""}};
+    ASSERT_EQ(saveProject(s, filledInfo(), path("title.txt")), std::nullopt);
+    ASSERT_EQ(saveProject(s, info, path("marks.txt")), std::nullopt);
+    const std::string title = readBytes(path("title.txt"));
+    const std::string bytes = readBytes(path("marks.txt"));
+    ASSERT_EQ(bytes.substr(0, title.size()), title);
+    EXPECT_EQ(splitCrLf(bytes.substr(title.size())),
+              (std::vector<std::string>{"posouzeno=", "ZMK-OV " + key + " vlnolam pod v\xFDvarem",
+                                        "posouzeno=", "VMK-DV " + key + " "}));
+    State opened = initialState();
+    ProjectInfo back;
+    ASSERT_EQ(openProject(opened, back, path("marks.txt"), '.'), std::nullopt);
+    EXPECT_EQ(back, info);
+
+    // Marks alone: the title line and the marks, no empty title entries.
+    ProjectInfo only;
+    only.reviews = {{"ZMK-OV", key, "ok"}};
+    ASSERT_EQ(saveProject(s, only, path("only.txt")), std::nullopt);
+    ASSERT_EQ(saveProject(s, path("plain.txt")), std::nullopt);
+    const std::string plain = readBytes(path("plain.txt"));
+    const std::string onlyBytes = readBytes(path("only.txt"));
+    EXPECT_EQ(
+        splitCrLf(onlyBytes.substr(plain.size())),
+        (std::vector<std::string>{"Vlastnosti projektu:", "posouzeno=", "ZMK-OV " + key + " ok"}));
+    ASSERT_EQ(openProject(opened, back, path("only.txt"), '.'), std::nullopt);
+    EXPECT_EQ(back, only);
+    EXPECT_TRUE(back.empty());
+
+    // A line that is no mark (unknown page, a key of another length) is
+    // passed over.
+    writeBytes(path("bad.txt"), plain + "Vlastnosti projektu:\r\nposouzeno=\r\nXYZ " + key +
+                                    " a\r\nposouzeno=\r\nZMK-OV 12 b\r\n");
+    ASSERT_EQ(openProject(opened, back, path("bad.txt"), '.'), std::nullopt);
+    EXPECT_TRUE(back.reviews.empty());
+}
+
 } // namespace

@@ -67,54 +67,47 @@ constexpr Severity kNote = Severity::Note;
 
 TEST(Checks, WorkedExamplesOfEveryPage) {
     const std::string oscillating = "kmitavý skok (2.5 ≤ Fr < 4.5), vlny odcházejí z vývaru";
+    const std::string strong = "silný skok (Fr > 9), rozbouřená hladina a velké namáhání dna.";
     const std::string abandoned = "hledání hloubky vývaru nedošlo k výsledku";
-    const std::string smetana = "Délka skoku podle Smetany L = 6·(h₂ − h₁)";
-    const std::string belanger = "Vzájemná hloubka obdélníkového skoku (Bélanger)";
-    const std::string ballistic = "Balistický dolet osy paprsku z můstku na hladinu dolní vody";
-    const std::string divergentValid = ", pro které platí vztahy divergentního vývaru.";
+    const std::string fr = "Froudovo číslo na vtoku do vývaru Fr (q₁/√(g·h₁³), při d = 0) = ";
+    const std::string narrow = " není menší než 4: vztahy divergentního vývaru byly odvozeny pro "
+                               "úzký vtok (b₁/h₁ < 4).";
+    const std::string over = " překračuje 35, do kterého platí vztahy divergentního vývaru.";
+    const std::string flare = "je větší než 1/(3·Fr) = ";
+    // The comparisons with classical relations are no findings.
     const std::map<PageId, std::vector<Expected>> cases = {
         {PageId::VmkOv,
          {{kWarning, "Edit11", 3,
-           "Fr = √(q₁²/(g·h₁³)) = 4.32 (h₁ = 0.25 m při d = 0, Q = 10.0 m³/s): " + oscillating +
-               " do koryta; obyčejný vývar je pro něj špatná volba."},
-          {kNote, "Edit28", 3, smetana + ": 7.3 m; délka vývaru L_v je 5.5 m, liší se o 25.0 %."}}},
+           "Řádek 3 (Q = 10.0 m³/s): " + fr + "4.32: " + oscillating +
+               " do koryta; obyčejný vývar je pro něj špatná volba."}}},
         {PageId::VmkDv,
          {{kWarning, "", 1, "Řádek 1 (Q = 2.0 m³/s): " + abandoned},
-          {kWarning, "Edit107", 2, "b₁/h₁ = 39.51 není menší než 4" + divergentValid},
-          {kNote, "Edit53", 2, belanger + " h₂ = h₁/2·(√(1 + 8·Fr²) − 1): 1.09 m; h₂ "},
-          {kNote, "Edit59", 2, smetana + ": 7.4 m; délka vývaru L_v je 5.4 m"}}},
+          {kWarning, "Edit107", 2, "b₁/h₁ = 39.51" + narrow},
+          {kWarning, "Edit52", 3, "Řádek 3 (Q = 10.0 m³/s): " + fr + "4.32: " + oscillating},
+          {kWarning, "Edit60", 1,
+           "Řádky 1 (Q = 2.0 m³/s), 2 (Q = 6.0 m³/s), 3 (Q = 10.0 m³/s): tan ε = 0.100 " + flare +
+               "0.038 až 0.077"}}},
         {PageId::VmkSmOv,
-         {{kNote, "Edit118", 3,
-           smetana + ": 10.8 m; délka skoku ve vývaru bez paprsku je 8.1 m, liší se o 25.0 %."},
-          {kNote, "", 3, ": 5.4 m; délka paprsku L_p je 8.0 m, liší se o 47.0 %."}}},
+         {{kNote, "Edit111", 1, "Řádek 1 (Q = 2.0 m³/s): " + fr + "11.53: " + strong}}},
         {PageId::VmkSmDv,
          {{kWarning, "", 1, "Řádek 1 (Q = 2.0 m³/s): " + abandoned},
-          {kWarning, "Edit145", 2, "Fr₁ = 78.43 je větší než 35" + divergentValid},
-          {kWarning, "Edit146", 2, "b₁/h₁ = 52.84 není menší než 4"},
-          {kNote, "Edit143", 2, belanger},
-          {kNote, "Edit150", 2, smetana + ": 10.4 m; délka skoku ve vývaru bez paprsku je 6.2 m"},
-          {kNote, "Edit181", 2, ballistic}}},
+          {kWarning, "Edit145", 2, "Fr₁ (α·q₁²/(g·h₁³)) = 78.43" + over},
+          {kWarning, "Edit146", 2, "b₁/h₁ = 52.84" + narrow},
+          {kNote, "Edit142", 1, "= 11.89: " + strong},
+          {kWarning, "Edit136", 1, flare + "0.028 až 0.042"}}},
         {PageId::ZmkOv,
          {{kWarning, "", 1,
-           "Řádky 1 (Q = 10.0 m³/s), 2 (Q = 10.0 m³/s): Froudovo číslo na vtoku do vývaru Fr = "
-           "√(q₁²/(g·h₁³)) = 4.18: " +
-               oscillating},
-          {kNote, "", 1,
-           smetana + " se liší od hodnoty stránky (délka vývaru L_v) o 17 % až 25 %."}}},
+           "Řádky 1 (Q = 10.0 m³/s), 2 (Q = 10.0 m³/s): " + fr + "4.18: " + oscillating}}},
         {PageId::ZmkDv,
-         {{kWarning, "", 1, "b₁/h₁ = 17.50 není menší než 4" + divergentValid},
-          {kWarning, "", 1, "= 4.18: " + oscillating + " do koryta."}}},
-        {PageId::ZmkSmOv,
-         {{kNote, "", 1, "(délka skoku ve vývaru bez paprsku) o 25 %."},
-          {kNote, "", 1, ballistic}}},
+         {{kWarning, "", 1, "b₁/h₁ = 17.50" + narrow},
+          {kWarning, "", 1, "= 4.18: " + oscillating + " do koryta."},
+          {kWarning, "Edit159", 1, flare + "0.080 (Fr"}}},
+        {PageId::ZmkSmOv, {}},
         {PageId::ZmkSmDv,
-         {{kWarning, "", 1, "Řádek 1 (Q = 10.0 m³/s): Fr₁ = 100.69 je větší než 35"},
+         {{kWarning, "", 1, "Řádek 1 (Q = 10.0 m³/s): Fr₁ (α·q₁²/(g·h₁³)) = 100.69" + over},
           {kWarning, "", 1, "b₁/h₁ = 57.99"},
-          {kNote, "", 1, "= 9.79: silný skok (Fr > 9), zvažte tlumicí zuby nebo koncový práh."},
-          {kNote, "", 1, belanger},
-          {kNote, "", 1, smetana},
-          {kNote, "", 1,
-           "Z = p + h/2 − hd se liší od hodnoty stránky (délka paprsku L_p) o 78 %."}}},
+          {kNote, "", 1, "= 9.79: " + strong},
+          {kWarning, "Edit178", 1, flare + "0.034"}}},
     };
     for (const PageId page : kAllPages)
         expectFindings(checked(page, workedState(page)), cases.at(page), pageEntry(page).idText);
@@ -128,10 +121,10 @@ TEST(Checks, WorkedExamplesOfEveryPage) {
             return s;
         }(),
         ',');
-    ASSERT_EQ(comma.size(), 2u);
-    EXPECT_NE(comma[0].text.find("= 4,32 (h₁ = 0,25 m při d = 0, Q = 10,0 m³/s)"),
+    ASSERT_EQ(comma.size(), 1u);
+    EXPECT_NE(comma[0].text.find("Řádek 3 (Q = 10,0 m³/s): Froudovo"), std::string::npos);
+    EXPECT_NE(comma[0].text.find("při d = 0) = 4,32: kmitavý skok (2,5 ≤ Fr < 4,5)"),
               std::string::npos);
-    EXPECT_NE(comma[0].text.find("(2,5 ≤ Fr < 4,5)"), std::string::npos);
 }
 
 // Each input check at its limit: just inside no finding on the field, just
@@ -146,10 +139,12 @@ TEST(Checks, InputsAtTheirLimits) {
     const Case cases[] = {
         // φ in (0, 1]
         {PageId::VmkOv, {{"Edit7", "1"}}, "Edit7", std::nullopt},
-        {PageId::VmkOv, {{"Edit7", "1.0001"}}, "Edit7", kWarning},
-        {PageId::ZmkOv, {{"Edit31", "0"}}, "Edit31", kWarning},
-        // σ: below 1 the jump is not submerged, above 1.5 unusual
-        {PageId::VmkOv, {{"Edit138", "1"}}, "Edit138", std::nullopt},
+        {PageId::VmkOv, {{"Edit7", "1.0001"}}, "Edit7", kError},
+        {PageId::ZmkOv, {{"Edit31", "0"}}, "Edit31", kError},
+        // σ: below 1 the jump need not be submerged, below 1.05 short of the
+        // usual margin, above 1.5 unusual
+        {PageId::VmkOv, {{"Edit138", "1.05"}}, "Edit138", std::nullopt},
+        {PageId::VmkOv, {{"Edit138", "1"}}, "Edit138", kNote},
         {PageId::VmkOv, {{"Edit138", "0.99"}}, "Edit138", kWarning},
         {PageId::ZmkSmDv, {{"Edit172", "0.99"}}, "Edit172", kWarning},
         {PageId::VmkOv, {{"Edit138", "1.5"}}, "Edit138", std::nullopt},
@@ -157,10 +152,11 @@ TEST(Checks, InputsAtTheirLimits) {
         // α in [1, 2], β in [1, 1.5] where a formula uses β
         {PageId::VmkOv, {{"Edit2", "2"}}, "Edit2", std::nullopt},
         {PageId::VmkOv, {{"Edit2", "2.01"}}, "Edit2", kWarning},
-        {PageId::ZmkSmOv, {{"Edit168", "0.99"}}, "Edit168", kWarning},
+        {PageId::ZmkSmOv, {{"Edit168", "0.99"}}, "Edit168", kError},
         {PageId::VmkOv, {{"Edit6", "1.5"}}, "Edit6", std::nullopt},
         {PageId::VmkOv, {{"Edit6", "1.51"}}, "Edit6", kWarning},
         {PageId::VmkDv, {{"Edit47", "0.5"}}, "Edit47", std::nullopt},
+        {PageId::VmkOv, {{"Edit6", "0.99"}}, "Edit6", kError},
         // widths, heights, slopes, contractions
         {PageId::VmkOv, {{"Edit58", "0"}}, "Edit58", kError},
         {PageId::ZmkOv, {{"Edit26", "-5"}}, "Edit26", kError},
@@ -190,11 +186,12 @@ TEST(Checks, InputsAtTheirLimits) {
     for (const Case& c : cases) {
         State s = workedState(c.page);
         setFields(s, c.set);
-        // Not counting the fault that a zero width ends the run with.
+        // Not counting the fault that a zero width ends the run with, nor the
+        // flare of the walls that ε also decides (HazardsAtTheirLimits).
         const RunResult r = runPage(c.page, s, '.');
         std::vector<Finding> found;
         for (const Finding& f : on(checkRun(c.page, s, r, '.'), c.field))
-            if (!(r.error && f.text == *r.error))
+            if (!(r.error && f.text == *r.error) && f.text.find("1/(3·Fr)") == std::string::npos)
                 found.push_back(f);
         const std::string what =
             std::string(pageEntry(c.page).idText) + " " + c.field + "=" + c.set.begin()->second;
@@ -221,7 +218,7 @@ TEST(Checks, InputsAtTheirLimits) {
     p.fields["Edit7"] = "0.95";
     p.fields["Edit23"] = "0";
     EXPECT_EQ(on(checked(PageId::VmkOv, p), "Edit23")[0].text,
-              "Stránka výpočet odmítla: Krok průtoků Qp musí být kladný.");
+              "Výpočet zadání odmítl: Krok průtoků Qp musí být kladný.");
 }
 
 TEST(Checks, TableRowsThatCannotBeComputed) {
@@ -342,10 +339,12 @@ TEST(Checks, MethodLimitsAtTheirBoundaries) {
     zmk.plot.rows[1].Fr1 = 40.0;
     const auto rows = checkRun(PageId::ZmkDv, s, zmk, '.');
     ASSERT_GE(rows.size(), 2u) << listed(rows);
-    EXPECT_EQ(rows[0].text, "Řádky 1 (Q = 18.8 m³/s), 2 (Q = 18.8 m³/s): Fr₁ = 35.01 až 40.00 je "
-                            "větší než 35, pro které platí vztahy divergentního vývaru.");
+    EXPECT_EQ(rows[0].text, "Řádky 1 (Q = 18.8 m³/s), 2 (Q = 18.8 m³/s): Fr₁ (α·q₁²/(g·h₁³)) = "
+                            "35.01 až 40.00 překračuje 35, do kterého platí vztahy divergentního "
+                            "vývaru.");
     EXPECT_EQ(rows[1].text, "Řádky 1 (Q = 18.8 m³/s), 2 (Q = 18.8 m³/s): b₁/h₁ = 4.00 není menší "
-                            "než 4, pro které platí vztahy divergentního vývaru.");
+                            "než 4: vztahy divergentního vývaru byly odvozeny pro úzký vtok (b₁/h₁ "
+                            "< 4).");
 
     // The jump by Fr: undular below 1.7, oscillating from 2.5 below 4.5,
     // strong above 9; weak and steady jumps need no word.
@@ -457,4 +456,293 @@ TEST(Checks, ValuesAtTheEdgeOfTheNumbersGiveNoFindingTheyCannotWrite) {
 }
 
 } // namespace
+} // namespace brolk::pages::testing
+
+namespace brolk::pages::testing {
+namespace {
+
+// A run of one design row with the jump entry b1 = h1 = 1 m, so that
+// q1 = v1 = Q and Fr = Q/√g.
+RunResult oneRow(double Q, double hd = 0.5) {
+    RunResult r;
+    r.plot.valid = true;
+    r.plot.design = 0;
+    PlotRow row;
+    row.row = 1;
+    row.Q = Q;
+    row.b1 = 1.0;
+    row.h1 = 1.0;
+    row.h2 = 2.0;
+    row.hd = hd;
+    r.plot.rows = {row};
+    return r;
+}
+
+std::size_t containing(const std::vector<Finding>& all, const std::string& part) {
+    return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const Finding& f) {
+        return f.text.find(part) != std::string::npos;
+    }));
+}
+
+} // namespace
+
+// The hazards the method does not see, each just inside and just outside its
+// limit: the můstek under the tailwater (hd = p), the inflow velocity
+// (18 m/s), the margin of σ (1.05) and the flare of divergent walls
+// (tan ε = 1/(3·Fr)).
+TEST(Checks, HazardsAtTheirLimits) {
+    const double g = 9.80655;
+    struct Case {
+        PageId page;
+        std::map<std::string, std::string> set;
+        RunResult run;
+        std::string part; // of the finding's text
+        std::optional<Severity> expected;
+    };
+    const double fr = 5.0; // a steady jump: no word on its class
+    const double tanEps = std::tan(0.05);
+    const double frFlare = 1 / (3 * tanEps); // tan ε = 1/(3·Fr) here
+    const Case cases[] = {
+        {PageId::ZmkSmOv,
+         {{"Edit166", "3"}},
+         oneRow(fr * std::sqrt(g), 2.99),
+         "můstek je pod",
+         std::nullopt},
+        {PageId::ZmkSmOv,
+         {{"Edit166", "3"}},
+         oneRow(fr * std::sqrt(g), 3.0),
+         "můstek je pod",
+         kWarning},
+        {PageId::VmkSmDv,
+         {{"Edit125", "1.5"}},
+         oneRow(fr * std::sqrt(g), 1.6),
+         "můstek je pod",
+         kWarning},
+        {PageId::VmkOv, {}, oneRow(18.0), "v₁ = q₁/h₁", std::nullopt},
+        {PageId::VmkOv, {}, oneRow(18.01), "v₁ = q₁/h₁", kWarning},
+        {PageId::ZmkDv, {}, oneRow(18.01), "v₁ = q₁/h₁", kWarning},
+        {PageId::VmkOv, {{"Edit138", "1.05"}}, oneRow(fr * std::sqrt(g)), "σ = ", std::nullopt},
+        {PageId::VmkOv, {{"Edit138", "1.0499"}}, oneRow(fr * std::sqrt(g)), "σ = ", kNote},
+        {PageId::VmkOv, {{"Edit138", "1"}}, oneRow(fr * std::sqrt(g)), "σ = ", kNote},
+        {PageId::VmkOv, {{"Edit138", "0.9999"}}, oneRow(fr * std::sqrt(g)), "σ = ", kWarning},
+        {PageId::VmkDv,
+         {{"Edit60", "0.05"}},
+         oneRow(frFlare * (1 - 1e-6) * std::sqrt(g)),
+         "tan ε",
+         std::nullopt},
+        {PageId::VmkDv,
+         {{"Edit60", "0.05"}},
+         oneRow(frFlare * (1 + 1e-6) * std::sqrt(g)),
+         "tan ε",
+         kWarning},
+        // Plain basins have no walls that flare.
+        {PageId::VmkOv, {{"Edit60", "0.05"}}, oneRow(20 * std::sqrt(g)), "tan ε", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        State s = initialState();
+        setFields(s, c.set);
+        const auto all = checkRun(c.page, s, c.run, '.');
+        std::vector<Finding> found;
+        for (const Finding& f : all)
+            if (f.text.find(c.part) != std::string::npos)
+                found.push_back(f);
+        const std::string what = std::string(pageEntry(c.page).idText) + " " + c.part +
+                                 " Q = " + std::to_string(c.run.plot.rows[0].Q);
+        if (!c.expected) {
+            EXPECT_TRUE(found.empty()) << what << "\n" << listed(found);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << what << "\n" << listed(all);
+        EXPECT_EQ(found[0].severity, *c.expected) << what;
+        EXPECT_FALSE(found[0].action.empty()) << what << ": every finding says what to do";
+        EXPECT_NE(checkSectionTitle(found[0].anchor), nullptr) << what;
+    }
+
+    // The texts: the limit as a limit, the velocity in both units.
+    State s = initialState();
+    const auto v = checkRun(PageId::VmkOv, s, oneRow(19.25), '.');
+    ASSERT_EQ(containing(v, "v₁"), 1u) << listed(v);
+    EXPECT_NE(listed(v).find("v₁ = q₁/h₁ (při d = 0) = 19.3 m/s překračuje 18 m/s (60 ft/s, mez "
+                             "vývaru s tlumicími zuby podle USBR EM 25)"),
+              std::string::npos)
+        << listed(v);
+    s.fields["Edit125"] = "1.5";
+    RunResult lip = oneRow(fr * std::sqrt(g), 3.5);
+    lip.plot.rows.push_back(lip.plot.rows[0]);
+    lip.plot.rows[1].row = 2;
+    lip.plot.rows[1].hd = 3.5;
+    const auto under = checkRun(PageId::VmkSmDv, s, lip, ',');
+    EXPECT_NE(listed(under).find("Řádky 1 (Q = 15,7 m³/s), 2 (Q = 15,7 m³/s): hd = 3,50 m ≥ p = "
+                                 "1,5 m: můstek je pod hladinou dolní vody: paprsek nevytéká "
+                                 "volně a vztahy pro paprsek neplatí."),
+              std::string::npos)
+        << listed(under);
+}
+
+// Physically impossible coefficients are errors; limits read as limits; a
+// strong jump no longer advises baffle blocks.
+TEST(Checks, SeveritiesAndWords) {
+    State s = workedState(PageId::VmkOv);
+    s.fields["Edit7"] = "5";
+    s.fields["Edit2"] = "0.9";
+    s.fields["Edit6"] = "0.9";
+    const auto found = checked(PageId::VmkOv, s);
+    for (const char* field : {"Edit7", "Edit2", "Edit6"}) {
+        const auto on1 = on(found, field);
+        ASSERT_EQ(on1.size(), 1u) << field << "\n" << listed(found);
+        EXPECT_EQ(on1[0].severity, kError) << field;
+    }
+    RunResult dv = oneRow(6 * std::sqrt(9.80655));
+    dv.plot.rows[0].Fr1 = 46.88;
+    dv.plot.rows[0].bh1 = 5.0;
+    const auto limits = checkRun(PageId::VmkDv, initialState(), dv, ',');
+    EXPECT_EQ(containing(limits, "Fr₁ (α·q₁²/(g·h₁³)) = 46,88 překračuje 35, do kterého platí "
+                                 "vztahy divergentního vývaru."),
+              1u)
+        << listed(limits);
+    EXPECT_EQ(containing(limits, "b₁/h₁ = 5,00 není menší než 4: vztahy divergentního vývaru "
+                                 "byly odvozeny pro úzký vtok (b₁/h₁ < 4)."),
+              1u)
+        << listed(limits);
+    const auto strong =
+        checkRun(PageId::VmkOv, initialState(), oneRow(10 * std::sqrt(9.80655)), '.');
+    ASSERT_EQ(containing(strong, "silný skok"), 1u) << listed(strong);
+    for (const Finding& f : strong)
+        if (f.text.find("silný skok") != std::string::npos) {
+            EXPECT_EQ(f.text.find("zuby"), std::string::npos) << f.text;
+            EXPECT_NE(f.action.find("tlumicími zuby (typ III) jen kde v₁ je pod 18 m/s"),
+                      std::string::npos)
+                << f.action;
+        }
+    // A range whose ends read the same is one value.
+    RunResult two = oneRow(3.5 * std::sqrt(9.80655));
+    two.plot.rows.push_back(two.plot.rows[0]);
+    two.plot.rows[1].row = 2;
+    const auto same = checkRun(PageId::ZmkOv, initialState(), two, '.');
+    EXPECT_EQ(containing(same, "při d = 0) = 3.50: kmitavý skok"), 1u) << listed(same);
+}
+
+// On a VMK page the jump is judged on every discharge of the series, the rows
+// listed per class as on a ZMK page.
+TEST(Checks, JumpClassOnEveryDischargeOfASeries) {
+    RunResult r = oneRow(3.0 * std::sqrt(9.80655));
+    for (double fr : {6.0, 4.0}) {
+        PlotRow row = r.plot.rows[0];
+        row.row = static_cast<int>(r.plot.rows.size()) + 1;
+        row.Q = fr * std::sqrt(9.80655);
+        r.plot.rows.push_back(row);
+    }
+    r.plot.design = 1; // the design row is steady; rows 1 and 3 oscillate
+    const auto found = checkRun(PageId::VmkOv, initialState(), r, '.');
+    const auto h1 = on(found, "Edit11");
+    ASSERT_EQ(h1.size(), 1u) << listed(found);
+    EXPECT_EQ(h1[0].severity, kWarning);
+    EXPECT_EQ(h1[0].row, 1);
+    EXPECT_EQ(h1[0].text.rfind("Řádky 1 (Q = 9.4 m³/s), 3 (Q = 12.5 m³/s): Froudovo číslo na "
+                               "vtoku do vývaru Fr (q₁/√(g·h₁³), při d = 0) = 3.00 až 4.00",
+                               0),
+              0u)
+        << h1[0].text;
+}
+
+// The classical relations are comparisons, never findings, whatever the
+// difference; each on the worked example of its source.
+TEST(Checks, ComparisonsWithClassicalRelations) {
+    // Bélanger: y1 = 0.5 m, v1 = 5 m/s give y2 = 1.367 m.
+    RunResult dv = oneRow(2.5);
+    dv.plot.rows[0].h1 = 0.5;
+    dv.plot.rows[0].h2 = 1.6;
+    const auto b = compareRun(PageId::ZmkDv, initialState(), dv, '.');
+    ASSERT_GE(b.size(), 1u);
+    EXPECT_EQ(b[0].quantity, "h₂ divergentního vývaru (při d = 0)");
+    EXPECT_EQ(b[0].page, "1.60 m");
+    EXPECT_EQ(b[0].classical, "1.37 m");
+    EXPECT_EQ(b[0].difference, "+17.1 %");
+    EXPECT_EQ(b[0].row, 1);
+    EXPECT_EQ(containing(checkRun(PageId::ZmkDv, initialState(), dv, '.'), "Bélanger"), 0u);
+
+    // The jump length of a plain ZMK basin: Smetana always, USBR 6.1·h2 only
+    // for 4.5 ≤ Fr ≤ 13; the page's K·(h2 − h1) beside them.
+    auto plain = [](double Q) {
+        RunResult r = oneRow(Q);
+        r.plot.rows[0].h1d = 1.0;
+        r.plot.rows[0].h2d = 5.0;
+        r.plot.rows[0].Lv = 20.0;
+        return r;
+    };
+    const double g = 9.80655;
+    const auto steady = compareRun(PageId::ZmkOv, initialState(), plain(6 * std::sqrt(g)), '.');
+    const auto oscillating =
+        compareRun(PageId::ZmkOv, initialState(), plain(4 * std::sqrt(g)), '.');
+    auto lengths = [](const std::vector<Comparison>& all) {
+        std::vector<Comparison> out;
+        for (const Comparison& c : all)
+            if (c.quantity.rfind("délka vývaru", 0) == 0)
+                out.push_back(c);
+        return out;
+    };
+    const auto l = lengths(steady);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].classical, "24.0 m"); // 6·(5 − 1)
+    EXPECT_NE(l[0].relation.find("Smetany L = 6·(h₂ − h₁)"), std::string::npos);
+    EXPECT_EQ(l[1].classical, "30.5 m"); // 6.1·5
+    EXPECT_NE(l[1].relation.find("USBR EM 25"), std::string::npos);
+    // K for h2/h1 = 5 is 5.0: the page's 20.0 m, shorter than the free jump.
+    EXPECT_EQ(l[0].page, "20.0 m");
+    EXPECT_EQ(l[0].difference, "−16.7 %");
+    EXPECT_EQ(lengths(oscillating).size(), 1u);
+
+    // The jet: to the basin floor, beside L_p, both levels named. The
+    // worked example of the jet (v_p = 8 m/s, h = 0.5 m, hd = 1.5 m, ν = 0.3,
+    // p = 3 m, d = 0): the page's drop Δ = 7.4861 gives L_p = 11.464 m; the
+    // axis 3.25 m above the floor lands at 8.02 m.
+    State s = initialState();
+    s.fields["Edit166"] = "3";
+    s.fields["Edit169"] = "0.3";
+    RunResult jet = oneRow(10, 1.5);
+    jet.plot.rows[0].vp = 8.0;
+    jet.plot.rows[0].hc = 0.5;
+    jet.plot.rows[0].Lp = 11.464;
+    const auto j = compareRun(PageId::ZmkSmOv, s, jet, '.');
+    const auto it = std::find_if(
+        j.begin(), j.end(), [](const Comparison& c) { return c.quantity == "délka paprsku L_p"; });
+    ASSERT_NE(it, j.end());
+    const double v = 8, nu = 0.3, Z = 3.25;
+    const double L = v * v * std::cos(nu) / g *
+                     (std::sin(nu) + std::sqrt(std::sin(nu) * std::sin(nu) + 2 * g * Z / (v * v)));
+    EXPECT_EQ(it->classical, core::fmt1(L, '.') + " m");
+    EXPECT_EQ(it->page, "11.5 m");
+    EXPECT_NE(it->relation.find("Z = p + h/2 + d = 3.25 m"), std::string::npos) << it->relation;
+    EXPECT_NE(it->relation.find("Δ = g/2·hd² − sin ν·v_p·hd + d = 7.49"), std::string::npos)
+        << it->relation;
+    // The inflow velocity beside its limit, on every page.
+    for (PageId page : kAllPages) {
+        const auto all = compareRun(page, initialState(), oneRow(12.0), '.');
+        EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                                [](const Comparison& c) {
+                                    return c.quantity.find("v₁ = q₁/h₁") != std::string::npos &&
+                                           c.page == "12.0 m/s" && c.classical == "18.0 m/s";
+                                }),
+                  1)
+            << pageEntry(page).idText;
+    }
+}
+
+// A marked "varování" no longer fails --strict; a marked "chyba" does; a mark
+// belongs to the text of its finding.
+TEST(Checks, ReviewMarksLowerWarningsOnly) {
+    const std::vector<Finding> warning = {{kWarning, "", 1, "kmitavý skok", "", ""}};
+    const std::vector<Finding> error = {{kError, "Edit7", -1, "φ = 5", "", ""}};
+    const std::vector<ReviewMark> marks = {{"ZMK-OV", reviewKey("kmitavý skok"), "vlnolam"},
+                                           {"ZMK-OV", reviewKey("φ = 5"), ""}};
+    EXPECT_TRUE(strictFails(warning, {}, PageId::ZmkOv));
+    EXPECT_FALSE(strictFails(warning, marks, PageId::ZmkOv));
+    EXPECT_TRUE(strictFails(warning, marks, PageId::ZmkDv)); // another page's mark
+    EXPECT_TRUE(strictFails(error, marks, PageId::ZmkOv));
+    EXPECT_EQ(reviewOf(marks, PageId::ZmkOv, warning[0])->comment, "vlnolam");
+    const Finding changed{kWarning, "", 1, "kmitavý skok ", "", ""};
+    EXPECT_EQ(reviewOf(marks, PageId::ZmkOv, changed), nullptr);
+    EXPECT_EQ(reviewKey("kmitavý skok").size(), 16u);
+}
+
 } // namespace brolk::pages::testing

@@ -6,6 +6,7 @@
 #include "pages/controls.h"
 #include "pages/engine.h"
 #include "pages/fresh.h"
+#include "pages/limits.h"
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
 #include "ui/history.h"
@@ -1697,6 +1698,80 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // The classical relations stand apart under the findings; a finding
+    // marked "posouzeno" carries the mark and its comment into the project;
+    // F1 on a finding opens the manual at its check; the manual states the
+    // limits the checks use.
+    void comparisonsAndReviewMarks() {
+        Window win;
+        win.showPage(PageId::VmkOv);
+        const std::pair<const char*, const char*> inputs[] = {
+            {"Edit9", "2"},      {"Edit13", "10"},  {"Edit23", "4"},    {"Edit1", "5"},
+            {"Edit15", "0.002"}, {"Edit16", "1.5"}, {"Edit17", "0.03"}, {"Edit18", "0.035"},
+            {"Edit19", "6"},     {"Edit21", "1"},   {"Edit7", "0.95"},  {"Edit58", "6"},
+            {"Edit25", "6"},     {"Edit4", "1"},    {"Edit3", "2"}};
+        for (const auto& [name, text] : inputs)
+            win.edit(name)->setText(text);
+        win.press(PageId::VmkOv);
+        ui::Results* results = win.w.results();
+        QTableWidget* list = results->checks(PageId::VmkOv);
+        QTableWidget* table = results->comparisons(PageId::VmkOv);
+        QVERIFY(list && table);
+        const auto& found = results->findings(PageId::VmkOv);
+        QCOMPARE(found.size(), std::size_t{1}); // the oscillating jump; no comparison
+        QVERIFY(list->item(0, 2)->text().contains(QString::fromUtf8("\nCo udělat: posuňte Fr")));
+        QVERIFY(table->rowCount() >= 2);
+        QVERIFY(table->item(0, 4)->text().startsWith(QString::fromUtf8(
+            "délka vývaru L_v = K·(h₂ − h₁)\ndélka volného skoku podle Smetany")));
+        QCOMPARE(table->item(0, 3)->text(), QString::fromUtf8("−25.0 %"));
+
+        // Marked: the finding says so, the project holds the mark.
+        results->review(PageId::VmkOv, found[0], QString::fromUtf8("vlny tlumí rovnanina"));
+        QCOMPARE(list->item(0, 0)->text(), QString::fromUtf8("varování\n(posouzeno)"));
+        QVERIFY(list->item(0, 2)->text().endsWith(QString::fromUtf8("\nPosouzeno: vlny tlumí "
+                                                                    "rovnanina")));
+        QCOMPARE(win.w.projectInfo().reviews.size(), std::size_t{1});
+        QCOMPARE(win.w.projectInfo().reviews[0].page, std::string("VMK-OV"));
+        // The same finding after another run keeps it; another text drops it.
+        win.press(PageId::VmkOv);
+        QCOMPARE(win.w.projectInfo().reviews.size(), std::size_t{1});
+        win.edit("Edit3")->setText("2.1");
+        win.press(PageId::VmkOv);
+        QVERIFY(win.w.projectInfo().reviews.empty());
+
+        // F1 on a finding: the manual at its check.
+        win.tabs(); // the page is shown
+        QTabWidget* tabs = results->tabs(PageId::VmkOv);
+        tabs->setCurrentWidget(results->checksPage(PageId::VmkOv));
+        QApplication::processEvents();
+        list->setFocus();
+        list->setCurrentCell(0, 2);
+        QTest::keyClick(list, Qt::Key_F1);
+        ui::HelpWindow* help = win.w.helpWindow();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->browser()->source().fragment(), QString("k-skok"));
+
+        // The manual names the limits of the checks as they are.
+        const QString manual = help->browser()->toPlainText();
+        for (const QString& limit :
+             {QString::fromUtf8("Fr1 = 35"), QString::fromUtf8("b1/h1 < 4"),
+              QString::fromUtf8("pod 1,7"), QString::fromUtf8("2,5–4,5"),
+              QString::fromUtf8("nad 9"), QString::fromUtf8("18 m/s (60 ft/s"),
+              QString::fromUtf8("1,05 až 1,20"), QString::fromUtf8("6,1·h2 pro 4,5 ≤ Fr ≤ 13"),
+              QString::fromUtf8("1 : 3·Fr")})
+            QVERIFY2(manual.contains(limit), qPrintable(limit));
+        auto czech = [](double v) { return QString::number(v).replace('.', ','); };
+        QVERIFY(manual.contains(czech(pages::limits::kUndular)));
+        auto czech2 = [](double v) { return QString::number(v, 'f', 2).replace('.', ','); };
+        QVERIFY(manual.contains(czech2(pages::limits::kSigmaMargin) + " až " +
+                                czech2(pages::limits::kSigmaUsual)));
+        QVERIFY(manual.contains(czech(pages::limits::kBaffleVelocity) + " m/s (" +
+                                czech(pages::limits::kBaffleVelocityFtS) + " ft/s"));
+        QVERIFY(manual.contains(czech(pages::limits::kUsbrLength) + "·h2 pro " +
+                                czech(pages::limits::kUsbrLengthFrom) + " ≤ Fr ≤ " +
+                                czech(pages::limits::kUsbrLengthTo)));
+    }
+
     // A million rows: leaving the row-count field and later focus changes
     // stay fast, and memory grows with the filled cells, not the rows.
     void millionRows() {
@@ -1761,19 +1836,21 @@ class MainWindowTest : public QObject {
         ui::Results* results = win.w.results();
         QTabWidget* tabs = results->tabs(PageId::VmkDv);
         QTableWidget* list = results->checks(PageId::VmkDv);
-        QVERIFY(tabs && list);
-        QCOMPARE(tabs->tabText(tabs->indexOf(list)), QString("Kontrola"));
+        QWidget* checksTab = results->checksPage(PageId::VmkDv);
+        QVERIFY(tabs && list && checksTab);
+        QCOMPARE(tabs->tabText(tabs->indexOf(checksTab)), QString("Kontrola"));
         win.press(PageId::VmkDv);
 
         const auto& found = results->findings(PageId::VmkDv);
         QVERIFY(found.size() >= 3);
-        QCOMPARE(tabs->tabText(tabs->indexOf(list)), QString("Kontrola (%1)").arg(found.size()));
+        QCOMPARE(tabs->tabText(tabs->indexOf(checksTab)),
+                 QString("Kontrola (%1)").arg(found.size()));
         QCOMPARE(list->rowCount(), static_cast<int>(found.size()));
         QCOMPARE(list->item(0, 0)->text(), QString::fromUtf8("varování"));
         QCOMPARE(list->item(0, 1)->text(), QString::fromUtf8("σ"));
         QVERIFY2(win.w.statusBar()->currentMessage().endsWith(
-                     QString::fromUtf8(". VMK-DV – Kontrola návrhu: %1 varování, 2 poznámky.")
-                         .arg(found.size() - 2)),
+                     QString::fromUtf8(". VMK-DV – Kontrola návrhu: %1 varování, 1 poznámka.")
+                         .arg(found.size() - 1)),
                  qPrintable(win.w.statusBar()->currentMessage()));
         // σ below 1 (an input) and Fr₁ above 35 (an output) are outlined in
         // amber, their findings in the tooltip.
@@ -1782,15 +1859,15 @@ class MainWindowTest : public QObject {
             QVERIFY2(e->styleSheet().contains("2px solid #e0a000"), name);
             QVERIFY2(e->toolTip().contains(QString::fromUtf8("varování: ")), name);
         }
-        QVERIFY(win.edit("Edit104")->toolTip().contains(QString::fromUtf8("Fr₁ = 39.14 je větší "
-                                                                          "než 35")));
+        QVERIFY(win.edit("Edit104")->toolTip().contains(
+            QString::fromUtf8("Fr₁ (α·q₁²/(g·h₁³)) = 39.14 překračuje 35")));
         QApplication::processEvents();
         const QImage shot = win.edit("Edit104")->grab().toImage();
         QCOMPARE(shot.pixelColor(0, shot.height() / 2), QColor(0xe0, 0xa0, 0x00));
         QVERIFY(win.edit("Edit148")->styleSheet().contains("1px solid #a0a0a0")); // no finding
 
         // A double click on a finding of a field focuses it.
-        tabs->setCurrentWidget(list);
+        tabs->setCurrentWidget(checksTab);
         QApplication::processEvents();
         doubleClick(list, 0);
         QCOMPARE(QApplication::focusWidget(), win.edit("Edit151"));
@@ -1800,7 +1877,7 @@ class MainWindowTest : public QObject {
             if (found[i].field.empty() && found[i].row > 0)
                 rowFinding = static_cast<int>(i);
         QVERIFY(rowFinding >= 0);
-        tabs->setCurrentWidget(list);
+        tabs->setCurrentWidget(checksTab);
         QApplication::processEvents();
         doubleClick(list, rowFinding);
         ui::GridView* grid = win.grid("StringGrid4");
@@ -1823,7 +1900,7 @@ class MainWindowTest : public QObject {
         Seen question;
         answerNextBox(question, "discard");
         win.w.findChild<QAction*>("Nova1")->trigger();
-        QCOMPARE(tabs->tabText(tabs->indexOf(list)), QString("Kontrola"));
+        QCOMPARE(tabs->tabText(tabs->indexOf(checksTab)), QString("Kontrola"));
         QCOMPARE(list->rowCount(), 0);
         QVERIFY(results->findings(PageId::VmkDv).empty());
         QVERIFY(!win.edit("Edit76")->styleSheet().contains("#d01010"));
