@@ -535,7 +535,8 @@ TEST_F(Cli, FingerprintIsThatOfTheSavedFile) {
 
     const Result json = cli({"--project", "p.txt", "--json", "VMK-OV"});
     EXPECT_NE(json.out.find("\"checks\": ["), std::string::npos);
-    EXPECT_NE(json.out.find("], \"fingerprint\": \"" + digits + "\"}\n"), std::string::npos)
+    EXPECT_NE(json.out.find("], \"fingerprint\": \"" + digits + "\", \"comparisons\": ["),
+              std::string::npos)
         << json.out;
     const Result plain = cli({"--project", "p.txt", "VMK-OV"});
     EXPECT_TRUE(plain.out.ends_with("Otisk zadání: " + digits + "\n")) << plain.out;
@@ -545,7 +546,8 @@ TEST_F(Cli, FingerprintIsThatOfTheSavedFile) {
     const Result info = cli({"--project", "p.txt", "--info", "revize=B", "--json"});
     EXPECT_EQ(info.out.find(digits), std::string::npos);
     const Result bad = cli({"--project", "p.txt", "--set", "Edit24=x", "--json", "VMK-OV"});
-    EXPECT_NE(bad.out.find("\"fingerprint\": null}"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("\"fingerprint\": null, \"comparisons\": []}"), std::string::npos)
+        << bad.out;
 }
 
 // --fields counts the rows of a grid as a run does, the header row included.
@@ -560,6 +562,8 @@ TEST_F(Cli, FieldsCountRowsAsARunDoes) {
             rows = g.toObject().value("rows").toInt();
     EXPECT_EQ(rows, r.value("grid").toObject().value("rows").toInt());
     EXPECT_EQ(rows, 14);
+}
+
 namespace {
 
 std::string fileText(const std::filesystem::path& p) {
