@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <ostream>
+#include <streambuf>
 
 namespace brolk::cli {
 
@@ -615,10 +617,105 @@ void printListing(std::ostream& out, const State& s, const PageSpec& page) {
     printGrid(out, s.grids.at(resultGrid(page).name));
 }
 
+// Text for a terminal: a control character that came with an echoed text (an
+// escape sequence typed into a field or a project file) is written escaped,
+// "\e", "\x07", so that it cannot steer the terminal; line ends stay.
+class TerminalBuf : public std::streambuf {
+  public:
+    explicit TerminalBuf(std::streambuf* to) : to_(to) {}
+
+  protected:
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        const auto c = static_cast<unsigned char>(traits_type::to_char_type(ch));
+        if (lead_) { // after 0xC2: U+0080 … U+009F are controls too
+            lead_ = false;
+            if (c >= 0x80 && c <= 0x9F)
+                return put("\\u00" + hex(c)) ? ch : traits_type::eof();
+            if (!put("\xC2"))
+                return traits_type::eof();
+        }
+        if (c == 0xC2) {
+            lead_ = true;
+            return ch;
+        }
+        std::string text(1, static_cast<char>(c));
+        if (c == 0x1B)
+            text = "\\e";
+        else if (c == '\t')
+            text = "\\t";
+        else if (c == '\r')
+            text = "\\r";
+        else if ((c < 0x20 && c != '\n') || c == 0x7F)
+            text = "\\x" + hex(c);
+        return put(text) ? ch : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        std::streamsize done = 0;
+        while (done < n) {
+            std::streamsize plain = 0;
+            while (!lead_ && done + plain < n && isPlain(s[done + plain]))
+                ++plain;
+            if (plain > 0) {
+                if (to_->sputn(s + done, plain) != plain)
+                    return done;
+                done += plain;
+                continue;
+            }
+            if (traits_type::eq_int_type(overflow(traits_type::to_int_type(s[done])),
+                                         traits_type::eof()))
+                return done;
+            ++done;
+        }
+        return n;
+    }
+    int sync() override {
+        if (lead_) {
+            lead_ = false;
+            if (!put("\xC2"))
+                return -1;
+        }
+        return to_->pubsync();
+    }
+
+  private:
+    static bool isPlain(char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c == '\n' || (c >= 0x20 && c != 0x7F && c != 0xC2);
+    }
+    static std::string hex(unsigned char c) {
+        const char* digits = "0123456789abcdef";
+        return {digits[c >> 4], digits[c & 15]};
+    }
+    bool put(const std::string& text) {
+        return to_->sputn(text.data(), static_cast<std::streamsize>(text.size())) ==
+               static_cast<std::streamsize>(text.size());
+    }
+    std::streambuf* to_;
+    bool lead_ = false;
+};
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, char separator);
+
 } // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            char separator) {
+    TerminalBuf outBuf(out.rdbuf());
+    TerminalBuf errBuf(err.rdbuf());
+    std::ostream shownOut(&outBuf);
+    std::ostream shownErr(&errBuf);
+    const int code = run(args, shownOut, shownErr, separator);
+    shownOut.flush();
+    shownErr.flush();
+    return code;
+}
+
+namespace {
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        char separator) {
     Options o;
     if (args.empty()) {
         err << kUsage << "Více: brolk-cli --help\n";
@@ -742,6 +839,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (o.save) {
         if (auto e = files::saveProject(state, info, *o.save))
             return fail(*e);
+        const std::vector<std::string> controls = files::textsWithControlCharacters(state, info);
+        if (!controls.empty()) {
+            err << "Upozornění: konce řádků a jiné řídicí znaky jsou uloženy jako mezery (";
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                err << (i ? ", " : "") << controls[i];
+            err << ").\n";
+        }
         // Saved all the same, as the window does after its warning.
         for (const files::LostCharacters& l : files::charactersLostOnSaving(state, info))
             err << "Varování: " << l.where << ": znaky " << l.chars
@@ -795,5 +899,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     return o.strict && serious(findings) ? 3 : 0;
 }
+
+} // namespace
 
 } // namespace brolk::cli
