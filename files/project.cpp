@@ -205,7 +205,9 @@ void putBlock(const ByteSink& put, const State& s, const std::string& gridName, 
         for (int j = 0; j < kCells; ++j) {
             if (j > 0)
                 row += kCellSeparator;
-            row += grid.cell(j, i);
+            // A cell of blanks alone is empty; its blanks would move the cells after it.
+            if (!core::trimSpaces(grid.cell(j, i)).empty())
+                row += grid.cell(j, i);
         }
         putLine(put, row);
     }
@@ -518,15 +520,13 @@ std::string infoTooLong() {
     return "text vlastnosti projektu je delší než " + std::to_string(kMaxInfoChars) + " znaků.";
 }
 
-// A file that ends inside its fixed part (empty, cut short, or with lines
-// ended by CR alone, which read as one line): what is missing.
-std::optional<std::string> fixedPartMissing(const Reader& r) {
+// A file that ends before the row count of a table (empty, cut short, or
+// with lines ended by CR alone, which read as one line): what is missing.
+// (A file that ends later opens: what lies past its end is empty.)
+std::string fileEndsEarly(const Reader& r, int countLine) {
     const int last = r.linesInFile();
-    if (last >= kFixedLineCount)
-        return std::nullopt;
     if (last == 0)
-        return std::string("Soubor je prázdný: chybí všech ") + std::to_string(kFixedLineCount) +
-               " řádků zadání i obě tabulky.";
+        return "Soubor je prázdný: chybí zadání i obě tabulky projektu.";
     std::string what;
     for (const FixedLine& f : kFixedLines) {
         if (f.line == last + 1)
@@ -534,11 +534,13 @@ std::optional<std::string> fixedPartMissing(const Reader& r) {
         else if (f.keyed() && f.line + 1 == last + 1)
             what = "hodnota " + inQuotes(f.text);
     }
-    std::string text = "Soubor končí na řádku " + std::to_string(last) + ", chybí řádky " +
-                       std::to_string(last + 1) + " až " + std::to_string(kFixedLineCount) +
-                       " (od: " + what + ") a tabulky.";
+    std::string text = "Soubor končí na řádku " + std::to_string(last) + ", chybí řádky od " +
+                       std::to_string(last + 1) + " (" + what +
+                       ") dál, mezi nimi počet řádků tabulky na řádku " +
+                       std::to_string(countLine) + ".";
     if (r.sawBareCr())
-        text += " Konce řádků v něm jsou samotné znaky CR; projekt je má CR LF (nebo LF).";
+        text += " Řádky v něm končí samotným znakem CR; soubor projektu má konce řádků CR LF "
+                "(nebo LF).";
     return text;
 }
 
@@ -554,12 +556,14 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
         if (r.lineNo() == kRowCountLine2)
             count2 = rowCountOf(c.values.back(), kRowCountLine2, c.n2);
     }
-    if (auto err = fixedPartMissing(r))
-        return err;
+    if (count1 && r.linesInFile() < kRowCountLine1)
+        return fileEndsEarly(r, kRowCountLine1);
     if (count1)
         return count1;
     if (auto err = r.rows(c.n1 > 0 ? c.n1 : 0, c.rows1))
         return err;
+    if (count2 && r.linesInFile() < kRowCountLine2)
+        return fileEndsEarly(r, kRowCountLine2);
     if (count2)
         return count2;
     // Block 2 follows its title and header line.
@@ -697,7 +701,10 @@ std::vector<std::string> unsavableInputs(const State& s, const ProjectInfo& info
     for (int k = 0; k < 2; ++k) {
         const std::string& field = block(k).countField();
         if (auto err = savedRowCount(s, field, *counts[k])) {
-            bad.push_back(fieldPlace(field) + ": " + *err);
+            std::string why = *err;
+            if (!why.empty() && why.back() == '.')
+                why.pop_back();
+            bad.push_back(fieldPlace(field) + ": " + why);
             *counts[k] = 0;
         }
     }
