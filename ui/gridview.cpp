@@ -1,5 +1,6 @@
 #include "ui/gridview.h"
 
+#include "ui/cellcheck.h"
 #include "ui/qtext.h"
 
 #include "core/numbers.h"
@@ -152,6 +153,8 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
     // its last (first) cell.
     setTabKeyNavigation(model->descr().input);
     setWordWrap(false);
+    if (model->descr().input)
+        setItemDelegate(new CellCheckDelegate(this));
 }
 
 void GridView::setColumnWidths(const std::vector<int>& widths) {

@@ -8,6 +8,7 @@
 #include "files/report.h"
 #include "pages/checks.h"
 #include "pages/engine.h"
+#include "ui/cellcheck.h"
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
 #include "ui/history.h"
@@ -739,6 +740,7 @@ void MainWindow::editProjectInfo() {
     for (int k = 0; k < files::ProjectInfo::kCount; ++k) {
         auto* e = new QLineEdit(qs(info_.values[static_cast<std::size_t>(k)]), &dialog);
         e->setObjectName(files::kInfoEntries[k].key);
+        e->setMaxLength(static_cast<int>(files::kMaxInfoChars));
         e->setMinimumWidth(320);
         form->addRow(QString("%1:").arg(QString::fromUtf8(files::kInfoEntries[k].label)), e);
         edits.push_back(e);
@@ -875,6 +877,12 @@ void MainWindow::pasteCells(const std::string& gridName, int col, int row,
     auto it = state_.grids.find(gridName);
     if (!descr || it == state_.grids.end() || block.empty())
         return;
+    if (const pages::GridSpec* spec = pages::findGrid(gridName)) {
+        if (const auto refused = refusedPaste(*spec, col, row, block)) {
+            showError(*refused);
+            return;
+        }
+    }
     InputChange change{descr->id, "vložení bloku do tabulky " + descr->idText};
     const PageInputs before = pageInputs(state_, descr->id);
     // A block longer than the grid grows the row count, and its field.
