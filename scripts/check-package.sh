@@ -57,7 +57,8 @@ done < <(find "$tmp" -type f -print0)
 # The packaged brolk-cli at work, from the unpacked files.
 examples=("$tmp"/usr/share/brolk/examples/*)
 [ -e "${examples[0]}" ] || examples=("$here/../tests/cli/worked/VMK-OV/project.txt")
-"$here/package-runs.sh" "$tmp/usr/bin/brolk-cli" "${examples[@]}" || fail "brolk-cli does not work"
+BROLK_UNPACKED=1 "$here/package-runs.sh" "$tmp/usr/bin/brolk-cli" "${examples[@]}" ||
+    fail "brolk-cli does not work"
 desktop="$tmp/usr/share/applications/brolk.desktop"
 grep -qx 'Categories=Science;Engineering;' "$desktop" || fail "desktop categories"
 grep -q '^Name\[cs\]=' "$desktop" || fail "no Czech name in the desktop entry"
