@@ -18,6 +18,12 @@
 #ifndef BROLK_PDF_MODULE_DIR
 #define BROLK_PDF_MODULE_DIR ""
 #endif
+#ifndef BROLK_PACKAGE_BINDIR
+#define BROLK_PACKAGE_BINDIR ""
+#endif
+#ifndef BROLK_PACKAGE_MODULE_DIR
+#define BROLK_PACKAGE_MODULE_DIR ""
+#endif
 #ifndef BROLK_BUILD_BINDIR
 #define BROLK_BUILD_BINDIR ""
 #endif
@@ -28,6 +34,8 @@ namespace fs = std::filesystem;
 
 const char* const kInstalledBinFolder = BROLK_INSTALL_BINDIR;
 const char* const kPdfModuleFolder = BROLK_PDF_MODULE_DIR;
+const char* const kPackageBinFolder = BROLK_PACKAGE_BINDIR;
+const char* const kPackageModuleFolder = BROLK_PACKAGE_MODULE_DIR;
 const char* const kBuildTreeFolder = BROLK_BUILD_BINDIR;
 
 namespace {
@@ -62,9 +70,12 @@ std::optional<std::string> pdfModulePath(const std::string& exe, std::string& mo
         return std::string("PDF nelze vytvořit: nelze zjistit, ve které složce leží brolk-cli "
                            "(/proc/self/exe), a modul ") +
                kPdfModuleName + " se jinde nehledá.";
-    if (!realFolder(kInstalledBinFolder).empty() && folder == realFolder(kInstalledBinFolder)) {
-        module = (fs::path(kPdfModuleFolder) / kPdfModuleName).string();
-        return std::nullopt;
+    for (const auto& [bin, lib] : {std::pair{kInstalledBinFolder, kPdfModuleFolder},
+                                   std::pair{kPackageBinFolder, kPackageModuleFolder}}) {
+        if (!realFolder(bin).empty() && folder == realFolder(bin)) {
+            module = (fs::path(lib) / kPdfModuleName).string();
+            return std::nullopt;
+        }
     }
     if (!realFolder(kBuildTreeFolder).empty() && folder == realFolder(kBuildTreeFolder)) {
         module = (fs::path(folder) / kPdfModuleName).string();

@@ -34,11 +34,14 @@ struct PdfRequest {
 using PdfEntry = int (*)(const PdfRequest* request, std::string* error);
 inline constexpr const char* kPdfEntryName = "brolk_pdf_write";
 inline constexpr const char* kPdfModuleName = "brolk-cli-pdf.so";
-// Where brolk-cli was built for: the binary folder of the installation, the
-// private library folder of the module there, and the folder of brolk-cli in
-// the build tree (all absolute; empty in a build without them).
+// Where brolk-cli was built for: the binary folder of the installation (the
+// prefix of cmake --install) and the private library folder of the module
+// there, the same for the Debian package (prefix /usr), and the folder of
+// brolk-cli in the build tree (all absolute; empty in a build without them).
 extern const char* const kInstalledBinFolder;
 extern const char* const kPdfModuleFolder;
+extern const char* const kPackageBinFolder; // the same for the Debian package
+extern const char* const kPackageModuleFolder;
 extern const char* const kBuildTreeFolder;
 
 // The module of brolk-cli at `exe` (the real file, as /proc/self/exe names

@@ -37,8 +37,10 @@ for target in project cli; do
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
     cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
     ft="$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
-    crashes="$(find build-fuzz -maxdepth 1 -name "crash-$target-*" | wc -l)"
-    echo "$target: $minutes min, ${runs:-?} runs, coverage ${cov:-?} edges (${ft:-?} features), corpus $(find "$work" -type f | wc -l) inputs, $crashes crash(es), exit $code"
+    # libFuzzer names its findings crash-, leak-, timeout-, oom- or slow-unit-.
+    crashes="$(find build-fuzz -maxdepth 1 -name "crash-$target-*" ! -name "*slow-unit-*" | wc -l)"
+    slow="$(find build-fuzz -maxdepth 1 -name "crash-$target-slow-unit-*" | wc -l)"
+    echo "$target: $minutes min, ${runs:-?} runs, coverage ${cov:-?} edges (${ft:-?} features), corpus $(find "$work" -type f | wc -l) inputs, $crashes crash(es), $slow slow input(s) kept, exit $code"
     [ "$code" -eq 0 ] && [ "$crashes" -eq 0 ] || status=1
 done
 exit "$status"

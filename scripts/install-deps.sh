@@ -7,6 +7,8 @@ pkgs=(build-essential cmake python3 qt6-base-dev qt6-base-dev-tools libgl-dev li
 pkgs+=(qt6-translations-l10n)
 # Package building and checking; clang with libFuzzer for the fuzz targets.
 pkgs+=(libqt6svg6 dpkg-dev clang libclang-rt-14-dev)
+# The package's manual pages (from --help) and its check against Debian policy.
+pkgs+=(help2man lintian)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -57,6 +57,9 @@ TEST(PdfModule, OnlyTheInstalledProgramAndTheBuildTreeHaveAModule) {
               std::nullopt);
     EXPECT_EQ(module, (fs::path(kPdfModuleFolder) / brolk::cli::kPdfModuleName).string());
     module.clear();
+    EXPECT_EQ(pdfModulePath("/usr/bin/brolk-cli", module), std::nullopt);
+    EXPECT_EQ(module, "/usr/lib/brolk/pdf/brolk-cli-pdf.so") << "where the package puts it";
+    module.clear();
     EXPECT_EQ(pdfModulePath((fs::path(kBuildTreeFolder) / "brolk-cli").string(), module),
               std::nullopt);
     EXPECT_EQ(module, (fs::path(kBuildTreeFolder) / brolk::cli::kPdfModuleName).string());
