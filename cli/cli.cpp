@@ -87,7 +87,11 @@ std::string helpText() {
          "odkaz patří vám nebo uživateli root, ať složku, v níž leží, vlastní kdokoli;\n"
          "soubor výsledků se přes odkaz neukládá nikdy.\n"
          "\nNávratový kód: 0 výpočet doběhl, 1 skončil chybou, 2 chybné použití,\n"
-         "3 (jen s --strict) kontrola návrhu našla chybu nebo varování.\n"
+         "3 (jen s --strict) výpočet doběhl, ale:\n"
+         "  - kontrola návrhu našla chybu nebo varování,\n"
+         "  - stránka zadání odmítla svou zprávou (Q_p <= 0, J <= 0, příliš velký krok…),\n"
+         "  - tabulka stránky ZMK nemá žádný řádek s průtokem (nic se nespočítalo),\n"
+         "  - --set zadal počet řádků 0 nebo záporný (stránka počítá s 1 řádkem).\n"
          "\nPříklad:\n"
          "  brolk-cli --project hraz.txt --set Edit24=2 --set StringGrid2:0:2=12.5 ZMK-OV\n"
          "Co znamenají pole stránky:\n"
@@ -527,6 +531,20 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
     return std::nullopt;
 }
 
+// A --set of a row-count field to 0 or below, which the page replaces by 1
+// as the window does when the field is left: the notice, if so.
+std::optional<std::string> rowCountNotPositive(const std::string& arg) {
+    const auto eq = arg.find('=');
+    int n = 0;
+    if (eq == std::string::npos || !isRowCountField(arg.substr(0, eq)) ||
+        !core::tryReadWhole(arg.substr(eq + 1), n) || n > 0)
+        return std::nullopt;
+    const PageSpec* page = pageOf(arg.substr(0, eq));
+    return (page ? page->idText + ", " : std::string()) + "počet řádků " + arg.substr(0, eq) +
+           " = " + std::to_string(n) + " není kladný: stránka počítá s 1 řádkem (s --strict " +
+           "návratový kód 3).";
+}
+
 // Applies one --info; throws std::invalid_argument on a usage error.
 void applyInfo(files::ProjectInfo& info, const std::string& arg) {
     const auto eq = arg.find('=');
@@ -537,6 +555,9 @@ void applyInfo(files::ProjectInfo& info, const std::string& arg) {
                                     shown(arg));
     const std::string rawText = arg.substr(eq + 1);
     const std::string text = files::isUtf8(rawText) ? rawText : files::fromCp1250(rawText);
+    if (files::toCp1250(text).size() > files::kMaxInfoChars)
+        throw std::invalid_argument("--info " + arg.substr(0, eq) + ": text je delší než " +
+                                    std::to_string(files::kMaxInfoChars) + " znaků");
     info.values[static_cast<std::size_t>(k)] = files::infoText(text);
 }
 
@@ -828,8 +849,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << e.what() << "\n" << kUsage;
         return 2;
     }
+    bool rowCountReplaced = false;
     for (const std::string& set : o.sets) {
         try {
+            if (auto replaced = rowCountNotPositive(set)) {
+                err << "Upozornění: " << *replaced << "\n";
+                rowCountReplaced = true;
+            }
             if (auto e = applySet(state, set))
                 return fail(*e);
         } catch (const std::invalid_argument& e) {
@@ -898,7 +924,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return 1;
         }
     }
-    return o.strict && serious(findings) ? 3 : 0;
+    return o.strict && (serious(findings) || rowCountReplaced) ? 3 : 0;
 }
 
 } // namespace
