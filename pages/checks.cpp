@@ -431,7 +431,8 @@ struct Checker {
     // A ZMK run that computed no row: no row of the table holds all four
     // values (Q, h_d, h, v_p), or the row count is 0 or below.
     void noRows() {
-        if (computed() || run.error || f.rows.empty() || f.inputGrid.empty())
+        if (computed() || run.error || f.rows.empty() || f.inputGrid.empty() ||
+            !run.plot.rows.empty())
             return;
         int n = 0;
         if (!core::tryReadWhole(in.field(f.rows), n))
