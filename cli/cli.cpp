@@ -644,7 +644,9 @@ void printListing(std::ostream& out, const State& s, const PageSpec& page) {
 // "\e", "\x07", so that it cannot steer the terminal; line ends stay.
 class TerminalBuf : public std::streambuf {
   public:
-    explicit TerminalBuf(std::streambuf* to) : to_(to) {}
+    // `json`: the text is JSON, whose strings take "\u007f" where a terminal
+    // reads "\x7f".
+    explicit TerminalBuf(std::streambuf* to, bool json = false) : to_(to), json_(json) {}
 
   protected:
     int_type overflow(int_type ch) override {
@@ -663,7 +665,9 @@ class TerminalBuf : public std::streambuf {
             return ch;
         }
         std::string text(1, static_cast<char>(c));
-        if (c == 0x1B)
+        if (json_ && ((c < 0x20 && c != '\n') || c == 0x7F))
+            text = "\\u00" + hex(c);
+        else if (c == 0x1B)
             text = "\\e";
         else if (c == '\t')
             text = "\\t";
@@ -715,6 +719,7 @@ class TerminalBuf : public std::streambuf {
                static_cast<std::streamsize>(text.size());
     }
     std::streambuf* to_;
+    bool json_ = false;
     bool lead_ = false;
 };
 
@@ -724,7 +729,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            char separator) {
-    TerminalBuf outBuf(out.rdbuf());
+    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+    TerminalBuf outBuf(out.rdbuf(), json);
     TerminalBuf errBuf(err.rdbuf());
     std::ostream shownOut(&outBuf);
     std::ostream shownErr(&errBuf);

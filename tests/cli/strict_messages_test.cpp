@@ -125,6 +125,9 @@ TEST(CliTerminal, ControlCharactersAreEscapedOnTheTerminalAndInJson) {
     // JSON escapes them as JSON does.
     const Result json = cli({"--set", "Edit26=1\x1b[31m", "--json", "ZMK-OV"});
     EXPECT_NE(json.out.find("1\\u001b[31m"), std::string::npos) << json.out;
+    // DEL and the C1 controls stay valid JSON escapes.
+    const Result del = cli({"--set", "Edit26=5\x7f\xc2\x9b", "--json", "ZMK-OV"});
+    EXPECT_NE(del.out.find("\"Edit26\": \"5\\u007f\\u009b\""), std::string::npos) << del.out;
 }
 
 TEST(CliSave, ARefusedSaveKeepsTheOldFileAndLongTitleEntriesAreRefused) {
