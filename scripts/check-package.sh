@@ -70,7 +70,7 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 # Debian's own check: no error and no warning.
 if command -v lintian >/dev/null; then
-    lint="$(lintian --no-tag-display-limit "$deb" 2>&1 || true)"
+    lint="$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)"
     [ -z "$lint" ] || echo "$lint"
     if grep -qE '^[EW]: ' <<<"$lint"; then
         fail "lintian reports errors or warnings"
