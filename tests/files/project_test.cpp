@@ -528,8 +528,8 @@ TEST_F(ProjectFile, SavingRefusesARowCountThatIsNotAWholeNumber) {
     for (const char* f : fields) {
         State s = filledState();
         s.fields[f] = "3,5";
-        const std::string why = std::string("Pole Poc. radku (") + f +
-                                "): '3,5' není platné celé číslo. Opravte je;";
+        const std::string why =
+            std::string("Pole Poc. radku (") + f + "): '3,5' není platné celé číslo. Opravte je;";
         EXPECT_TRUE(contains(saveProject(s, path("p.txt")), why));
         EXPECT_TRUE(contains(saveProject(s, path("novy.txt")), why));
         s.fields[f] = "1000001";

@@ -136,8 +136,7 @@ TEST_F(SaveReadBack, GoodSavesAreTheBytesTheyWereAndNumbersMayBeWrittenAnyWay) {
     s.grids["StringGrid2"].setCell(3, 3, "");
     ASSERT_EQ(saveProject(s, path("p.txt")), std::nullopt);
     const std::string bytes = readBytes(path("p.txt"));
-    EXPECT_NE(bytes.find("\r\n 2,50   2  3  4\r\n2  1e1    5\r\n3  4  5  \r\n"),
-              std::string::npos);
+    EXPECT_NE(bytes.find("\r\n 2,50   2  3  4\r\n2  1e1    5\r\n3  4  5  \r\n"), std::string::npos);
     EXPECT_TRUE(textsWithControlCharacters(s).empty());
 }
 
