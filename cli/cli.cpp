@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <ostream>
+#include <streambuf>
 
 namespace brolk::cli {
 
@@ -118,10 +120,15 @@ std::string helpText() {
          "  --version         verze programu\n"
          "\nPo výpočtu vypíše nálezy kontroly návrhu (chyba, varování, poznámka) na chybový\n"
          "výstup, s --json do klíče \"checks\".\n"
-         "\nSoubor se ukládá přes symbolický odkaz, jen když odkaz patří vám nebo vlastníku\n"
-         "složky, v níž leží; soubor výsledků se přes odkaz neukládá nikdy.\n"
+         "\nSoubor se ukládá přes symbolický odkaz (i odkaz na složku po cestě), jen když\n"
+         "odkaz patří vám nebo uživateli root, ať složku, v níž leží, vlastní kdokoli;\n"
+         "soubor výsledků se přes odkaz neukládá nikdy.\n"
          "\nNávratový kód: 0 výpočet doběhl, 1 skončil chybou, 2 chybné použití,\n"
-         "3 (jen s --strict) kontrola návrhu našla chybu nebo varování.\n"
+         "3 (jen s --strict) výpočet doběhl, ale:\n"
+         "  - kontrola návrhu našla chybu nebo varování,\n"
+         "  - stránka zadání odmítla svou zprávou (Q_p <= 0, J <= 0, příliš velký krok…),\n"
+         "  - tabulka stránky ZMK nemá žádný řádek s průtokem (nic se nespočítalo),\n"
+         "  - --set zadal počet řádků 0 nebo záporný (stránka počítá s 1 řádkem).\n"
          "\nPříklad:\n"
          "  brolk-cli --project hraz.txt --set Edit24=2 --set StringGrid2:0:2=12.5 ZMK-OV\n"
          "Co znamenají pole stránky:\n"
@@ -566,6 +573,20 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
     return std::nullopt;
 }
 
+// A --set of a row-count field to 0 or below, which the page replaces by 1
+// as the window does when the field is left: the notice, if so.
+std::optional<std::string> rowCountNotPositive(const std::string& arg) {
+    const auto eq = arg.find('=');
+    int n = 0;
+    if (eq == std::string::npos || !isRowCountField(arg.substr(0, eq)) ||
+        !core::tryReadWhole(arg.substr(eq + 1), n) || n > 0)
+        return std::nullopt;
+    const PageSpec* page = pageOf(arg.substr(0, eq));
+    return (page ? page->idText + ", " : std::string()) + "počet řádků " + arg.substr(0, eq) +
+           " = " + std::to_string(n) + " není kladný: stránka počítá s 1 řádkem (s --strict " +
+           "návratový kód 3).";
+}
+
 // Applies one --info; throws std::invalid_argument on a usage error.
 void applyInfo(files::ProjectInfo& info, const std::string& arg) {
     const auto eq = arg.find('=');
@@ -577,6 +598,9 @@ void applyInfo(files::ProjectInfo& info, const std::string& arg) {
                                     shown(arg));
     const std::string rawText = arg.substr(eq + 1);
     const std::string text = files::isUtf8(rawText) ? rawText : files::fromCp1250(rawText);
+    if (files::toCp1250(text).size() > files::kMaxInfoChars)
+        throw std::invalid_argument("--info " + arg.substr(0, eq) + ": text je delší než " +
+                                    std::to_string(files::kMaxInfoChars) + " znaků");
     info.values[static_cast<std::size_t>(k)] = files::infoText(text);
 }
 
@@ -799,10 +823,111 @@ void printListing(std::ostream& out, const State& s, const PageSpec& page,
         out << "Otisk zadání: " << *fingerprint << "\n";
 }
 
+// Text for a terminal: a control character that came with an echoed text (an
+// escape sequence typed into a field or a project file) is written escaped,
+// "\e", "\x07", so that it cannot steer the terminal; line ends stay.
+class TerminalBuf : public std::streambuf {
+  public:
+    // `json`: the text is JSON, whose strings take "\u007f" where a terminal
+    // reads "\x7f".
+    explicit TerminalBuf(std::streambuf* to, bool json = false) : to_(to), json_(json) {}
+
+  protected:
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        const auto c = static_cast<unsigned char>(traits_type::to_char_type(ch));
+        if (lead_) { // after 0xC2: U+0080 … U+009F are controls too
+            lead_ = false;
+            if (c >= 0x80 && c <= 0x9F)
+                return put("\\u00" + hex(c)) ? ch : traits_type::eof();
+            if (!put("\xC2"))
+                return traits_type::eof();
+        }
+        if (c == 0xC2) {
+            lead_ = true;
+            return ch;
+        }
+        std::string text(1, static_cast<char>(c));
+        if (json_ && ((c < 0x20 && c != '\n') || c == 0x7F))
+            text = "\\u00" + hex(c);
+        else if (c == 0x1B)
+            text = "\\e";
+        else if (c == '\t')
+            text = "\\t";
+        else if (c == '\r')
+            text = "\\r";
+        else if ((c < 0x20 && c != '\n') || c == 0x7F)
+            text = "\\x" + hex(c);
+        return put(text) ? ch : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        std::streamsize done = 0;
+        while (done < n) {
+            std::streamsize plain = 0;
+            while (!lead_ && done + plain < n && isPlain(s[done + plain]))
+                ++plain;
+            if (plain > 0) {
+                if (to_->sputn(s + done, plain) != plain)
+                    return done;
+                done += plain;
+                continue;
+            }
+            if (traits_type::eq_int_type(overflow(traits_type::to_int_type(s[done])),
+                                         traits_type::eof()))
+                return done;
+            ++done;
+        }
+        return n;
+    }
+    int sync() override {
+        if (lead_) {
+            lead_ = false;
+            if (!put("\xC2"))
+                return -1;
+        }
+        return to_->pubsync();
+    }
+
+  private:
+    static bool isPlain(char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c == '\n' || (c >= 0x20 && c != 0x7F && c != 0xC2);
+    }
+    static std::string hex(unsigned char c) {
+        const char* digits = "0123456789abcdef";
+        return {digits[c >> 4], digits[c & 15]};
+    }
+    bool put(const std::string& text) {
+        return to_->sputn(text.data(), static_cast<std::streamsize>(text.size())) ==
+               static_cast<std::streamsize>(text.size());
+    }
+    std::streambuf* to_;
+    bool json_ = false;
+    bool lead_ = false;
+};
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, char separator);
+
 } // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            char separator) {
+    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+    TerminalBuf outBuf(out.rdbuf(), json);
+    TerminalBuf errBuf(err.rdbuf());
+    std::ostream shownOut(&outBuf);
+    std::ostream shownErr(&errBuf);
+    const int code = run(args, shownOut, shownErr, separator);
+    shownOut.flush();
+    shownErr.flush();
+    return code;
+}
+
+namespace {
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        char separator) {
     Options o;
     if (args.empty()) {
         err << kUsage << "Více: brolk-cli --help\n";
@@ -929,6 +1054,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << e.what() << "\n" << kUsage;
         return 2;
     }
+    bool rowCountReplaced = false;
     if (o.tableColumns && !o.table) {
         err << "--table-columns se zadává s --table.\n" << kUsage;
         return 2;
@@ -957,6 +1083,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     for (const std::string& set : o.sets) {
         try {
+            if (auto replaced = rowCountNotPositive(set)) {
+                err << "Upozornění: " << *replaced << "\n";
+                rowCountReplaced = true;
+            }
             if (auto e = applySet(state, set))
                 return fail(*e);
         } catch (const std::invalid_argument& e) {
@@ -967,6 +1097,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (o.save) {
         if (auto e = files::saveProject(state, info, *o.save))
             return fail(*e);
+        const std::vector<std::string> controls = files::textsWithControlCharacters(state, info);
+        if (!controls.empty()) {
+            err << "Upozornění: konce řádků a jiné řídicí znaky jsou uloženy jako mezery (";
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                err << (i ? ", " : "") << controls[i];
+            err << ").\n";
+        }
         // Saved all the same, as the window does after its warning.
         for (const files::LostCharacters& l : files::charactersLostOnSaving(state, info))
             err << "Varování: " << l.where << ": znaky " << l.chars
@@ -1081,7 +1218,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return 1;
         }
     }
-    return o.strict && strictFails(findings, info.reviews, page->id) ? 3 : 0;
+    return o.strict && (strictFails(findings, info.reviews, page->id) || rowCountReplaced) ? 3 : 0;
 }
+
+} // namespace
 
 } // namespace brolk::cli

@@ -1,55 +1,145 @@
 #include "cli/pdf.h"
 
+#include "files/system_error.h"
+
 #include <dlfcn.h>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
-// Set by the build; this is the folder of an installation under a prefix.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Set by the build: the installation's folders and the build tree's.
+#ifndef BROLK_INSTALL_BINDIR
+#define BROLK_INSTALL_BINDIR ""
+#endif
 #ifndef BROLK_PDF_MODULE_DIR
-#define BROLK_PDF_MODULE_DIR "../lib/brolk"
+#define BROLK_PDF_MODULE_DIR ""
+#endif
+#ifndef BROLK_PACKAGE_BINDIR
+#define BROLK_PACKAGE_BINDIR ""
+#endif
+#ifndef BROLK_PACKAGE_MODULE_DIR
+#define BROLK_PACKAGE_MODULE_DIR ""
+#endif
+#ifndef BROLK_BUILD_BINDIR
+#define BROLK_BUILD_BINDIR ""
 #endif
 
 namespace brolk::cli {
 
 namespace fs = std::filesystem;
 
+const char* const kInstalledBinFolder = BROLK_INSTALL_BINDIR;
 const char* const kPdfModuleFolder = BROLK_PDF_MODULE_DIR;
+const char* const kPackageBinFolder = BROLK_PACKAGE_BINDIR;
+const char* const kPackageModuleFolder = BROLK_PACKAGE_MODULE_DIR;
+const char* const kBuildTreeFolder = BROLK_BUILD_BINDIR;
 
-std::vector<std::string> pdfModuleFolders(const std::string& exe) {
-    const fs::path installed = kPdfModuleFolder;
-    std::vector<std::string> folders;
-    if (installed.is_absolute())
-        folders.push_back(installed.lexically_normal().string());
-    if (!exe.empty() && fs::path(exe).is_absolute()) {
-        const fs::path own = fs::path(exe).parent_path();
-        if (!installed.is_absolute())
-            folders.push_back((own / installed).lexically_normal().string());
-        folders.push_back(own.string());
+namespace {
+
+ModuleOwnerCheck moduleOwnerCheck = nullptr;
+
+// The folder as the system names it, links resolved; empty when unknown.
+std::string realFolder(const std::string& folder) {
+    if (folder.empty() || !fs::path(folder).is_absolute())
+        return {};
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(folder, ec);
+    return ec ? std::string() : real.lexically_normal().string();
+}
+
+std::string ownerName(uid_t uid) {
+    if (const passwd* pw = ::getpwuid(uid))
+        return pw->pw_name;
+    return std::to_string(uid);
+}
+
+std::string refused(const std::string& path, const std::string& why) {
+    return "PDF nelze vytvořit: modul " + path + " se nenačte, protože " + why + ".";
+}
+
+} // namespace
+
+std::optional<std::string> pdfModulePath(const std::string& exe, std::string& module) {
+    const fs::path program(exe);
+    const std::string folder = realFolder(program.parent_path().string());
+    if (exe.empty() || folder.empty())
+        return std::string("PDF nelze vytvořit: nelze zjistit, ve které složce leží brolk-cli "
+                           "(/proc/self/exe), a modul ") +
+               kPdfModuleName + " se jinde nehledá.";
+    for (const auto& [bin, lib] : {std::pair{kInstalledBinFolder, kPdfModuleFolder},
+                                   std::pair{kPackageBinFolder, kPackageModuleFolder}}) {
+        if (!realFolder(bin).empty() && folder == realFolder(bin)) {
+            module = (fs::path(lib) / kPdfModuleName).string();
+            return std::nullopt;
+        }
     }
-    return folders;
+    if (!realFolder(kBuildTreeFolder).empty() && folder == realFolder(kBuildTreeFolder)) {
+        module = (fs::path(folder) / kPdfModuleName).string();
+        return std::nullopt;
+    }
+    return "PDF nelze vytvořit: " + exe + " není nainstalovaný brolk-cli (" +
+           (fs::path(kInstalledBinFolder) / "brolk-cli").string() +
+           ") ani brolk-cli sestavení, a modul " + kPdfModuleName +
+           " se u kopie programu nehledá (mohl by být podstrčený).";
+}
+
+std::optional<std::string> untrustedModule(const std::string& module) {
+    const uid_t user = ::geteuid();
+    fs::path at = fs::path(module);
+    if (!at.is_absolute())
+        return refused(module, "jeho cesta není absolutní");
+    bool file = true;
+    for (;;) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0)
+            return refused(module, (file ? std::string("soubor") : "složka " + at.string()) + ": " +
+                                       files::systemReason(errno));
+        const std::string what = file ? std::string("soubor") : "složka " + at.string();
+        if (S_ISLNK(st.st_mode)) {
+            // Followed only as the system sees it: the file it leads to is checked.
+            std::error_code ec;
+            const fs::path real = fs::canonical(at, ec);
+            if (ec)
+                return refused(module, what + " je odkaz, který nikam nevede");
+            return untrustedModule(
+                file
+                    ? real.string()
+                    : (real / fs::path(module).lexically_relative(at)).lexically_normal().string());
+        }
+        if (file && !S_ISREG(st.st_mode))
+            return refused(module, "to není obyčejný soubor");
+        const uid_t owner = moduleOwnerCheck ? moduleOwnerCheck(at.string(), st.st_uid) : st.st_uid;
+        if (owner != 0 && owner != user)
+            return refused(module, what + " patří jinému uživateli (" + ownerName(owner) + ")");
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            return refused(module, what + " je zapisovatelný i pro jiné uživatele");
+        if (at == at.root_path() || !at.has_parent_path())
+            return std::nullopt;
+        at = at.parent_path();
+        file = false;
+    }
+}
+
+ModuleOwnerCheck setModuleOwnerCheck(ModuleOwnerCheck check) {
+    return std::exchange(moduleOwnerCheck, check);
 }
 
 std::optional<std::string> writePdf(const PdfRequest& request) {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const std::vector<std::string> folders = pdfModuleFolders(ec ? std::string() : exe.string());
-    if (folders.empty())
-        return std::string("PDF nelze vytvořit: nelze zjistit, ve které složce leží brolk-cli "
-                           "(/proc/self/exe), a modul ") +
-               kPdfModuleName + " se jinde nehledá.";
     std::string module;
-    std::string tried;
-    for (const std::string& folder : folders) {
-        const fs::path candidate = fs::path(folder) / kPdfModuleName;
-        if (fs::is_regular_file(candidate, ec)) {
-            module = candidate.string();
-            break;
-        }
-        tried += (tried.empty() ? "" : ", ") + folder;
-    }
-    if (module.empty())
+    if (auto e = pdfModulePath(ec ? std::string() : exe.string(), module))
+        return e;
+    struct stat st {};
+    if (::stat(module.c_str(), &st) != 0)
         return std::string("PDF nelze vytvořit: modul ") + kPdfModuleName +
-               " není nainstalován (hledán ve složkách " + tried + ").";
+               " není nainstalován (hledán jako " + module + ").";
+    if (auto e = untrustedModule(module))
+        return e;
     // The module stays loaded until the process ends: Qt does not unload.
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

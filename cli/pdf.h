@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace brolk::cli {
 
 struct PdfRequest {
@@ -40,17 +42,35 @@ struct PdfRequest {
 using PdfEntry = int (*)(const PdfRequest* request, std::string* error);
 inline constexpr const char* kPdfEntryName = "brolk_pdf_write";
 inline constexpr const char* kPdfModuleName = "brolk-cli-pdf.so";
-// The private library folder of the installation, relative to the folder of
-// brolk-cli ("../lib/brolk") or absolute, as configured at build time.
+// Where brolk-cli was built for: the binary folder of the installation (the
+// prefix of cmake --install) and the private library folder of the module
+// there, the same for the Debian package (prefix /usr), and the folder of
+// brolk-cli in the build tree (all absolute; empty in a build without them).
+extern const char* const kInstalledBinFolder;
 extern const char* const kPdfModuleFolder;
+extern const char* const kPackageBinFolder; // the same for the Debian package
+extern const char* const kPackageModuleFolder;
+extern const char* const kBuildTreeFolder;
 
-// The folders the module is looked for in, in this order, for brolk-cli at
-// `exe` (the real file, as /proc/self/exe names it; empty when unknown): the
-// private library folder of the installation (relative to the executable's
-// folder, or an absolute folder configured at build time) and the
-// executable's own folder. Never the current folder or a search path: a file
-// planted where a batch runs would be run.
-std::vector<std::string> pdfModuleFolders(const std::string& exe);
+// The module of brolk-cli at `exe` (the real file, as /proc/self/exe names
+// it): in the private library folder when `exe` is the installed brolk-cli,
+// beside it when it is the one of the build tree. Any other brolk-cli (a copy,
+// an unpacked package) loads none: the error text says so. Never the current
+// folder, a search path or a folder relative to a copy: a file planted there
+// would be run.
+std::optional<std::string> pdfModulePath(const std::string& exe, std::string& module);
+
+// Why the module file `module` may not be loaded, if it may not: it and every
+// folder above it must belong to root or to the user running brolk-cli and be
+// writable by nobody else (a module anyone can replace runs as whoever asks
+// for a PDF).
+std::optional<std::string> untrustedModule(const std::string& module);
+
+// The owner of a file or folder as untrustedModule sees it: the owner the file
+// system reports, unless a check is put in (tests plant a module "as another
+// user"). Returns the check in place before; nullptr is the file system's word.
+using ModuleOwnerCheck = uid_t (*)(const std::string& path, uid_t owner);
+ModuleOwnerCheck setModuleOwnerCheck(ModuleOwnerCheck check);
 
 // Writes the PDF; the error text when the module is missing or the file
 // cannot be written.

@@ -280,8 +280,10 @@ std::optional<std::string> checkedTarget(const std::string& path, FinalLink fina
 
 } // namespace
 
-bool linkMayBeFollowed(uid_t user, uid_t linkOwner, uid_t folderOwner) {
-    return linkOwner == user || linkOwner == folderOwner;
+bool linkMayBeFollowed(uid_t user, uid_t linkOwner, uid_t /*folderOwner*/) {
+    // Whoever owns the folder: a folder of another user's may hold a link of
+    // that user's to any file of the one saving.
+    return linkOwner == user || linkOwner == 0;
 }
 
 LinkOwnerCheck setLinkOwnerCheck(LinkOwnerCheck check) {

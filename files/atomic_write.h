@@ -54,11 +54,10 @@ std::optional<std::string> refusedTarget(const std::string& path,
 
 // Whether a save may follow a symbolic link owned by `linkOwner` that stands
 // in a folder owned by `folderOwner`, for `user` (the user running Brolk):
-// only a link of the user's own or of the folder's owner. Anyone may put a
-// link into a folder open to all, such as the system's temporary folder; a
-// save that followed it would replace whatever file of the user's the link
-// names. (The kernel's protected-symlinks rule for such folders, applied to
-// every folder, since the save resolves the links itself.)
+// only a link of the user's own or of root's, whoever owns the folder. Anyone
+// may put a link into a folder open to all, such as the system's temporary
+// folder, or into a folder of their own there; a save that followed it would
+// replace whatever file of the user's the link names.
 bool linkMayBeFollowed(uid_t user, uid_t linkOwner, uid_t folderOwner);
 
 // The owner of a symbolic link as linkMayBeFollowed sees it: the owner the

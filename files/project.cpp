@@ -205,7 +205,9 @@ void putBlock(const ByteSink& put, const State& s, const std::string& gridName, 
         for (int j = 0; j < kCells; ++j) {
             if (j > 0)
                 row += kCellSeparator;
-            row += grid.cell(j, i);
+            // A cell of blanks alone is empty; its blanks would move the cells after it.
+            if (!core::trimSpaces(grid.cell(j, i)).empty())
+                row += grid.cell(j, i);
         }
         putLine(put, row);
     }
@@ -241,10 +243,14 @@ void putInfo(const ByteSink& put, const ProjectInfo& info) {
 class LineSource {
   public:
     explicit LineSource(int fd) : fd_(fd) {}
+    // The lines of bytes held in memory (a save read back before it is written).
+    explicit LineSource(std::string_view bytes) : mem_(bytes) {}
 
     // The next line without its end (CR LF, or a bare LF), as UTF-8; false at
-    // the end of the file or after a read error.
-    bool next(std::string& line) {
+    // the end of the file or after a read error. A line of more than `limit`
+    // bytes is passed over to its end and given empty, and longLine() is set.
+    bool next(std::string& line, std::size_t limit = std::string::npos) {
+        longLine_ = false;
         line.clear();
         std::string& raw = raw_; // its memory serves every line
         raw.clear();
@@ -256,25 +262,46 @@ class LineSource {
             if (lf) {
                 const std::size_t n =
                     static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
-                raw.append(begin, n);
+                append(raw, begin, n, limit);
                 pos_ += n + 1;
                 if (!raw.empty() && raw.back() == '\r')
                     raw.pop_back();
-                decode(raw, line);
+                if (raw.size() > limit)
+                    longLine_ = true;
+                if (!longLine_)
+                    decode(raw, line);
                 return true;
             }
-            raw.append(begin, end_ - pos_);
+            append(raw, begin, end_ - pos_, limit);
             pos_ = end_;
         }
-        if (raw.empty())
+        if (raw.empty() && !longLine_)
             return false;
+        if (raw.size() > limit)
+            longLine_ = true;
+        if (longLine_)
+            return true;
         decode(raw, line); // the last line has no line end
         return true;
     }
 
     int error() const { return error_; }
+    // The last line given was longer than its limit.
+    bool longLine() const { return longLine_; }
 
   private:
+    // Keeps no more of a line than its limit and a line end's CR.
+    void append(std::string& raw, const char* begin, std::size_t n, std::size_t limit) {
+        if (longLine_)
+            return;
+        if (limit != std::string::npos && raw.size() + n > limit + 1) {
+            longLine_ = true;
+            raw.clear();
+            return;
+        }
+        raw.append(begin, n);
+    }
+
     // A line of plain ASCII (numbers, most of a project) is the same in UTF-8.
     static void decode(const std::string& raw, std::string& line) {
         if (std::all_of(raw.begin(), raw.end(),
@@ -287,6 +314,16 @@ class LineSource {
     bool fill() {
         if (eof_ || error_)
             return false;
+        if (fd_ < 0) {
+            const std::size_t n = std::min(sizeof buf_, mem_.size());
+            std::memcpy(buf_, mem_.data(), n);
+            mem_.remove_prefix(n);
+            pos_ = 0;
+            end_ = n;
+            total_ += n;
+            eof_ = n == 0;
+            return n > 0;
+        }
         for (;;) {
             const ssize_t n = ::read(fd_, buf_, sizeof buf_);
             if (n < 0 && errno == EINTR)
@@ -309,7 +346,9 @@ class LineSource {
         }
     }
 
-    int fd_;
+    int fd_ = -1;
+    std::string_view mem_;
+    bool longLine_ = false;
     char buf_[1 << 16];
     std::string raw_;
     std::size_t pos_ = 0;
@@ -404,21 +443,42 @@ std::string linePrefix(int lineNo) {
     return "Řádek " + std::to_string(lineNo) + ": ";
 }
 
+// A line of the lines that follow a table, met where the table should still
+// have a row: the table is shorter than its row count says.
+std::optional<std::string> tableEndsEarly(std::string_view line, int n, int rowsBefore) {
+    const std::string_view trimmed = core::trimSpaces(line);
+    if (trimmed != kBlock2Title && trimmed != kBlockHeader && trimmed != kInfoTitle)
+        return std::nullopt;
+    return "tabulka je kratší, než udává její počet řádků n = " + std::to_string(n) +
+           ": místo jejího " + std::to_string(rowsBefore + 1) + ". řádku začíná " +
+           inQuotes(trimmed) + ".";
+}
+
 class Reader {
   public:
     Reader(LineSource& source, char separator) : source_(source), separator_(separator) {}
 
-    // The next line of the file (empty past its end); counted from 1.
-    const std::string& next() {
+    // The next line of the file (empty past its end); counted from 1. A line
+    // longer than `limit` bytes is given empty with longLine() set.
+    const std::string& next(std::size_t limit = std::string::npos) {
         ++lineNo_;
-        if (!more_ || !source_.next(line_)) {
+        if (!more_ || !source_.next(line_, limit)) {
             more_ = false;
             line_.clear();
+        } else {
+            linesInFile_ = lineNo_;
+            if (lineNo_ <= kFixedLineCount && line_.find('\r') != std::string::npos)
+                bareCr_ = true;
         }
         return line_;
     }
+    // A line of the fixed part held a CR that ends no line.
+    bool sawBareCr() const { return bareCr_; }
     int lineNo() const { return lineNo_; }
     bool atEnd() const { return !more_; }
+    bool longLine() const { return more_ && source_.longLine(); }
+    // The number of the file's last line read so far (0 for an empty file).
+    int linesInFile() const { return linesInFile_; }
 
     // The next n lines as rows, each cell a number in the shortest form or
     // empty.
@@ -436,8 +496,11 @@ class Reader {
                     continue;
                 double v = 0;
                 // The comma is accepted next to the point, whatever the region.
-                if (!core::tryReadDecimal(cell, ',', v))
+                if (!core::tryReadDecimal(cell, ',', v)) {
+                    if (auto shorter = tableEndsEarly(line_, n, i - 1))
+                        return linePrefix(lineNo_) + *shorter;
                     return linePrefix(lineNo_) + pages::notANumber(cell);
+                }
                 cell = core::formatShortest(v, separator_);
                 any = true;
             }
@@ -452,6 +515,8 @@ class Reader {
     char separator_;
     std::string line_;
     int lineNo_ = 0;
+    int linesInFile_ = 0;
+    bool bareCr_ = false;
     bool more_ = true;
 };
 
@@ -461,6 +526,34 @@ std::optional<std::string> rowCountOf(const std::string& text, int lineNo, int& 
     if (n > pages::kMaxRowCount)
         return linePrefix(lineNo) + pages::tooManyRows(n);
     return std::nullopt;
+}
+
+std::string infoTooLong() {
+    return "text vlastnosti projektu je delší než " + std::to_string(kMaxInfoChars) + " znaků.";
+}
+
+// A file that ends before the row count of a table (empty, cut short, or
+// with lines ended by CR alone, which read as one line): what is missing.
+// (A file that ends later opens: what lies past its end is empty.)
+std::string fileEndsEarly(const Reader& r, int countLine) {
+    const int last = r.linesInFile();
+    if (last == 0)
+        return "Soubor je prázdný: chybí zadání i obě tabulky projektu.";
+    std::string what;
+    for (const FixedLine& f : kFixedLines) {
+        if (f.line == last + 1)
+            what = inQuotes(f.text);
+        else if (f.keyed() && f.line + 1 == last + 1)
+            what = "hodnota " + inQuotes(f.text);
+    }
+    std::string text = "Soubor končí na řádku " + std::to_string(last) + ", chybí řádky od " +
+                       std::to_string(last + 1) + " (" + what +
+                       ") dál, mezi nimi počet řádků tabulky na řádku " +
+                       std::to_string(countLine) + ".";
+    if (r.sawBareCr())
+        text += " Řádky v něm končí samotným znakem CR; soubor projektu má konce řádků CR LF "
+                "(nebo LF).";
+    return text;
 }
 
 std::optional<std::string> readContents(Reader& r, Contents& c) {
@@ -475,10 +568,14 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
         if (r.lineNo() == kRowCountLine2)
             count2 = rowCountOf(c.values.back(), kRowCountLine2, c.n2);
     }
+    if (count1 && r.linesInFile() < kRowCountLine1)
+        return fileEndsEarly(r, kRowCountLine1);
     if (count1)
         return count1;
     if (auto err = r.rows(c.n1 > 0 ? c.n1 : 0, c.rows1))
         return err;
+    if (count2 && r.linesInFile() < kRowCountLine2)
+        return fileEndsEarly(r, kRowCountLine2);
     if (count2)
         return count2;
     // Block 2 follows its title and header line.
@@ -491,13 +588,17 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
     if (r.atEnd() || r.next() != kInfoTitle)
         return std::nullopt;
     for (;;) {
-        const std::string key = r.next();
+        const std::string key = r.next(kMaxInfoChars);
         if (r.atEnd())
             break;
+        if (r.longLine())
+            return linePrefix(r.lineNo()) + infoTooLong();
         const int k = key.empty() || key.back() != '='
                           ? -1
                           : infoIndex(std::string_view(key).substr(0, key.size() - 1));
-        const std::string& text = r.next();
+        const std::string& text = r.next(kMaxInfoChars);
+        if (r.longLine())
+            return linePrefix(r.lineNo()) + infoTooLong();
         if (k >= 0)
             c.info.values[static_cast<std::size_t>(k)] = text;
         else if (key.size() == kReviewKey.size() + 1 && key.rfind(kReviewKey, 0) == 0)
@@ -578,6 +679,135 @@ std::optional<std::string> openRegular(const std::string& path, int& fd) {
     return refused;
 }
 
+// ------------------------------------------------------ checking a save
+
+// A saved text keeps its one line: control characters become blanks.
+std::string savedText(std::string_view text) {
+    return infoText(text);
+}
+
+// A saved text as it comes back: its line, through the code page.
+std::string textAfterReading(std::string_view text) {
+    return fromCp1250(toCp1250(savedText(text)));
+}
+
+std::string fieldPlace(const std::string& name) {
+    const pages::FieldSpec* f = pages::findField(name);
+    const std::string symbol = f ? pages::plainSymbol(f->symbol) : std::string();
+    return "Pole " + (symbol.empty() ? name : symbol + " (" + name + ")");
+}
+
+std::string cellPlace(int k, int col, int row) {
+    const std::string& grid = block(k).savedGrid();
+    std::string column = pages::gridColumnMeaning(grid, col);
+    column = column.substr(0, column.find(" – "));
+    return "Tabulka " + pages::pageSpec(block(k).pages.front()).idText + ", řádek " +
+           std::to_string(row) + ", " + (column.empty() ? std::to_string(col + 1) : column);
+}
+
+// The texts to be saved that the project file would not give back: row
+// counts that are not whole numbers, cells that are not numbers, title-block
+// entries beyond their length, each named. The row counts of the two tables
+// go to n1 and n2.
+std::vector<std::string> unsavableInputs(const State& s, const ProjectInfo& info, int& n1,
+                                         int& n2) {
+    std::vector<std::string> bad;
+    int* counts[] = {&n1, &n2};
+    for (int k = 0; k < 2; ++k) {
+        const std::string& field = block(k).countField();
+        if (auto err = savedRowCount(s, field, *counts[k])) {
+            std::string why = *err;
+            if (!why.empty() && why.back() == '.')
+                why.pop_back();
+            bad.push_back(fieldPlace(field) + ": " + why);
+            *counts[k] = 0;
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        const Grid& grid = gridOf(s, block(k).savedGrid());
+        for (int i = 1; i <= *counts[k] && i < grid.rowCount(); ++i)
+            for (int j = 0; j < kCells; ++j) {
+                const std::string_view text = grid.cell(j, i);
+                double v = 0;
+                if (!core::trimSpaces(text).empty() && !core::tryReadDecimal(text, ',', v))
+                    bad.push_back(cellPlace(k, j, i) + ": " + inQuotes(text) + " není číslo");
+            }
+    }
+    for (int k = 0; k < ProjectInfo::kCount; ++k)
+        if (info.values[static_cast<std::size_t>(k)].size() > kMaxInfoChars &&
+            toCp1250(info.values[static_cast<std::size_t>(k)]).size() >
+                kMaxInfoChars) // one byte a character in the file
+            bad.push_back(std::string("Vlastnosti projektu, ") + kInfoEntries[k].label +
+                          ": text je delší než " + std::to_string(kMaxInfoChars) + " znaků");
+    return bad;
+}
+
+// The inputs the saved bytes give back when the file is opened, against
+// those saved: the first places that differ, named (none when the file gives
+// every input back).
+std::vector<std::string> readBackDifferences(const State& s, const ProjectInfo& info, int n1,
+                                             int n2, const std::string& bytes) {
+    LineSource source{std::string_view(bytes)};
+    Reader reader(source, '.');
+    Contents c;
+    if (auto err = readContents(reader, c))
+        return {"soubor by se znovu neotevřel: " + *err};
+    std::vector<std::string> differ;
+    std::size_t v = 0;
+    for (const FixedLine& f : kFixedLines) {
+        if (!f.keyed())
+            continue;
+        if (c.values[v] != textAfterReading(s.field(f.from())))
+            differ.push_back(fieldPlace(f.from()) + ": text by se načetl jinak");
+        ++v;
+    }
+    const int counts[] = {n1, n2};
+    const Rows* rows[] = {&c.rows1, &c.rows2};
+    const int readCounts[] = {c.n1, c.n2};
+    for (int k = 0; k < 2; ++k) {
+        if (readCounts[k] != counts[k]) {
+            differ.push_back(fieldPlace(block(k).countField()) +
+                             ": počet řádků by se načetl jinak");
+            continue;
+        }
+        const Grid& grid = gridOf(s, block(k).savedGrid());
+        std::size_t r = 0;
+        for (int i = 1; i <= counts[k]; ++i) {
+            std::array<std::string_view, kCells> back{};
+            if (r < rows[k]->size() && rows[k]->index[r] == i)
+                back = rows[k]->cells(r++);
+            for (int j = 0; j < kCells; ++j) {
+                const std::string_view text = i < grid.rowCount() ? grid.cell(j, i) : "";
+                double value = 0;
+                const std::string expected = !core::tryReadDecimal(text, ',', value)
+                                                 ? std::string(core::trimSpaces(text))
+                                                 : core::formatShortest(value, '.');
+                if (back[static_cast<std::size_t>(j)] != expected)
+                    differ.push_back(cellPlace(k, j, i) + ": " + inQuotes(text) +
+                                     " by se načetlo jinak");
+            }
+        }
+    }
+    for (int k = 0; k < ProjectInfo::kCount; ++k)
+        if (c.info.values[static_cast<std::size_t>(k)] !=
+            textAfterReading(info.values[static_cast<std::size_t>(k)]))
+            differ.push_back(std::string("Vlastnosti projektu, ") + kInfoEntries[k].label +
+                             ": text by se načetl jinak");
+    return differ;
+}
+
+// The refusal of a save: every place named, up to a screenful.
+std::string refusedSave(const std::string& path, const std::vector<std::string>& places) {
+    constexpr std::size_t kNamed = 20;
+    std::string text = "Soubor " + inQuotes(displayName(path)) +
+                       " nebyl uložen, tyto údaje by se z něj znovu nenačetly: ";
+    for (std::size_t i = 0; i < places.size() && i < kNamed; ++i)
+        text += (i > 0 ? "; " : "") + places[i];
+    if (places.size() > kNamed)
+        text += "; a dalších " + std::to_string(places.size() - kNamed);
+    return text + ". Opravte je; dosavadní soubor zůstává beze změny.";
+}
+
 } // namespace
 
 bool ProjectInfo::empty() const {
@@ -635,7 +865,7 @@ std::optional<std::string> produceProject(const State& s, const ProjectInfo& inf
     for (const FixedLine& f : kFixedLines) {
         putLine(put, f.text);
         if (f.keyed())
-            putLine(put, s.field(f.from()));
+            putLine(put, savedText(s.field(f.from())));
     }
     putBlock(put, s, block(0).savedGrid(), n1);
     putLine(put, kBlock2Title);
@@ -653,12 +883,32 @@ std::optional<std::string> saveProject(const State& s, const ProjectInfo& info,
                                        const std::string& path) {
     int n1 = 0;
     int n2 = 0;
-    if (auto err = savedRowCount(s, block(0).countField(), n1))
-        return err;
-    if (auto err = savedRowCount(s, block(1).countField(), n2))
-        return err;
+    const std::vector<std::string> bad = unsavableInputs(s, info, n1, n2);
+    if (!bad.empty())
+        return refusedSave(path, bad);
 
-    return writeFileAtomically(path, [&](const ByteSink& put) { produceProject(s, info, put); });
+    // The file is made in memory and read back as "Otevrit" reads it: only a
+    // file that gives every input back replaces the old one.
+    std::string bytes;
+    const ByteSink put = [&bytes](std::string_view piece) { bytes += piece; };
+    if (auto err = produceProject(s, info, put))
+        return err;
+    const std::vector<std::string> differ = readBackDifferences(s, info, n1, n2, bytes);
+    if (!differ.empty())
+        return refusedSave(path, differ);
+    return writeFileAtomically(path, bytes);
+}
+
+std::vector<std::string> textsWithControlCharacters(const State& s, const ProjectInfo& info) {
+    std::vector<std::string> places;
+    auto hasControl = [](std::string_view text) { return savedText(text) != text; };
+    for (const FixedLine& f : kFixedLines)
+        if (f.keyed() && hasControl(s.field(f.from())))
+            places.push_back(f.from());
+    for (int k = 0; k < ProjectInfo::kCount; ++k)
+        if (hasControl(info.values[static_cast<std::size_t>(k)]))
+            places.push_back(std::string("Vlastnosti projektu, ") + kInfoEntries[k].label);
+    return places;
 }
 
 std::vector<LostCharacters> charactersLostOnSaving(const State& s, const ProjectInfo& info) {

@@ -50,6 +50,10 @@ struct ProjectInfo {
     bool operator==(const ProjectInfo&) const = default;
 };
 
+// The longest text of a title-block entry, in characters (a longer one is
+// refused on saving and in a file that is opened).
+inline constexpr std::size_t kMaxInfoChars = 4000;
+
 // The entries in the order of the title block: the key that brolk-cli --info
 // and the project file name them by, and the label of the title block.
 struct InfoEntry {
@@ -85,9 +89,13 @@ std::string reviewLine(const pages::ReviewMark& mark);
 // A text line read back; none when it is not one.
 std::optional<pages::ReviewMark> readReviewLine(std::string_view line);
 
-// Saves the inputs of `s` to `path` ("Uložit"). The previous file is replaced
-// only when the whole new file was written. Returns the error text, if any;
-// on error nothing on disk changed.
+// Saves the inputs of `s` to `path` ("Uložit"). The file is made in memory
+// and read back first: a save whose file would not give back every input
+// (a row count that is not a whole number, a cell that is not a number, a
+// title-block entry above kMaxInfoChars) is refused naming each of them.
+// Control characters in fields and entries are saved as blanks. The previous
+// file is replaced only when the whole new file was written. Returns the
+// error text, if any; on error nothing on disk changed.
 std::optional<std::string> saveProject(const pages::State& s, const std::string& path);
 // The same with the title block. A title block with no text is not written,
 // so that such a file is the file of the inputs alone. Otherwise it follows
@@ -105,6 +113,11 @@ std::optional<std::string> produceProject(const pages::State& s, const ProjectIn
 // The bytes of the title block alone, the last part of those bytes (none for
 // a title block without text).
 void produceInfo(const ProjectInfo& info, const ByteSink& put);
+// The fields (by window name) and title-block entries whose texts hold line
+// breaks or other control characters, which the project file saves as blanks
+// (each text keeps its one line), in the order of the file.
+std::vector<std::string> textsWithControlCharacters(const pages::State& s,
+                                                    const ProjectInfo& info = {});
 
 // Opens `path` into `s` ("Otevrit"): all or nothing. Only a regular file of
 // at most kMaxProjectBytes is read, line by line. Returns the error text, if

@@ -1,8 +1,11 @@
 // Fuzzing brolk-cli's argument parser and the number parser. The input is
-// split at NUL bytes into arguments; the run happens in a scratch folder and
-// arguments naming other folders are not tried. brolk-cli must end with 0, 1
-// or 2, print valid UTF-8 JSON, and never abort. The first argument also goes
-// through the number parser: an accepted number is finite and prints back.
+// split at NUL bytes into arguments; the run happens in a scratch folder, and
+// paths are fuzzed inside it: an argument starting with "/" is taken below the
+// scratch folder and a ".." component becomes "_", so no run reads or writes
+// outside it (the folder holds no links). brolk-cli must end with one of its
+// documented statuses (0, 1, 2, and 3 only with --strict), print valid UTF-8
+// JSON, and never abort. The first argument also goes through the number
+// parser: an accepted number is finite and prints back.
 
 #include "cli/cli.h"
 #include "core/numbers.h"
@@ -52,33 +55,57 @@ void checkNumber(const std::string& text) {
     (void)brolk::core::tryReadWhole(text, whole);
 }
 
+std::string& scratch() {
+    static std::string dir;
+    return dir;
+}
+
+// Keeps a path-like argument inside the scratch folder.
+std::string confined(std::string arg) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= arg.size()) {
+        const std::size_t end = std::min(arg.find('/', start), arg.size());
+        const std::string part = arg.substr(start, end - start);
+        out += part == ".." ? "_" : part;
+        if (end < arg.size())
+            out += '/';
+        start = end + 1;
+    }
+    if (!out.empty() && out.front() == '/')
+        out = scratch() + out;
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string tmpl = (fs::temp_directory_path() / "brolk-fuzz-cli-XXXXXX").string();
     if (!::mkdtemp(tmpl.data()))
         std::abort();
+    scratch() = tmpl;
     fs::current_path(tmpl); // reports and saved projects land here
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (bytes.find('/') != std::string::npos || bytes.find("..") != std::string::npos)
-        return 0; // stay in the scratch folder (--report-dir .. would leave it)
     std::vector<std::string> args;
     std::size_t start = 0;
     while (start <= bytes.size() && args.size() < 64) {
         const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-        args.push_back(bytes.substr(start, end - start));
+        args.push_back(confined(bytes.substr(start, end - start)));
         start = end + 1;
     }
-    if (!args.empty())
-        checkNumber(args.front());
+    checkNumber(bytes.substr(0, bytes.find('\0')));
 
     std::ostringstream out, err;
     const int code = brolk::cli::runCli(args, out, err, '.');
-    check(code == 0 || code == 1 || code == 2, "exit status other than 0, 1, 2");
+    bool strict = false;
+    for (const std::string& a : args)
+        strict = strict || a == "--strict";
+    check(code == 0 || code == 1 || code == 2 || (code == 3 && strict),
+          "exit status other than 0, 1, 2, or 3 with --strict");
     for (const std::string& a : args)
         if (a == "--json")
             check(brolk::files::isUtf8(out.str()), "JSON output is not UTF-8");

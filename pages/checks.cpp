@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/weir.h"
 #include "pages/limits.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 
 #include <algorithm>
@@ -498,6 +499,52 @@ struct Checker : Context {
                 "Výpočet zadání odmítl: " + written(f.message)->str());
     }
 
+    // The page's "Příliš velký krok…" stands also for a step far too small:
+    // what the limit is and what to change.
+    void seriesSteps() {
+        const CellText* m = written(f.message);
+        if (!computed() || !m || m->str() != kMsgSeriesStepTooLarge)
+            return;
+        const auto qmin = value(f.qmin);
+        const auto qmax = value(f.qmax);
+        const auto qp = value(f.qp);
+        if (!qmin || !qmax || !qp || !(*qp > 0))
+            return;
+        const double span = *qmax - *qmin;
+        const double r = span / *qp;
+        const std::string steps = std::isfinite(r) ? shown(r) : "více než 10³⁰⁸";
+        add(Severity::Error, f.qp, -1,
+            "(Q_max − Q_min)/Q_p = " + steps +
+                " kroků, nejvýš 29 (řada má nejvýš 31 průtoků): zvětšete Q_p nad " +
+                shown(span / 30) + " m³/s nebo zmenšete rozpětí Q_max − Q_min.");
+    }
+
+    // A ZMK run that computed no row: no row of the table holds all four
+    // values (Q, h_d, h, v_p), or the row count is 0 or below.
+    void noRows() {
+        if (computed() || run.error || f.rows.empty() || f.inputGrid.empty() ||
+            !run.plot.rows.empty())
+            return;
+        int n = 0;
+        if (!core::tryReadWhole(in.field(f.rows), n))
+            return;
+        const auto grid = in.grids.find(f.inputGrid);
+        if (grid != in.grids.end())
+            for (int i = 1; i <= n && i < grid->second.rowCount(); ++i) {
+                bool complete = true;
+                for (int j = 0; j < 4 && complete; ++j)
+                    complete = !core::trimSpaces(grid->second.cell(j, i)).empty();
+                if (complete)
+                    return;
+            }
+        add(Severity::Error, f.rows, -1,
+            n <= 0 ? "Tabulka nemá žádný řádek s průtokem: počet řádků je " + std::to_string(n) +
+                         ", nic se nespočítalo."
+                   : "Tabulka nemá žádný řádek s průtokem: žádný z " + std::to_string(n) +
+                         " řádků nemá vyplněny všechny čtyři hodnoty (Q, h_d, h, v_p), nic "
+                         "se nespočítalo.");
+    }
+
     // Depths below zero, depths and heads beyond any structure, a drowned
     // weir, rows that show a word instead of a result.
     void results() {
@@ -973,6 +1020,8 @@ std::vector<Finding> checkRun(PageId page, const State& inputs, const RunResult&
     Checker c{{pageEntry(page), roles(page), inputs, run, separator}, {}, {}, {}};
     c.inputs();
     c.stops();
+    c.seriesSteps();
+    c.noRows();
     // Results of a run that ended early or was refused are not checked.
     if (!run.error && run.plot.valid) {
         c.results();

@@ -2,7 +2,8 @@
 # Checks a built Debian package of Brolk: its control data (name, version,
 # dependencies found by dpkg-shlibdeps, the Czech Qt translations), its files
 # (the PDF module in the private library folder, the copyright file, no
-# symbols in the binaries), and that the packaged brolk-cli, run from the
+# symbols in the binaries, the manual pages and the changelog), lintian (no
+# error or warning; when installed), and that the packaged brolk-cli, run from the
 # unpacked files, shows its help, computes a page of an example project and
 # writes the CSV and the PDF (scripts/package-runs.sh). The examples are those
 # the package ships in share/brolk/examples, or else a worked example of the
@@ -26,12 +27,14 @@ grep -q '^ Section: science' <<<"$info" || fail "section is not science"
 
 contents="$(dpkg-deb --contents "$deb" | awk '{print $6}')"
 for f in ./usr/bin/brolk ./usr/bin/brolk-cli ./usr/share/applications/brolk.desktop \
+         ./usr/share/man/man1/brolk.1.gz ./usr/share/man/man1/brolk-cli.1.gz \
+         ./usr/share/doc/brolk/changelog.gz \
          ./usr/share/icons/hicolor/scalable/apps/brolk.svg ./usr/share/doc/brolk/copyright \
          ./usr/share/brolk/examples/{preliv-ov,preliv-dv,skluz-ov,skluz-dv}.txt; do
     grep -qx "$f" <<<"$contents" || fail "missing $f"
 done
 grep -qx './usr/share/doc/brolk/html/brolk.html' <<<"$contents" || fail "the manual is missing"
-grep -qE '^\./usr/lib/([^/]+/)?brolk/brolk-cli-pdf\.so$' <<<"$contents" ||
+grep -qE '^\./usr/lib/brolk/pdf/brolk-cli-pdf\.so$' <<<"$contents" ||
     fail "the PDF module is not in the private library folder"
 # Nothing of the build or the tests is shipped.
 if grep -E 'test|render|\.a$|/include/' <<<"$contents"; then
@@ -57,11 +60,23 @@ done < <(find "$tmp" -type f -print0)
 # The packaged brolk-cli at work, from the unpacked files.
 examples=("$tmp"/usr/share/brolk/examples/*)
 [ -e "${examples[0]}" ] || examples=("$here/../tests/cli/worked/VMK-OV/project.txt")
-"$here/package-runs.sh" "$tmp/usr/bin/brolk-cli" "${examples[@]}" || fail "brolk-cli does not work"
+BROLK_UNPACKED=1 "$here/package-runs.sh" "$tmp/usr/bin/brolk-cli" "${examples[@]}" ||
+    fail "brolk-cli does not work"
 desktop="$tmp/usr/share/applications/brolk.desktop"
 grep -qx 'Categories=Science;Engineering;' "$desktop" || fail "desktop categories"
 grep -q '^Name\[cs\]=' "$desktop" || fail "no Czech name in the desktop entry"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+fi
+# Debian's own check: no error and no warning.
+if command -v lintian >/dev/null; then
+    lint="$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)"
+    [ -z "$lint" ] || echo "$lint"
+    if grep -qE '^[EW]: ' <<<"$lint"; then
+        fail "lintian reports errors or warnings"
+    fi
+    echo "check-package: lintian: no error, no warning"
+else
+    echo "check-package: lintian is not installed (scripts/install-deps.sh): not run"
 fi
 echo "check-package: $deb ($version) is fine; Depends: $depends"

@@ -9,6 +9,8 @@ pkgs+=(qt6-translations-l10n)
 pkgs+=(libqt6svg6 dpkg-dev clang libclang-rt-14-dev)
 # The section tests read the exported DXF back with a real reader.
 pkgs+=(python3-ezdxf)
+# The package's manual pages (from --help) and its check against Debian policy.
+pkgs+=(help2man lintian)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

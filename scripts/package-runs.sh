@@ -4,6 +4,8 @@
 # and --pdf. Used by check-package.sh (on the unpacked package) and by
 # check-package-chroot.sh (inside the chroot, where only bash and coreutils
 # can be counted on).
+# With BROLK_UNPACKED=1 (the unpacked files, not an installation) --pdf must
+# be refused instead: the module is loaded only from the installed folder.
 # Usage: scripts/package-runs.sh BROLK-CLI PROJECT...
 set -euo pipefail
 fail() { echo "package-runs: $*" >&2; exit 1; }
@@ -45,6 +47,18 @@ for project in "${projects[@]}"; do
     fi
 done
 
+if [ "${BROLK_UNPACKED:-0}" = 1 ]; then
+    # Unpacked, not installed: brolk-cli loads its PDF module only where it
+    # is installed, and says so.
+    "$cli" --project "$first_project" --csv vysledky.csv "$first_page" >/dev/null ||
+        fail "--csv on $first_page failed"
+    if refusal="$("$cli" --project "$first_project" --pdf protokol.pdf "$first_page" 2>&1 >/dev/null)"; then
+        fail "--pdf loaded a module outside the installation"
+    fi
+    grep -q "není nainstalovaný brolk-cli" <<<"$refusal" || fail "--pdf refused without saying why: $refusal"
+    echo "package-runs: --csv on $first_page written, --pdf refused outside the installation"
+    exit 0
+fi
 "$cli" --project "$first_project" --csv vysledky.csv --pdf protokol.pdf "$first_page" >/dev/null ||
     fail "--csv and --pdf on $first_page failed"
 [ "$(head -c 3 vysledky.csv | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "the CSV has no byte order mark"

@@ -5,7 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
-cmake --build build-release -j"$(nproc)" --target brolk brolk-cli
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# CPack installs what these targets built, without building everything else
+# (tests, benchmarks) first.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+    "${launcher[@]}"
+cmake --build build-release -j"${BROLK_JOBS:-$(nproc)}" --target brolk brolk-cli brolk_docs
 (cd build-release && cpack -G DEB)
 scripts/check-package.sh build-release/brolk_*.deb

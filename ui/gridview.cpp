@@ -1,5 +1,6 @@
 #include "ui/gridview.h"
 
+#include "ui/cellcheck.h"
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -194,6 +195,8 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
     // its last (first) cell.
     setTabKeyNavigation(model->descr().input);
     setWordWrap(false);
+    if (model->descr().input)
+        setItemDelegate(new CellCheckDelegate(this));
 }
 
 void GridView::setColumnWidths(const std::vector<int>& widths) {

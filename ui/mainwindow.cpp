@@ -10,6 +10,7 @@
 #include "pages/checks.h"
 #include "pages/engine.h"
 #include "pages/fresh.h"
+#include "ui/cellcheck.h"
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
 #include "ui/history.h"
@@ -841,6 +842,7 @@ void MainWindow::editProjectInfo() {
     for (const files::ProjectInfo::Key k : files::kInfoOrder) {
         auto* e = new QLineEdit(qs(info_[k]), &dialog);
         e->setObjectName(files::kInfoEntries[k].key);
+        e->setMaxLength(static_cast<int>(files::kMaxInfoChars));
         e->setMinimumWidth(320);
         if (k == files::ProjectInfo::Revize)
             e->setPlaceholderText("označení a datum, např. B – 12. 3. 2027");
@@ -1000,6 +1002,12 @@ void MainWindow::pasteCells(const std::string& gridName, int col, int row,
     auto it = state_.grids.find(gridName);
     if (!descr || it == state_.grids.end() || block.empty())
         return;
+    if (const pages::GridSpec* spec = pages::findGrid(gridName)) {
+        if (const auto refused = refusedPaste(*spec, col, row, block)) {
+            showError(*refused);
+            return;
+        }
+    }
     InputChange change{descr->id, "vložení bloku do tabulky " + descr->idText};
     const PageInputs before = pageInputs(state_, descr->id);
     // A block longer than the grid grows the row count, and its field.

@@ -1,7 +1,8 @@
 // Saving where another user may have planted a symbolic link: a folder open
-// to everyone (the system's temporary folder). A link is followed only when
-// it is the user's own or the folder owner's; a report file is never written
-// through a link. And the reasons given when a target cannot be replaced.
+// to everyone (the system's temporary folder), or into a folder of their own
+// there. A link is followed only when it is the user's own or root's; a
+// report file is never written through a link. And the reasons given when a target cannot be
+// replaced.
 
 #include "files/atomic_write.h"
 #include "files/cp1250.h"
@@ -58,7 +59,9 @@ TEST(LinkRule, FollowsOnlyTheUsersOwnAndTheFolderOwnersLinks) {
         {1000, 0, 0, true},        // the folder owner's (root's in the temporary folder)
         {1000, 1001, 0, false},    // another user's in the temporary folder
         {1000, 1001, 1000, false}, // another user's even in one's own folder
-        {1000, 1001, 1001, true},  // in the folder of the one who made it
+        {1000, 1001, 1001, false}, // nor in the folder of the one who made it
+        {0, 1001, 1001, false},    // (root saving into another user's folder)
+        {1001, 0, 1000, true},     // root's link in anyone's folder
         {0, 1001, 0, false},       // root is no exception
     };
     for (const Case& c : cases)
@@ -108,6 +111,47 @@ TEST_F(Links, AnotherUsersLinkInAStickyFolderIsNeverFollowed) {
     for (const char* name : {"p.txt", "v.csv", "r.pdf", "k_VMK_OV.txt", "slozka"})
         EXPECT_TRUE(fs::is_symlink(shared / name)) << name;
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 5);
+}
+
+// The other user makes a folder of their own in the shared one and plants
+// the links there: the folder's owner is the link's owner, and still the
+// link is not followed.
+TEST_F(Links, AnotherUsersLinkInThatUsersOwnFolderIsNotFollowedEither) {
+    const fs::path shared = dir_ / "shared";
+    brolk::testing::makeSticky(shared);
+    const fs::path theirs = shared / "e";
+    fs::create_directory(theirs);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(theirs.c_str(), brolk::testing::kOtherUser, brolk::testing::kOtherUser),
+                  0);
+    }
+    writeBytes(at("victim.txt"), "puvodni");
+    fs::create_directory(at("elsewhere"));
+    brolk::testing::ForeignLinks foreign;
+    for (const char* name : {"out.txt", "v.csv", "r.pdf"})
+        foreign.plant(theirs / name, dir_ / "victim.txt");
+    foreign.plant(theirs / "slozka", dir_ / "elsewhere");
+
+    const brolk::pages::State state = initialState();
+    const brolk::pages::PageSpec& page = brolk::pages::pageSpec(brolk::pages::PageId::ZmkOv);
+    const std::string owner = "(" + std::to_string(brolk::testing::kOtherUser) + ")";
+    const std::optional<std::string> errors[] = {
+        brolk::files::saveProject(state, (theirs / "out.txt").string()),
+        brolk::files::writePageCsv(state, page, '.', (theirs / "v.csv").string()),
+        writeFileAtomically((theirs / "r.pdf").string(), "%PDF"),
+        brolk::files::saveProject(state, (theirs / "slozka" / "p.txt").string()),
+    };
+    for (const auto& e : errors) {
+        ASSERT_TRUE(e);
+        EXPECT_NE(e->find("symbolický odkaz jiného uživatele"), std::string::npos) << *e;
+    }
+    // The link on the way is named, with its owner.
+    EXPECT_NE(errors[3]->find("'" + (theirs / "slozka").string() +
+                              "' je symbolický odkaz jiného uživatele ("),
+              std::string::npos)
+        << *errors[3];
+    EXPECT_EQ(readBytes(at("victim.txt")), "puvodni");
+    EXPECT_TRUE(fs::is_empty(at("elsewhere")));
 }
 
 TEST_F(Links, OnesOwnLinkIsFollowedForAProjectButNeverForAReport) {

@@ -20,6 +20,7 @@
 
 namespace fs = std::filesystem;
 using brolk::files::fromCp1250;
+using brolk::files::kMaxInfoChars;
 using brolk::files::openProject;
 using brolk::files::ProjectInfo;
 using brolk::files::saveProject;
@@ -176,6 +177,26 @@ std::string fileOf(const std::string& n1, const std::vector<std::string>& block1
     for (const std::string& l : lines)
         bytes += l + "\r\n";
     return bytes;
+}
+
+// The file with its lines ended by CR alone.
+std::string crOnly(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes)
+        if (c != '\n')
+            out += c;
+    return out;
+}
+
+std::string firstLines(const std::string& bytes, int n) {
+    std::size_t at = 0;
+    for (int i = 0; i < n; ++i)
+        at = bytes.find('\n', at) + 1;
+    return bytes.substr(0, at);
+}
+
+bool contains(const std::optional<std::string>& text, const std::string& part) {
+    return text && text->find(part) != std::string::npos;
 }
 
 class ProjectFile : public ::testing::Test {
@@ -456,7 +477,30 @@ TEST_F(ProjectFile, AFaultyFileChangesNothing) {
          "Řádek 97: 'abc' není platné celé číslo."},
         {"too many rows", fileOf("1000001", {}, "0", {}),
          "Řádek 84: Počet řádků 1000001 je příliš velký (nejvýše 1000000)."},
-        {"file ends before line 84", shortFile, "Řádek 84: '' není platné celé číslo."},
+        {"file ends before line 84", shortFile,
+         "Soubor končí na řádku 50, chybí řádky od 51 (hodnota 'nk4=') dál, mezi nimi počet "
+         "řádků tabulky na řádku 84."},
+        {"empty file", "", "Soubor je prázdný: chybí zadání i obě tabulky projektu."},
+        {"file ends before line 97", firstLines(fileOf("0", {}, "0", {}), 90),
+         "Soubor končí na řádku 90, chybí řádky od 91 ('beta=') dál, mezi nimi počet řádků "
+         "tabulky na řádku 97."},
+        {"lines ended by CR alone", crOnly(fileOf("1", {"1  2  3  4"}, "0", {})),
+         "Soubor končí na řádku 1, chybí řádky od 2 ('Parametry průtoků:') dál, mezi nimi "
+         "počet řádků tabulky na řádku 84. Řádky v něm končí samotným znakem CR; soubor "
+         "projektu má konce řádků CR LF (nebo LF)."},
+        {"title block where a row is missing",
+         fileOf("1", {"1  2  3  4"}, "3", {"1  2  3  4"}) +
+             "Vlastnosti projektu:\r\nakce=\r\nJez\r\n",
+         "Řádek 117: tabulka je kratší, než udává její počet řádků n = 3: místo jejího 2. "
+         "řádku začíná 'Vlastnosti projektu:'."},
+        {"second table begins where a row of the first is missing",
+         fileOf("2", {"1  2  3  4"}, "0", {}),
+         "Řádek 114: tabulka je kratší, než udává její počet řádků n = 2: místo jejího 2. "
+         "řádku začíná 'Měrné křivky dolního koryta a skluzu:'."},
+        {"title-block text beyond its length",
+         fileOf("0", {}, "0", {}) + "Vlastnosti projektu:\r\nakce=\r\n" +
+             std::string(kMaxInfoChars + 1, 'x') + "\r\n",
+         "Řádek 117: text vlastnosti projektu je delší než 4000 znaků."},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -484,8 +528,10 @@ TEST_F(ProjectFile, SavingRefusesARowCountThatIsNotAWholeNumber) {
     for (const char* f : fields) {
         State s = filledState();
         s.fields[f] = "3,5";
-        EXPECT_EQ(saveProject(s, path("p.txt")), "'3,5' není platné celé číslo.");
-        EXPECT_EQ(saveProject(s, path("novy.txt")), "'3,5' není platné celé číslo.");
+        const std::string why =
+            std::string("Pole Poc. radku (") + f + "): '3,5' není platné celé číslo. Opravte je;";
+        EXPECT_TRUE(contains(saveProject(s, path("p.txt")), why));
+        EXPECT_TRUE(contains(saveProject(s, path("novy.txt")), why));
         s.fields[f] = "1000001";
         EXPECT_TRUE(saveProject(s, path("p.txt")).has_value());
     }

@@ -1060,6 +1060,52 @@ class MainWindowTest : public QObject {
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // A row pasted with blanks between its numbers would put five values
+    // into one cell, a block wider than the table would lose its last
+    // values: both refused with a message, nothing pasted. A cell that is not
+    // a number is outlined red while it is typed, and a save names it.
+    void faultyPastesAndCellsAreRefused() {
+        Window win;
+        QStringList errors;
+        win.w.setErrorPresenter([&](const QString& t) { errors << t; });
+        win.showPage(PageId::ZmkOv);
+        ui::GridView* g = win.grid("StringGrid2");
+        const pages::State before = win.w.state();
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QApplication::clipboard()->setText("1 2 3 4 5\r\n");
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("více hodnot najednou ('1 2 3 4 5')"), qPrintable(errors[0]));
+        QVERIFY(win.w.state() == before);
+        g->setCurrentIndex(g->model()->index(0, 1));
+        QApplication::clipboard()->setText("1\t2\t3\t4\n");
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(errors.size(), 2);
+        QVERIFY2(errors[1].contains("od sloupce h_d jich tabulka má jen 3"), qPrintable(errors[1]));
+        QVERIFY(win.w.state() == before);
+
+        g->setCurrentIndex(g->model()->index(2, 1));
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* editor = g->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText("2m");
+        QVERIFY(editor->styleSheet().contains("#d01010"));
+        editor->setText("2,5");
+        QVERIFY(editor->styleSheet().isEmpty());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        win.type("StringGrid2", 1, 3, "2m");
+        QCOMPARE(win.cell("StringGrid2", 1, 3), QString("2m"));
+
+        const QString path = QDir::current().absoluteFilePath("odmitnuty.txt");
+        QFile::remove(path);
+        QVERIFY(!win.w.saveProjectFile(path));
+        QCOMPARE(errors.size(), 3);
+        QVERIFY2(errors[2].contains("Tabulka ZMK-OV, řádek 3, h_d: '2m' není číslo"),
+                 qPrintable(errors[2]));
+        QVERIFY(!QFile::exists(path));
+    }
+
     // Shrinking the row count hides typed rows (a run does not see them);
     // growing it again shows them.
     void hiddenRowsAreKept() {
