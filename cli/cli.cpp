@@ -1,17 +1,20 @@
 #include "cli/cli.h"
 
 #include "cli/pdf.h"
+#include "core/numbers.h"
 #include "files/atomic_write.h"
 #include "files/cp1250.h"
 #include "files/csv.h"
 #include "files/project.h"
 #include "files/report.h"
+#include "pages/alternatives.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
 #include "pages/state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -68,6 +71,8 @@ std::string helpText() {
          "  --json            vypíše výsledek jako JSON (UTF-8; klíče popisuje README);\n"
          "                    klíč \"checks\" nese nálezy kontroly návrhu:\n"
          "                    {\"severity\", \"field\", \"row\", \"text\"}\n"
+         "                    klíč \"alternatives\" nese varianty vývaru (USBR I–IV, SAF,\n"
+         "                    vývar s prahem, kombinovaný vývar) vedle návrhu stránky\n"
          "  --report-dir SLOŽKA\n"
          "                    složka pro soubory výsledků k_VMK_….txt (jinak aktuální)\n"
          "  --csv SOUBOR      po výpočtu uloží tabulku výsledků jako CSV (UTF-8)\n"
@@ -551,9 +556,44 @@ std::string jsonChecks(const std::vector<Finding>& findings) {
     return o + "]";
 }
 
+// A number of the alternatives for JSON: null when absent, else six
+// significant digits.
+std::string jsonNumber(std::optional<double> v) {
+    if (!v || !std::isfinite(*v))
+        return "null";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", *v);
+    return buf;
+}
+
+// The basin alternatives as a JSON list, the page's own design first.
+std::string jsonAlternatives(const Alternatives* alts) {
+    std::string o = "[";
+    if (!alts)
+        return o + "]";
+    for (std::size_t i = 0; i < alts->types.size(); ++i) {
+        const Alternative& a = alts->types[i];
+        o += i ? ", " : "";
+        o += "{\"type\": " + jsonString(a.key) + ", \"name\": " + jsonString(a.name) +
+             ", \"applies\": " + (a.applies ? "true" : "false") +
+             ", \"reason\": " + (a.reason.empty() ? std::string("null") : jsonString(a.reason)) +
+             ", \"q_governing\": " + jsonNumber(a.qGoverning) +
+             ", \"tailwater_required\": " + jsonNumber(a.tailwaterRequired) +
+             ", \"d\": " + jsonNumber(a.d) + ", \"length\": " + jsonNumber(a.length) +
+             ", \"elements\": {";
+        for (std::size_t k = 0; k < a.elements.size(); ++k)
+            o += (k ? ", " : "") + jsonString(a.elements[k].key) + ": " +
+                 jsonNumber(a.elements[k].value);
+        o += "}, \"floor_area\": " + jsonNumber(a.floorArea) +
+             ", \"excavation\": " + jsonNumber(a.excavation) +
+             ", \"recommended\": " + (a.recommended ? "true" : "false") + "}";
+    }
+    return o + "]";
+}
+
 void printJson(std::ostream& out, const State& s, const PageSpec* page,
                const std::optional<std::string>& error, const std::optional<std::string>& report,
-               const std::vector<Finding>& findings = {}) {
+               const std::vector<Finding>& findings = {}, const Alternatives* alts = nullptr) {
     if (!page) {
         out << "{\"page\": null, \"error\": " << jsonOpt(error)
             << ", \"fields\": {}, \"grid\": null, \"report\": null}\n";
@@ -569,7 +609,8 @@ void printJson(std::ostream& out, const State& s, const PageSpec* page,
     out << "}, \"grid\": " << jsonGrid(s, resultGrid(*page).name);
     if (const GridSpec* in = inputGrid(*page))
         out << ", \"input_grid\": " << jsonGrid(s, in->name);
-    out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings) << "}\n";
+    out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings)
+        << ", \"alternatives\": " << jsonAlternatives(alts) << "}\n";
 }
 
 // The findings on the error output after the run; the error that ended the
@@ -592,6 +633,45 @@ void printChecks(std::ostream& err, const std::vector<Finding>& findings,
             err << " [řádek " << f->row << "]";
         err << ": " << f->text << "\n";
     }
+}
+
+// The basin alternatives as a table on the error output, after the findings.
+void printAlternatives(std::ostream& err, const Alternatives& alts, char sep) {
+    if (alts.types.empty())
+        return;
+    const auto num = [&](std::optional<double> v, int digits) -> std::string {
+        if (!v)
+            return "–";
+        return digits == 1 ? core::fmt1(*v, sep) : core::fmt2(*v, sep);
+    };
+    // Padded by characters, not bytes (the names are UTF-8).
+    const auto pad = [](const std::string& t, std::size_t w, bool right) {
+        std::size_t n = 0;
+        for (unsigned char c : t)
+            n += (c & 0xC0) != 0x80;
+        const std::string fill(n < w ? w - n : 0, ' ');
+        return right ? fill + t : t + fill;
+    };
+    const auto row = [&](const std::string& mark, const std::vector<std::string>& cells) {
+        std::string line = mark + " " + pad(cells[0], 18, false) + " " + pad(cells[1], 5, false);
+        for (std::size_t i = 2; i < cells.size(); ++i)
+            line += " " + pad(cells[i], 10, true);
+        return line + "\n";
+    };
+    err << "Varianty vývaru:\n";
+    err << row(" ",
+               {"typ", "vyh.", "Q [m³/s]", "TW [m]", "d [m]", "L [m]", "L·b [m²]", "výkop [m³]"});
+    for (const Alternative& a : alts.types) {
+        err << row(a.recommended ? "*" : " ",
+                   {a.name, a.applies ? "ano" : "ne", num(a.qGoverning, 1),
+                    num(a.tailwaterRequired, 2), num(a.d, 2), num(a.length, 1), num(a.floorArea, 1),
+                    num(a.excavation, 1)});
+        if (!a.elements.empty())
+            err << "      prvky: " << elementsText(a, sep) << "\n";
+        if (!a.reason.empty())
+            err << "      " << (a.applies ? "" : "nevyhovuje: ") << a.reason << "\n";
+    }
+    err << "  " << alts.recommendation << "\n";
 }
 
 // Whether a strict run fails on these findings.
@@ -760,6 +840,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const RunResult run = runPage(page->id, state, separator);
     // Checked against the inputs the run read, before its effects apply.
     const std::vector<Finding> findings = checkRun(page->id, state, run, separator);
+    const Alternatives alternatives = designAlternatives(page->id, state, run, separator);
     std::optional<std::string> report;
     const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
         if (auto e = files::writeReport(r, o.reportDir))
@@ -768,14 +849,16 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return std::nullopt;
     });
     if (o.json)
-        printJson(out, state, page, error, report, findings);
+        printJson(out, state, page, error, report, findings, &alternatives);
     else
         printListing(out, state, *page);
     // The error that ended the run first, then the findings.
     if (error)
         err << *error << "\n";
-    if (!o.json)
+    if (!o.json) {
         printChecks(err, findings, error);
+        printAlternatives(err, alternatives, separator);
+    }
     if (error)
         return 1;
     // Exports of what the run left on the page: its grid as CSV, its report as PDF.
@@ -786,8 +869,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     if (o.pdf) {
-        PdfRequest request{page->id,  &state, &run.plot, o.project.value_or(""),
-                           separator, *o.pdf, &info,     &findings};
+        PdfRequest request{page->id, &state, &run.plot, o.project.value_or(""), separator,
+                           *o.pdf,   &info,  &findings, &alternatives};
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;

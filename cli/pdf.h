@@ -6,6 +6,7 @@
 // brolk-cli binary.
 
 #include "files/project.h"
+#include "pages/alternatives.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
@@ -26,6 +27,7 @@ struct PdfRequest {
     std::string path;                                      // the PDF file to write
     const files::ProjectInfo* info = nullptr;              // the title block, if any
     const std::vector<pages::Finding>* findings = nullptr; // of the design checks, if any
+    const pages::Alternatives* alternatives = nullptr;     // the basin alternatives, if any
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.

@@ -568,16 +568,21 @@ struct Checker {
             bool (*holds)(double fr);
             Severity severity;
             std::string kind;
+            std::string more; // a sentence after the finding
         };
+        // The basin types that suit such jumps are designed beside the page's.
+        const std::string seeAlternatives =
+            " Vývary se zuby a prahy pro tento skok navrhuje záložka Varianty (Varianty vývaru).";
         const Band bands[] = {
             {[](double fr) { return fr < 1.7; }, Severity::Note,
-             "vlnovitý skok (Fr < " + typed(1.7) + "), vývar nemusí být potřeba"},
+             "vlnovitý skok (Fr < " + typed(1.7) + "), vývar nemusí být potřeba", ""},
             {[](double fr) { return fr >= 2.5 && fr < 4.5; }, Severity::Warning,
              "kmitavý skok (" + typed(2.5) + " ≤ Fr < " + typed(4.5) +
                  "), vlny odcházejí z vývaru do koryta" +
-                 (divergent() ? "" : "; obyčejný vývar je pro něj špatná volba")},
+                 (divergent() ? "" : "; obyčejný vývar je pro něj špatná volba"),
+             seeAlternatives},
             {[](double fr) { return fr > 9; }, Severity::Note,
-             "silný skok (Fr > 9), zvažte tlumicí zuby nebo koncový práh"},
+             "silný skok (Fr > 9), zvažte tlumicí zuby nebo koncový práh", seeAlternatives},
         };
         const std::string fr = "Froudovo číslo na vtoku do vývaru Fr = √(q₁²/(g·h₁³))";
         for (const Band& b : bands) {
@@ -588,10 +593,10 @@ struct Checker {
                    },
                    [&](double v, const PlotRow& r) {
                        return fr + " = " + core::fmt2(v, sep) + " (h₁ = " + core::fmt2(*r.h1, sep) +
-                              " m při d = 0, Q = " + flow(r.Q) + "): " + b.kind + ".";
+                              " m při d = 0, Q = " + flow(r.Q) + "): " + b.kind + "." + b.more;
                    },
                    [&](const std::string& range) {
-                       return fr + " = " + range + ": " + b.kind + ".";
+                       return fr + " = " + range + ": " + b.kind + "." + b.more;
                    }});
         }
 

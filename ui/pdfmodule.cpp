@@ -47,6 +47,8 @@ brolk_pdf_write(const brolk::cli::PdfRequest* request, std::string* error) {
         in.info = *request->info;
     if (request->findings)
         in.findings = *request->findings;
+    if (request->alternatives)
+        in.alternatives = *request->alternatives;
     const auto e = brolk::ui::writeReportPdf(in, QFile::decodeName(request->path.c_str()));
     if (e) {
         *error = e->toStdString();

@@ -11,6 +11,7 @@
 // throughout, the regional one. A4, Czech.
 
 #include "files/project.h"
+#include "pages/alternatives.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
@@ -39,6 +40,10 @@ struct ReportInput {
     files::ProjectInfo info;              // the title block
     bool stale = false;                   // the results no longer match the inputs
     std::vector<pages::Finding> findings; // of the design checks on the last run
+    // The basin alternatives of the last run ("Varianty vývaru"), and the
+    // type selected in the window (index into their types, -1 none).
+    std::optional<pages::Alternatives> alternatives;
+    int alternativeSelected = -1;
 };
 
 // Prints the report on a printer or a PDF writer; the number of pages.

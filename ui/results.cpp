@@ -1,6 +1,8 @@
 #include "ui/results.h"
 
 #include "files/csv.h"
+#include "pages/alternatives.h"
+#include "ui/alternativesview.h"
 #include "ui/basinsketch.h"
 #include "ui/chartview.h"
 #include "ui/pageview.h"
@@ -105,6 +107,10 @@ void Results::setUp(PageView* page) {
     panel.checks->setColumnWidth(0, 96);
     panel.checks->setColumnWidth(1, 64);
     panel.tabs->addTab(panel.checks, QStringLiteral("Kontrola"));
+    // The basin alternatives beside the page's own design.
+    panel.alternatives = new AlternativesView;
+    panel.alternatives->setObjectName(gridName + "Alternatives");
+    panel.tabs->addTab(panel.alternatives, QStringLiteral("Varianty"));
     if (fixed) {
         panel.tabs->setFixedWidth(grid->maximumWidth() + 2);
     } else if (grid->minimumWidth() > 0) {
@@ -140,6 +146,24 @@ void Results::setUp(PageView* page) {
         }
     }
     show(panel);
+    computeAlternatives(id, panel);
+}
+
+void Results::computeAlternatives(PageId page, Panel& p) {
+    if (!p.alternatives)
+        return;
+    if (!p.plot.valid) {
+        p.alternatives->clear();
+        return;
+    }
+    const char sep = hooks_.separator();
+    p.alternatives->compute(p.plot, pages::alternativesAlpha(page, hooks_.state(), sep), sep);
+    p.alternatives->setStale(p.stale);
+}
+
+AlternativesView* Results::alternatives(PageId page) const {
+    const Panel* p = built(page);
+    return p ? p->alternatives : nullptr;
 }
 
 void Results::addMenuCommands(QMenu* menu, QAction* before) {
@@ -163,6 +187,7 @@ void Results::showRun(PageId page, const pages::Plot& plot) {
         return;
     it->second.plot = plot;
     show(it->second);
+    computeAlternatives(page, it->second);
 }
 
 void Results::show(Panel& p) {
@@ -185,6 +210,8 @@ void Results::setStale(PageId page, bool stale) {
         p.chart->setStale(stale);
         p.sketch->setStale(stale);
     }
+    if (p.alternatives)
+        p.alternatives->setStale(stale);
     showFindings(p);
 }
 
@@ -335,6 +362,8 @@ void Results::clear() {
         p.checksStale = false;
         p.findings.reset();
         show(p);
+        if (p.alternatives)
+            p.alternatives->clear();
         if (!p.chart)
             showFindings(p); // the marks of a page not built yet
     }
@@ -411,6 +440,17 @@ ReportInput Results::reportInput(PageId page) const {
         in.stale = it->second.stale;
         in.findings = it->second.findings.value_or(std::vector<pages::Finding>());
     }
+    // The alternatives as the tab shows them (waited for when under way),
+    // else computed here; the section of the type selected beside the
+    // recommended one.
+    if (AlternativesView* v = it == panels_.end() ? nullptr : it->second.alternatives) {
+        v->finish();
+        in.alternatives = v->alternatives();
+        in.alternativeSelected = v->selected();
+    }
+    if (!in.alternatives && in.plot.valid)
+        in.alternatives = pages::designAlternatives(
+            in.plot, pages::alternativesAlpha(page, *in.state, in.separator), in.separator);
     return in;
 }
 

@@ -29,6 +29,7 @@ QT_END_NAMESPACE
 
 namespace brolk::ui {
 
+class AlternativesView;
 class BasinSketch;
 class ChartView;
 class PageView;
@@ -76,6 +77,7 @@ class Results : public QObject {
     BasinSketch* sketch(pages::PageId page) const;
     QTabWidget* tabs(pages::PageId page) const;
     QTableWidget* checks(pages::PageId page) const;
+    AlternativesView* alternatives(pages::PageId page) const;
     const pages::Plot& plot(pages::PageId page) const;
     const std::vector<pages::Finding>& findings(pages::PageId page) const;
     // "Kontrola: 2 varování, 1 poznámka." / "Kontrola: bez nálezů."
@@ -101,6 +103,7 @@ class Results : public QObject {
         ChartView* chart = nullptr;
         BasinSketch* sketch = nullptr;
         QTableWidget* checks = nullptr;
+        AlternativesView* alternatives = nullptr; // the tab "Varianty"
         pages::Plot plot;
         std::optional<std::vector<pages::Finding>> findings; // none before a run
         bool zmk = false;
@@ -112,6 +115,8 @@ class Results : public QObject {
     const Panel* built(pages::PageId page) const;
     void show(Panel& panel);
     void showFindings(Panel& panel);
+    // The alternatives of the panel's run, computed beside the window.
+    void computeAlternatives(pages::PageId page, Panel& panel);
     void onGridRow(pages::PageId page, int gridRow);
     void print();
     void exportPdfDialog();
