@@ -145,7 +145,7 @@ std::vector<Element> dissipatorElements(Dissipator t, double y1, double fr1, dou
                 {"chute_block_width", "šířka a rozestup skluzových zubů", y1},
                 {"end_sill_height", "výška zubatého koncového prahu", 0.2 * y2},
                 {"end_sill_tooth_width", "šířka a rozestup zubů prahu", 0.15 * y2},
-                {"end_sill_position", "poloha prahu od začátku vývaru", L}};
+                {"end_sill_position", "poloha prahu od začátku skoku", L}};
     case Dissipator::UsbrIII:
         // EM 25, Basin III, as quoted: baffle blocks
         // h3 = y1·(0.168·Fr1 + 0.63) at 0.8·y2 from the chute blocks, end
@@ -153,13 +153,13 @@ std::vector<Element> dissipatorElements(Dissipator t, double y1, double fr1, dou
         return {{"chute_block_height", "výška skluzových zubů", y1},
                 {"chute_block_width", "šířka a rozestup skluzových zubů", y1},
                 {"baffle_height", "výška rozrážečů h₃", y1 * (0.168 * fr1 + 0.63)},
-                {"baffle_position", "poloha rozrážečů od začátku vývaru", 0.8 * y2},
+                {"baffle_position", "poloha rozrážečů od začátku skoku", 0.8 * y2},
                 {"end_sill_height", "výška koncového prahu h₄", y1 * (0.0536 * fr1 + 1.04)},
-                {"end_sill_position", "poloha prahu od začátku vývaru", L}};
+                {"end_sill_position", "poloha prahu od začátku skoku", L}};
     case Dissipator::UsbrIV:
         // EM 25, Basin IV: deflector blocks 2·y1 high.
         return {{"deflector_block_height", "výška usměrňovacích zubů", 2 * y1},
-                {"end_sill_position", "poloha prahu od začátku vývaru", L}};
+                {"end_sill_position", "poloha prahu od začátku skoku", L}};
     case Dissipator::Saf:
         // SAF basin (Blaisdell, "Chute blocks", "Floor blocks", "End sill",
         // "Sidewall height"), as quoted: chute and floor blocks
@@ -169,9 +169,9 @@ std::vector<Element> dissipatorElements(Dissipator t, double y1, double fr1, dou
                 {"chute_block_width", "šířka a rozestup skluzových zubů", 0.75 * y1},
                 {"floor_block_height", "výška zubů ve dně", y1},
                 {"floor_block_width", "šířka a rozestup zubů ve dně", 0.75 * y1},
-                {"floor_block_position", "poloha zubů ve dně od začátku vývaru", L / 3},
+                {"floor_block_position", "poloha zubů ve dně od začátku skoku", L / 3},
                 {"end_sill_height", "výška koncového prahu", 0.07 * y2},
-                {"end_sill_position", "poloha prahu od začátku vývaru", L},
+                {"end_sill_position", "poloha prahu od začátku skoku", L},
                 {"freeboard", "převýšení zdí nad dolní vodou", y2 / 3}};
     }
     return {};

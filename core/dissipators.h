@@ -67,7 +67,8 @@ struct Element {
 };
 
 // The elements of a type for the inflow y1, Fr1, y2 and the basin length L
-// (positions measured from the start of the basin floor).
+// (positions measured from where the jump begins: the toe of the weir, or
+// below a můstek where the jet lands).
 std::vector<Element> dissipatorElements(Dissipator t, double y1, double fr1, double y2, double L);
 
 // ---- Basin closed by an end sill -----------------------------------------

@@ -36,14 +36,19 @@ Inflow inflowAt(const PlotRow& r, double d) {
     Inflow x;
     x.q = r.Q / *r.b1;
     const double E = *r.E0 + d;
-    try {
-        const core::Contracted c = core::contractedDepth(
-            x.q, E, *r.phi, core::contractedStartQ(x.q, E, *r.phi), core::Guard::Guarded);
-        if (!c.ok() || !(c.h1 > 0))
+    if (d == 0) {
+        // On the unlowered floor, the page's own contracted depth.
+        x.h1 = *r.h1;
+    } else {
+        try {
+            const core::Contracted c = core::contractedDepth(
+                x.q, E, *r.phi, core::contractedStartQ(x.q, E, *r.phi), core::Guard::Guarded);
+            if (!c.ok() || !(c.h1 > 0))
+                return x;
+            x.h1 = c.h1;
+        } catch (const core::CalcError&) {
             return x;
-        x.h1 = c.h1;
-    } catch (const core::CalcError&) {
-        return x;
+        }
     }
     x.v1 = x.q / x.h1;
     x.fr = core::inflowFroude(x.q, x.h1);
@@ -80,8 +85,12 @@ struct RowCheck {
     bool holds = false;
     double margin = 0; // by how much it holds (negative: falls short)
 };
+// `check` is told whether it sees every row at one depth (`verifying`, after
+// `beginPass`): what it gathers there belongs to the depth found when the
+// search ends with it.
 Found searchDepth(const std::vector<PlotRow>& rows, const std::vector<std::uint32_t>& use,
-                  const std::function<RowCheck(const PlotRow&, double)>& check,
+                  const std::function<RowCheck(const PlotRow&, double, bool verifying)>& check,
+                  const std::function<void()>& beginPass,
                   const std::function<std::string(const PlotRow&)>& failedText) {
     double d = 0;
     std::vector<std::uint32_t> watch;
@@ -89,7 +98,7 @@ Found searchDepth(const std::vector<PlotRow>& rows, const std::vector<std::uint3
         for (;;) {
             bool all = true;
             for (std::uint32_t i : watch) {
-                const RowCheck c = check(rows[i], d);
+                const RowCheck c = check(rows[i], d, false);
                 if (c.failed)
                     return {false, d, failedText(rows[i])};
                 if (!c.holds) {
@@ -105,8 +114,9 @@ Found searchDepth(const std::vector<PlotRow>& rows, const std::vector<std::uint3
         }
         std::int64_t worst = -1;
         double worstMargin = 0;
+        beginPass();
         for (std::uint32_t i : use) {
-            const RowCheck c = check(rows[i], d);
+            const RowCheck c = check(rows[i], d, true);
             if (c.failed)
                 return {false, d, failedText(rows[i])};
             if (!c.holds && (worst < 0 || c.margin < worstMargin)) {
@@ -236,7 +246,20 @@ struct Designer {
         a.kind = kind;
         a.key = core::dissipatorKey(t);
         a.name = core::dissipatorName(t);
-        const auto check = [&](const PlotRow& r, double d) {
+        // On every row at a depth: the governing one, the longest basin, and
+        // whether every inflow lies in the type's range.
+        std::int64_t gov = -1;
+        double govMargin = 0, Lmax = 0;
+        Inflow govX;
+        std::size_t outside = 0;
+        std::string firstOutside;
+        const auto beginPass = [&] {
+            gov = -1;
+            govMargin = Lmax = 0;
+            outside = 0;
+            firstOutside.clear();
+        };
+        const auto check = [&](const PlotRow& r, double d, bool verifying) {
             RowCheck c;
             const Inflow x = inflowAt(r, d);
             if (!x.ok) {
@@ -247,38 +270,29 @@ struct Designer {
             const double have = *r.hd + d;
             c.holds = have >= need;
             c.margin = have - need;
+            if (verifying) {
+                const std::size_t i = static_cast<std::size_t>(&r - rows.data());
+                if (gov < 0 ||
+                    governs(c.margin, r.Q, govMargin, rows[static_cast<std::size_t>(gov)].Q)) {
+                    gov = static_cast<std::int64_t>(i);
+                    govMargin = c.margin;
+                    govX = x;
+                }
+                Lmax = std::max(Lmax, core::dissipatorLength(t, x.fr, x.y2));
+                const core::OutOfRange why = core::outOfRange(t, x.fr, x.v1, x.q);
+                if (why != core::OutOfRange::None) {
+                    if (outside == 0)
+                        firstOutside = rangeText(t, why, x) + " (" + atQ(r) + ")";
+                    ++outside;
+                }
+            }
             return c;
         };
-        const Found f =
-            searchDepth(rows, use, check, [&](const PlotRow& r) { return failedInflow(r); });
+        const Found f = searchDepth(rows, use, check, beginPass,
+                                    [&](const PlotRow& r) { return failedInflow(r); });
         if (!f.ok) {
             a.reason = f.failure;
             return a;
-        }
-        // Every row on the designed floor: the governing one, the longest
-        // basin, and whether every inflow lies in the type's range.
-        std::int64_t gov = -1;
-        double govMargin = 0, Lmax = 0;
-        Inflow govX;
-        std::size_t outside = 0;
-        std::string firstOutside;
-        for (std::uint32_t i : use) {
-            const PlotRow& r = rows[i];
-            const Inflow x = inflowAt(r, f.d);
-            const double need = core::requiredTailwaterRatio(t, x.fr) * x.y2;
-            const double margin = *r.hd + f.d - need;
-            if (gov < 0 || governs(margin, r.Q, govMargin, rows[static_cast<std::size_t>(gov)].Q)) {
-                gov = i;
-                govMargin = margin;
-                govX = x;
-            }
-            Lmax = std::max(Lmax, core::dissipatorLength(t, x.fr, x.y2));
-            const core::OutOfRange why = core::outOfRange(t, x.fr, x.v1, x.q);
-            if (why != core::OutOfRange::None) {
-                if (outside == 0)
-                    firstOutside = rangeText(t, why, x) + " (" + atQ(r) + ")";
-                ++outside;
-            }
         }
         const PlotRow& g = rows[static_cast<std::size_t>(gov)];
         a.governing = static_cast<int>(gov);
@@ -494,7 +508,7 @@ struct Designer {
         a.elements = {{"sill_height", "výška prahu nad dnem vývaru", all.p},
                       {"sill_above_bed", "výška prahu nad dnem koryta", all.p - d},
                       {"sill_head", "přepadová výška na prahu h_p", n.s.hp},
-                      {"sill_position", "poloha prahu od začátku vývaru", Lmax}};
+                      {"sill_position", "poloha prahu od začátku skoku", Lmax}};
     }
 };
 

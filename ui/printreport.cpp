@@ -656,9 +656,15 @@ void checksSection(Builder& b, const ReportInput& in) {
 // not apply below it, the recommendation, and the sections of the
 // recommended type and of the one selected in the window.
 void alternativesSection(Builder& b, const Device& d, const ReportInput& in, double width) {
-    if (!in.plot.valid || !in.alternatives)
+    if (!in.plot.valid)
         return;
-    const pages::Alternatives& alts = *in.alternatives;
+    // Computed here when the caller brought none.
+    const pages::Alternatives alts =
+        in.alternatives ? *in.alternatives
+        : in.state
+            ? pages::designAlternatives(
+                  in.plot, pages::alternativesAlpha(in.page, *in.state, in.separator), in.separator)
+            : pages::designAlternatives(in.plot, 1.0, in.separator);
     b.heading(QStringLiteral("Varianty vývaru"));
     if (alts.types.empty()) {
         b.text(QStringLiteral("Výpočet nedal přítok do vývaru: varianty nelze navrhnout."), 0);
