@@ -864,8 +864,8 @@ int printReport(const ReportInput& in, QPagedPaintDevice& device) {
     inputsSection(b, in, page);
     outputsSection(b, in, page);
     checksSection(b, in);
-    alternativesSection(b, d, in, width);
     picturesSection(b, d, in, width);
+    alternativesSection(b, d, in, width);
     tableSection(b, in, page);
 
     std::vector<Piece> pieces;

@@ -1814,10 +1814,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(view->table()->item(alts.recommended, 1)->text(),
                  QString::fromUtf8("ano – doporučen"));
         QVERIFY(view->section().has_value());
-        // USBR III: its baffles and end sill in the section, at its depth.
+        // USBR III: its chute blocks, baffles and end sill in the section, at
+        // its depth.
         view->select(3);
         QVERIFY(view->section().has_value());
-        QCOMPARE(view->section()->blocks.size(), std::size_t(3));
+        QCOMPARE(view->section()->blocks.size(), std::size_t(2));
         QVERIFY(view->section()->sill.has_value());
         QCOMPARE(view->section()->d, *alts.types[3].d);
         // The page's own results are those of a run without the tab.
