@@ -99,15 +99,16 @@ AlternativesView::~AlternativesView() {
 void AlternativesView::compute(const pages::Plot& plot, double alpha, char separator) {
     if (job_.valid())
         job_.wait(); // a run before is superseded; its result is dropped
-    plot_ = plot;
+    plot_ = pages::Plot{};
+    rowOf_.clear();
     separator_ = separator;
     alts_.reset();
     table_->setRowCount(0);
     summary_->setText(QStringLiteral("Počítám varianty vývaru…"));
     section_->set(std::nullopt, separator, QString());
-    // The worker has its own copy of the rows.
-    auto rows = std::make_shared<const pages::Plot>(plot);
-    job_ = std::async(std::launch::async, [rows, alpha, separator] {
+    // The worker has its own copy of the rows, until it is done.
+    computing_ = std::make_shared<const pages::Plot>(plot);
+    job_ = std::async(std::launch::async, [rows = computing_, alpha, separator] {
         return pages::designAlternatives(*rows, alpha, separator);
     });
     timer_->start();
@@ -128,6 +129,9 @@ void AlternativesView::finish() {
         return;
     timer_->stop();
     alts_ = job_.get();
+    if (computing_)
+        keepRows(*computing_);
+    computing_.reset();
     fill();
     emit ready();
 }
@@ -137,10 +141,11 @@ void AlternativesView::show(const pages::Plot& plot, pages::Alternatives alterna
     if (job_.valid())
         job_.wait();
     job_ = {};
+    computing_.reset();
     timer_->stop();
-    plot_ = plot;
     separator_ = separator;
     alts_ = std::move(alternatives);
+    keepRows(plot);
     fill();
 }
 
@@ -148,12 +153,31 @@ void AlternativesView::clear() {
     if (job_.valid())
         job_.wait();
     job_ = {};
+    computing_.reset();
     timer_->stop();
     plot_ = pages::Plot{};
+    rowOf_.clear();
     alts_.reset();
     table_->setRowCount(0);
     summary_->setText(QStringLiteral("Varianty vývaru se zobrazí po výpočtu."));
     section_->set(std::nullopt, separator_, QStringLiteral("Řez variantou se zobrazí po výpočtu."));
+}
+
+void AlternativesView::keepRows(const pages::Plot& plot) {
+    plot_ = pages::Plot{};
+    plot_.valid = plot.valid;
+    plot_.sigma = plot.sigma;
+    plot_.structure = plot.structure;
+    rowOf_.clear();
+    if (!alts_)
+        return;
+    for (const pages::Alternative& a : alts_->types) {
+        if (a.governing < 0 || a.governing >= static_cast<int>(plot.rows.size()))
+            continue;
+        const auto [it, added] = rowOf_.emplace(a.governing, static_cast<int>(plot_.rows.size()));
+        if (added)
+            plot_.rows.push_back(plot.rows[static_cast<std::size_t>(a.governing)]);
+    }
 }
 
 void AlternativesView::setStale(bool stale) {
@@ -215,7 +239,10 @@ void AlternativesView::showSection() {
         section_->set(std::nullopt, separator_, QStringLiteral("Vyberte řádek tabulky."));
         return;
     }
-    const pages::Alternative& a = alts_->types[static_cast<std::size_t>(i)];
+    // The alternative with its governing row among the rows kept.
+    pages::Alternative a = alts_->types[static_cast<std::size_t>(i)];
+    const auto kept = rowOf_.find(a.governing);
+    a.governing = kept == rowOf_.end() ? -1 : kept->second;
     section_->set(alternativeSketch(plot_, a, separator_), separator_,
                   QStringLiteral("%1: řez nelze nakreslit (%2).")
                       .arg(qs(a.name), a.reason.empty() ? QStringLiteral("chybí hloubka nebo délka")

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -64,7 +65,12 @@ class AlternativesView : public QWidget {
     QLabel* summary_ = nullptr;
     AlternativeSection* section_ = nullptr;
     QTimer* timer_ = nullptr;
+    // The rows the sections need (the governing ones, by their index in the
+    // run's rows): a table of a million rows is not held twice.
+    void keepRows(const pages::Plot& plot);
     pages::Plot plot_;
+    std::map<int, int> rowOf_;                     // run's row index -> index into plot_.rows
+    std::shared_ptr<const pages::Plot> computing_; // the run's rows while computed
     std::optional<pages::Alternatives> alts_;
     std::future<pages::Alternatives> job_;
     char separator_ = '.';
