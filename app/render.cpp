@@ -20,6 +20,7 @@
 // the epoch and since main began), for measuring the start of the program.
 
 #include "pages/registry.h"
+#include "ui/alternativesview.h"
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
@@ -267,6 +268,9 @@ int main(int argc, char* argv[]) {
         }
         for (int k = 1; k < results->count(); ++k) {
             results->setCurrentIndex(k);
+            // The alternatives are computed beside the window: waited for.
+            if (auto* v = qobject_cast<brolk::ui::AlternativesView*>(results->widget(k)))
+                v->finish();
             QApplication::processEvents();
             const QString extra = QString("%1/%2-%3-%4.png")
                                       .arg(folder)
@@ -274,7 +278,8 @@ int main(int argc, char* argv[]) {
                                       .arg(tabs->widget(i)->objectName())
                                       .arg(k == 1   ? "graf"
                                            : k == 2 ? "rez"
-                                                    : "kontrola");
+                                           : k == 3 ? "kontrola"
+                                                    : "varianty");
             if (!save(&window, extra))
                 return 1;
         }

@@ -20,6 +20,7 @@
 #include "core/numbers.h"
 #include "core/tailwater.h"
 #include "files/project.h"
+#include "pages/alternatives.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
 #include "pages/registry.h"
@@ -276,6 +277,21 @@ void registerAll(bool literal) {
                                  [](benchmark::State& st) {
                                      runPage(st, pages::PageId::ZmkOv, zmkRows(1000000, "1.05"),
                                              SearchWalk::Accelerated, 1000000);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    // The basin alternatives of that run alone (the run made once, before).
+    benchmark::RegisterBenchmark("alternatives/ZMK-OV 1000000 rows",
+                                 [](benchmark::State& st) {
+                                     const pages::State s = zmkRows(1000000, "1.05");
+                                     const pages::RunResult run =
+                                         pages::runPage(pages::PageId::ZmkOv, s, '.');
+                                     for (auto _ : st) {
+                                         pages::Alternatives a =
+                                             pages::designAlternatives(run.plot, 1.05, '.');
+                                         benchmark::DoNotOptimize(a);
+                                     }
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

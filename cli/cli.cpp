@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/pdf.h"
+#include "core/numbers.h"
 #include "files/atomic_write.h"
 #include "files/cp1250.h"
 #include "files/csv.h"
@@ -10,6 +11,7 @@
 #include "files/ratingtable.h"
 #include "files/report.h"
 #include "files/section_cad.h"
+#include "pages/alternatives.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
@@ -17,6 +19,7 @@
 #include "pages/variants.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -84,6 +87,8 @@ std::string helpText() {
          "                    klíč \"comparisons\" srovnání s klasickými vztahy:\n"
          "                    {\"quantity\", \"page\", \"classical\", \"relation\",\n"
          "                    \"difference_percent\", \"row\"}\n"
+         "                    klíč \"alternatives\" nese varianty vývaru (USBR I–IV, SAF,\n"
+         "                    vývar s prahem, kombinovaný vývar) vedle návrhu stránky\n"
          "  --report-dir SLOŽKA\n"
          "                    složka pro soubory výsledků k_VMK_….txt (jinak aktuální)\n"
          "  --csv SOUBOR      po výpočtu uloží tabulku výsledků jako CSV (UTF-8)\n"
@@ -687,11 +692,47 @@ std::string jsonComparisons(const std::vector<Comparison>& comparisons) {
     return o + "]";
 }
 
+// A number of the alternatives for JSON: null when absent, else six
+// significant digits.
+std::string jsonNumber(std::optional<double> v) {
+    if (!v || !std::isfinite(*v))
+        return "null";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", *v);
+    return buf;
+}
+
+// The basin alternatives as a JSON list, the page's own design first.
+std::string jsonAlternatives(const Alternatives* alts) {
+    std::string o = "[";
+    if (!alts)
+        return o + "]";
+    for (std::size_t i = 0; i < alts->types.size(); ++i) {
+        const Alternative& a = alts->types[i];
+        o += i ? ", " : "";
+        o += "{\"type\": " + jsonString(a.key) + ", \"name\": " + jsonString(a.name) +
+             ", \"applies\": " + (a.applies ? "true" : "false") +
+             ", \"reason\": " + (a.reason.empty() ? std::string("null") : jsonString(a.reason)) +
+             ", \"q_governing\": " + jsonNumber(a.qGoverning) +
+             ", \"tailwater_required\": " + jsonNumber(a.tailwaterRequired) +
+             ", \"d\": " + jsonNumber(a.d) + ", \"length\": " + jsonNumber(a.length) +
+             ", \"elements\": {";
+        for (std::size_t k = 0; k < a.elements.size(); ++k)
+            o += (k ? ", " : "") + jsonString(a.elements[k].key) + ": " +
+                 jsonNumber(a.elements[k].value);
+        o += "}, \"floor_area\": " + jsonNumber(a.floorArea) +
+             ", \"excavation\": " + jsonNumber(a.excavation) +
+             ", \"recommended\": " + (a.recommended ? "true" : "false") + "}";
+    }
+    return o + "]";
+}
+
 void printJson(std::ostream& out, const State& s, const PageSpec* page,
                const std::optional<std::string>& error, const std::optional<std::string>& report,
                const std::vector<Finding>& findings = {},
                const std::optional<std::string>& fingerprint = std::nullopt,
-               const std::vector<Comparison>& comparisons = {}, const std::string& extra = {}) {
+               const std::vector<Comparison>& comparisons = {}, const Alternatives* alts = nullptr,
+               const std::string& extra = {}) {
     if (!page) {
         out << "{\"page\": null, \"error\": " << jsonOpt(error)
             << ", \"fields\": {}, \"grid\": null, \"report\": null, \"fingerprint\": "
@@ -710,7 +751,8 @@ void printJson(std::ostream& out, const State& s, const PageSpec* page,
         out << ", \"input_grid\": " << jsonGrid(s, in->name);
     out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings)
         << ", \"fingerprint\": " << jsonFingerprint(fingerprint)
-        << ", \"comparisons\": " << jsonComparisons(comparisons) << extra << "}\n";
+        << ", \"comparisons\": " << jsonComparisons(comparisons)
+        << ", \"alternatives\": " << jsonAlternatives(alts) << extra << "}\n";
 }
 
 // The variants of one input as the JSON key "variants" (with its leading
@@ -803,6 +845,45 @@ void printComparisons(std::ostream& err, const std::vector<Comparison>& comparis
             err << " (" << c.difference << ")";
         err << " – " << c.relation << "\n";
     }
+}
+
+// The basin alternatives as a table on the error output, after the findings.
+void printAlternatives(std::ostream& err, const Alternatives& alts, char sep) {
+    if (alts.types.empty())
+        return;
+    const auto num = [&](std::optional<double> v, int digits) -> std::string {
+        if (!v)
+            return "–";
+        return digits == 1 ? core::fmt1(*v, sep) : core::fmt2(*v, sep);
+    };
+    // Padded by characters, not bytes (the names are UTF-8).
+    const auto pad = [](const std::string& t, std::size_t w, bool right) {
+        std::size_t n = 0;
+        for (unsigned char c : t)
+            n += (c & 0xC0) != 0x80;
+        const std::string fill(n < w ? w - n : 0, ' ');
+        return right ? fill + t : t + fill;
+    };
+    const auto row = [&](const std::string& mark, const std::vector<std::string>& cells) {
+        std::string line = mark + " " + pad(cells[0], 18, false) + " " + pad(cells[1], 5, false);
+        for (std::size_t i = 2; i < cells.size(); ++i)
+            line += " " + pad(cells[i], 10, true);
+        return line + "\n";
+    };
+    err << "Varianty vývaru:\n";
+    err << row(" ",
+               {"typ", "vyh.", "Q [m³/s]", "TW [m]", "d [m]", "L [m]", "L·b [m²]", "výkop [m³]"});
+    for (const Alternative& a : alts.types) {
+        err << row(a.recommended ? "*" : " ",
+                   {a.name, a.applies ? "ano" : "ne", num(a.qGoverning, 1),
+                    num(a.tailwaterRequired, 2), num(a.d, 2), num(a.length, 1), num(a.floorArea, 1),
+                    num(a.excavation, 1)});
+        if (!a.elements.empty())
+            err << "      prvky: " << elementsText(a, sep) << "\n";
+        if (!a.reason.empty())
+            err << "      " << (a.applies ? "" : "nevyhovuje: ") << a.reason << "\n";
+    }
+    err << "  " << alts.recommendation << "\n";
 }
 
 void printListing(std::ostream& out, const State& s, const PageSpec& page,
@@ -1150,6 +1231,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     // Checked against the inputs the run read, before its effects apply.
     const std::vector<Finding> findings = checkRun(page->id, state, run, separator);
     const std::vector<Comparison> comparisons = compareRun(page->id, state, run, separator);
+    const Alternatives alternatives = designAlternatives(page->id, state, run, separator);
     std::optional<std::string> report;
     const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
         if (auto e = files::writeReport(r, o.reportDir))
@@ -1158,7 +1240,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return std::nullopt;
     });
     if (o.json) {
-        printJson(out, state, page, error, report, findings, fingerprint, comparisons,
+        printJson(out, state, page, error, report, findings, fingerprint, comparisons, &alternatives,
                   variants ? jsonVariants(*variants) : std::string());
     } else {
         printListing(out, state, *page, fingerprint);
@@ -1171,6 +1253,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!o.json) {
         printChecks(err, findings, error, info.reviews, page->id);
         printComparisons(err, comparisons);
+        printAlternatives(err, alternatives, separator);
     }
     if (error)
         return 1;
@@ -1213,6 +1296,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         request.fingerprint = fingerprint.value_or("");
         request.variants = variants ? &*variants : nullptr;
         request.comparisons = &comparisons;
+        request.alternatives = &alternatives;
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;

@@ -6,6 +6,7 @@
 // brolk-cli binary.
 
 #include "files/project.h"
+#include "pages/alternatives.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
@@ -36,6 +37,7 @@ struct PdfRequest {
     std::string fingerprint; // first digits of the inputs' fingerprint; "" when none
     const pages::Variants* variants = nullptr; // --vary, if given
     const std::vector<pages::Comparison>* comparisons = nullptr; // classical relations, if any
+    const pages::Alternatives* alternatives = nullptr; // the basin alternatives, if any
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.

@@ -731,12 +731,13 @@ struct Checker : Context {
                  (divergent() ? "" : "; obyčejný vývar je pro něj špatná volba"),
              "posuňte Fr mimo " + typed(L::kWeak) + " až " + typed(L::kOscillating) +
                  " (jiná šířka vývaru nebo výška objektu), nebo navrhněte vývar pro kmitavý "
-                 "skok (USBR typ IV) s opevněním koryta za ním."},
+                 "skok (USBR typ IV) s opevněním koryta za ním; vývary pro tento skok navrhuje "
+             "záložka Varianty."},
             {[](double fr) { return fr > L::kStrong; }, Severity::Note,
              "silný skok (Fr > " + typed(L::kStrong) + "), rozbouřená hladina a velké namáhání dna",
              "obyčejný vývar vyhoví (USBR typ I, II); vývar s tlumicími zuby (typ III) jen kde "
              "v₁ je pod " +
-                 v1 + "."},
+                 v1 + "; vývary pro tento skok navrhuje záložka Varianty."},
         };
         const std::string fr = "Froudovo číslo na vtoku do vývaru Fr (q₁/√(g·h₁³), při d = 0) = ";
         std::array<Spread, std::size(bands)> found;

@@ -63,6 +63,11 @@ struct PlotRow {
     // Below a chute: velocity and depth of the flow at the chute end.
     Measured vp;
     Measured hc;
+    // The inflow as the jump's contracted depth sees it: the energy head
+    // above the floor of a basin of depth 0 and the velocity coefficient (φ of
+    // the page, φ_m below a chute), for the basin alternatives.
+    Measured E0;
+    Measured phi;
 
     bool marked(std::uint8_t m) const { return (marks & m) != 0; }
 };

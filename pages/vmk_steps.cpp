@@ -423,6 +423,10 @@ void plotSeries(Run& run, const std::vector<Discharge>& series, int design, doub
             chart.vp = x.v0;
             chart.hc = x.hc;
         }
+        if (x.E0 > 0 && x.phi > 0) {
+            chart.E0 = x.E0;
+            chart.phi = x.phi;
+        }
         if (x.hasDepth) {
             chart.d = x.d;
             if (x.h1d > 0)

@@ -25,6 +25,8 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
     const double E0 = chk(in.s + H);
     PlotRow& chart = plotRow(run, x, in.sigma);
     chart.h0 = H;
+    chart.E0 = E0;
+    chart.phi = in.phi;
     DivergentBasin basin{.E0 = E0,
                          .Q = x.Q,
                          .b1 = in.b,

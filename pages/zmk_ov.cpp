@@ -27,6 +27,8 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
         contractedDepth(q, E0, in.phi, contractedStartQ(q, E0, in.phi), Guard::Guarded);
     PlotRow& chart = plotRow(run, x, in.sigma);
     chart.h0 = h0;
+    chart.E0 = E0;
+    chart.phi = in.phi;
     double h1 = 0, h2 = 0;
     if (!plainJumpAtZero(run, f, in, x, chart, c, q, conjugateDepth, h1, h2))
         return;

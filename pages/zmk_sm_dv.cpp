@@ -26,6 +26,8 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
     chart.h0 = c.energy.E;
     chart.vp = x.vp;
     chart.hc = x.h;
+    chart.E0 = c.energy.E0;
+    chart.phi = c.energy.phiM;
 
     // The outcome of the first evaluation decides the row, by its own flags.
     if (!first.c.ok() || first.j.outcome == DivergentOutcome::H1TooSmall) {

@@ -32,6 +32,8 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     chart.h0 = e.E;
     chart.vp = x.vp;
     chart.hc = x.h;
+    chart.E0 = e.E0;
+    chart.phi = e.phiM;
     double h1 = 0, h2 = 0;
     if (!plainJumpAtZero(run, f, in, x, chart, c, q, conjugateDepthProducts, h1, h2))
         return;

@@ -55,6 +55,8 @@ brolk_pdf_write(const brolk::cli::PdfRequest* request, std::string* error) {
         in.variants = std::make_shared<const brolk::pages::Variants>(*request->variants);
     if (request->comparisons)
         in.comparisons = *request->comparisons;
+    if (request->alternatives)
+        in.alternatives = *request->alternatives;
     const auto e = brolk::ui::writeReportPdf(in, QFile::decodeName(request->path.c_str()));
     if (e) {
         *error = e->toStdString();

@@ -1,4 +1,5 @@
 #include "ui/printreport.h"
+#include "ui/alternativesketch.h"
 
 #include "ui/qtext.h"
 
@@ -749,6 +750,77 @@ void comparisonsSection(Builder& b, const ReportInput& in) {
     b.table(std::move(t));
 }
 
+// "Varianty vývaru": a row per basin type with its elements or why it does
+// not apply below it, the recommendation, and the sections of the
+// recommended type and of the one selected in the window.
+void alternativesSection(Builder& b, const Device& d, const ReportInput& in, double width) {
+    if (!in.plot.valid)
+        return;
+    // Computed here when the caller brought none.
+    const pages::Alternatives alts =
+        in.alternatives ? *in.alternatives
+        : in.state
+            ? pages::designAlternatives(
+                  in.plot, pages::alternativesAlpha(in.page, *in.state, in.separator), in.separator)
+            : pages::designAlternatives(in.plot, 1.0, in.separator);
+    b.heading(QStringLiteral("Varianty vývaru"));
+    if (alts.types.empty()) {
+        b.text(QStringLiteral("Výpočet nedal přítok do vývaru: varianty nelze navrhnout."), 0);
+        return;
+    }
+    auto t = std::make_shared<Table>();
+    const QStringList headers = alternativeHeaders();
+    t->shares = {0.2, 0.13, 0.1, 0.09, 0.08, 0.08, 0.1, 0.12};
+    t->wrap = {true, true, false, false, false, false, false, false};
+    Row h;
+    for (int c = 0; c < 8; ++c)
+        h.cells.push_back(plain(headers[c], c >= 2 ? Qt::AlignRight : Qt::AlignLeft));
+    h.bold = true;
+    t->header.push_back(std::move(h));
+    for (const pages::Alternative& a : alts.types) {
+        const QStringList cells = alternativeCells(a, in.separator);
+        Row r;
+        for (int c = 0; c < 8; ++c)
+            r.cells.push_back(plain(cells[c], c >= 2 ? Qt::AlignRight : Qt::AlignLeft));
+        r.bold = a.recommended;
+        if (a.recommended)
+            r.background = QColor(0xe4, 0xf2, 0xe0);
+        const QString more = a.applies ? cells[8] : QStringLiteral("nevyhovuje: ") + cells[9];
+        r.keepWithNext = !more.isEmpty();
+        t->rows.push_back(std::move(r));
+        if (!more.isEmpty()) {
+            Row m;
+            m.cells.push_back(plain(more));
+            if (!a.applies)
+                m.cells.back().color = QColor(0x60, 0x60, 0x60);
+            t->rows.push_back(std::move(m));
+        }
+    }
+    b.table(std::move(t));
+    b.text(esc(qs(alts.recommendation)), 4);
+    const double px = std::max(width * 96.0 / d.dpi, 230.0);
+    const QSize size(qRound(px), qRound(px * 0.46));
+    QFont f = reportFont(kBodyPoints);
+    f.setPixelSize(12);
+    std::vector<int> shown;
+    if (alts.recommended >= 0)
+        shown.push_back(alts.recommended);
+    if (in.alternativeSelected >= 0 && in.alternativeSelected != alts.recommended &&
+        in.alternativeSelected < static_cast<int>(alts.types.size()))
+        shown.push_back(in.alternativeSelected);
+    for (int i : shown) {
+        const pages::Alternative& a = alts.types[static_cast<std::size_t>(i)];
+        const auto sketch = alternativeSketch(in.plot, a, in.separator);
+        if (!sketch)
+            continue;
+        b.text(QStringLiteral("<b>Řez: %1%2</b>")
+                   .arg(esc(qs(a.name)), a.recommended ? QStringLiteral(" (doporučen)")
+                                                       : QStringLiteral(" (vybrán v okně)")),
+               4, true);
+        b.image(sketchImage(sketch, in.separator, size, 2.5, f), QSizeF(size) * (d.dpi / 96.0));
+    }
+}
+
 // The result table: on ZMK pages the entered columns (as entered, with the
 // report's decimal mark) beside the results of each row.
 void tableSection(Builder& b, const ReportInput& in, const PageSpec& page) {
@@ -948,6 +1020,7 @@ int printReport(const ReportInput& in, QPagedPaintDevice& device) {
     checksSection(b, in);
     comparisonsSection(b, in);
     picturesSection(b, d, in, width);
+    alternativesSection(b, d, in, width);
     tableSection(b, in, page);
     variantsSection(b, d, in, width);
 

@@ -11,6 +11,7 @@
 // throughout, the regional one. A4, Czech.
 
 #include "files/project.h"
+#include "pages/alternatives.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
@@ -51,6 +52,10 @@ struct ReportInput {
     // Keeps the texts `state` points at when they are the report's own copy.
     std::shared_ptr<const pages::State> ownState;
     std::vector<pages::Comparison> comparisons; // classical relations beside its values
+    // The basin alternatives of the last run ("Varianty vývaru"), and the
+    // type selected in the window (index into their types, -1 none).
+    std::optional<pages::Alternatives> alternatives;
+    int alternativeSelected = -1;
 };
 
 // Prints the report on a printer or a PDF writer; the number of pages.

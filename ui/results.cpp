@@ -5,6 +5,8 @@
 #include "files/csv.h"
 #include "files/decimal.h"
 #include "files/fingerprint.h"
+#include "pages/alternatives.h"
+#include "ui/alternativesview.h"
 #include "ui/basinsketch.h"
 #include "ui/chartview.h"
 #include "ui/gridview.h"
@@ -137,6 +139,10 @@ void Results::setUp(PageView* page) {
         pageLayout->addWidget(split);
     }
     panel.tabs->addTab(panel.checksPage, QStringLiteral("Kontrola"));
+    // The basin alternatives beside the page's own design.
+    panel.alternatives = new AlternativesView;
+    panel.alternatives->setObjectName(gridName + "Alternatives");
+    panel.tabs->addTab(panel.alternatives, QStringLiteral("Varianty"));
     if (fixed) {
         panel.tabs->setFixedWidth(grid->maximumWidth() + 2);
     } else if (grid->minimumWidth() > 0) {
@@ -178,6 +184,24 @@ void Results::setUp(PageView* page) {
         }
     }
     show(panel);
+    computeAlternatives(id, panel);
+}
+
+void Results::computeAlternatives(PageId page, Panel& p) {
+    if (!p.alternatives)
+        return;
+    if (!p.plot.valid) {
+        p.alternatives->clear();
+        return;
+    }
+    const char sep = hooks_.separator();
+    p.alternatives->compute(p.plot, pages::alternativesAlpha(page, hooks_.state(), sep), sep);
+    p.alternatives->setStale(p.stale);
+}
+
+AlternativesView* Results::alternatives(PageId page) const {
+    const Panel* p = built(page);
+    return p ? p->alternatives : nullptr;
 }
 
 void Results::addMenuCommands(QMenu* menu, QAction* before) {
@@ -201,6 +225,7 @@ void Results::showRun(PageId page, const pages::Plot& plot) {
         return;
     it->second.plot = plot;
     show(it->second);
+    computeAlternatives(page, it->second);
 }
 
 void Results::show(Panel& p) {
@@ -223,6 +248,8 @@ void Results::setStale(PageId page, bool stale) {
         p.chart->setStale(stale);
         p.sketch->setStale(stale);
     }
+    if (p.alternatives)
+        p.alternatives->setStale(stale);
     showFindings(p);
 }
 
@@ -559,6 +586,8 @@ void Results::clear() {
         p.findings.reset();
         p.comparisonList.clear();
         show(p);
+        if (p.alternatives)
+            p.alternatives->clear();
         if (!p.chart)
             showFindings(p); // the marks of a page not built yet
     }
@@ -663,6 +692,17 @@ ReportInput Results::reportInput(PageId page) const {
         in.state = in.ownState.get();
         in.separator = reportDecimal_;
     }
+    // The alternatives as the tab shows them (waited for when under way),
+    // else computed here; the section of the type selected beside the
+    // recommended one.
+    if (AlternativesView* v = it == panels_.end() ? nullptr : it->second.alternatives) {
+        v->finish();
+        in.alternatives = v->alternatives();
+        in.alternativeSelected = v->selected();
+    }
+    if (!in.alternatives && in.plot.valid)
+        in.alternatives = pages::designAlternatives(
+            in.plot, pages::alternativesAlpha(page, *in.state, in.separator), in.separator);
     return in;
 }
 

@@ -33,6 +33,7 @@ QT_END_NAMESPACE
 
 namespace brolk::ui {
 
+class AlternativesView;
 class BasinSketch;
 class ChartView;
 class PageView;
@@ -111,6 +112,7 @@ class Results : public QObject {
     QTableWidget* comparisons(pages::PageId page) const;
     // The tab "Kontrola": the findings over the comparisons.
     QWidget* checksPage(pages::PageId page) const;
+    AlternativesView* alternatives(pages::PageId page) const;
     const pages::Plot& plot(pages::PageId page) const;
     const std::vector<pages::Finding>& findings(pages::PageId page) const;
     // "Kontrola: 2 varování, 1 poznámka." / "Kontrola: bez nálezů."
@@ -139,6 +141,7 @@ class Results : public QObject {
         QWidget* checksPage = nullptr; // the tab: the findings over the comparisons
         QTableWidget* comparisons = nullptr;
         std::vector<pages::Comparison> comparisonList;
+        AlternativesView* alternatives = nullptr; // the tab "Varianty"
         pages::Plot plot;
         std::optional<std::vector<pages::Finding>> findings; // none before a run
         bool zmk = false;
@@ -153,6 +156,8 @@ class Results : public QObject {
     void markInputRows(Panel& panel);
     void findingsMenu(pages::PageId page, const QPoint& at);
     void setReviews(std::vector<pages::ReviewMark> reviews);
+    // The alternatives of the panel's run, computed beside the window.
+    void computeAlternatives(pages::PageId page, Panel& panel);
     void onGridRow(pages::PageId page, int gridRow);
     void print();
     void exportPdfDialog();

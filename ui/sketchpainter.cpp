@@ -270,7 +270,8 @@ bool layOut(Section& s, const QRectF& area, double lineH, double top, double bot
     s.jumpEnd = s.toeX + 0.85 * (L - s.toeX);
     // The energy head is drawn over a weir crest only.
     const double energy = k.chute ? s.lipY : s.crest + (k.h0 ? *k.h0 : 0);
-    s.yTop = std::max({energy, k.hd, s.floorY + k.h2, k.chute ? s.chuteTop : s.crest, 0.0});
+    s.yTop = std::max({energy, k.hd, s.floorY + k.h2, k.chute ? s.chuteTop : s.crest, 0.0,
+                       s.floorY + (k.sill ? *k.sill : 0)});
     s.yBot = std::min({s.floorY, s.upBed, 0.0});
     s.ySpan = std::max(s.yTop - s.yBot, 1e-3);
     s.yTop += 0.08 * s.ySpan;
@@ -434,6 +435,17 @@ void drawBody(QPainter& p, const Section& s, const Outline& o) {
     p.setBrush(kConcrete);
     p.setPen(QPen(Qt::black, 1.6));
     p.drawPath(solid);
+    // The blocks of a basin alternative and its end sill, on the floor.
+    p.setPen(QPen(Qt::black, 1.2));
+    for (const SketchData::Block& b : k.blocks) {
+        const double x0 = std::clamp(s.toeX + b.x, 0.0, L);
+        const double x1 = std::min(x0 + b.width, L);
+        p.drawRect(QRectF(f(x0, s.floorY + b.height), f(x1, s.floorY)));
+    }
+    if (k.sill && *k.sill > 0) {
+        const double w = std::clamp(k.sillWidth, 0.01 * L, 0.2 * L);
+        p.drawRect(QRectF(f(L - w, s.floorY + *k.sill), f(L, s.floorY)));
+    }
 
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kWaterLine, 1.8));
@@ -480,6 +492,10 @@ void drawDimensions(QPainter& p, const Section& s, const QRectF& labelArea, char
     if (s.d > 0)
         vDim(p, labels, floorR.x() + 10, f(0, s.floorY).y(), f(0, 0).y(),
              QStringLiteral("d = ") + m(s.d), false);
+    if (k.sill && *k.sill > 0)
+        vDim(p, labels, floorR.x() - 4 - std::clamp(k.sillWidth, 0.01 * L, 0.2 * L) * f.sx,
+             f(0, s.floorY).y(), f(0, s.floorY + *k.sill).y(),
+             QStringLiteral("práh = ") + m(*k.sill), true);
     vDim(p, labels, s.box.right() + 4, f(0, 0).y(), f(0, k.hd).y(),
          QStringLiteral("hd = ") + m(k.hd), false);
     if (!k.chute) {
@@ -527,6 +543,8 @@ struct Caption {
 
 Caption captionOf(const SketchData& k, char sep) {
     Caption c;
+    if (!k.title.isEmpty())
+        return {k.title, k.depths};
     const QString q = formatNumber(k.Q, 1, sep);
     c.title = k.design
                   ? QStringLiteral("Podélný řez vývarem – návrhový průtok Q = %1 m³/s "

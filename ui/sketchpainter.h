@@ -34,6 +34,16 @@ struct SketchData {
     std::optional<double> s, s1; // weir: crest above the downstream / upstream bed
     std::optional<double> p, nu; // chute: můstek height and take-off angle
     std::optional<double> eps;
+    // A basin alternative: blocks standing on the floor (x from where the
+    // basin begins, m), the end sill at the end of the basin (its height over
+    // the floor), and the caption in place of the row's.
+    struct Block {
+        double x = 0, height = 0, width = 0;
+    };
+    std::vector<Block> blocks;
+    std::optional<double> sill;
+    double sillWidth = 0;
+    QString title, depths;
 };
 
 // The section of row `row` (index into plot.rows); nullopt when the row lacks

@@ -324,13 +324,15 @@ class ChartTest : public QObject {
         QVERIFY(!results->sketch(PageId::VmkOv)->data());
 
         // The grid is still the first tab, the chart, the section and the
-        // findings of the checks follow (none after "Novy").
+        // findings of the checks and the basin alternatives follow (none
+        // after "Novy").
         QTabWidget* tabs = results->tabs(PageId::VmkOv);
-        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->count(), 5);
         QCOMPARE(tabs->widget(0)->objectName(), QString("StringGrid1"));
         QCOMPARE(tabs->tabText(1), QString("Graf"));
         QCOMPARE(tabs->tabText(2), QString::fromUtf8("Řez"));
         QCOMPARE(tabs->tabText(3), QString("Kontrola"));
+        QCOMPARE(tabs->tabText(4), QString("Varianty"));
     }
 
     // On a ZMK page the section and the chart mark follow the row the user

@@ -93,9 +93,9 @@ void answerNextBox(QString& text, const QString& button) {
     timer->start();
 }
 
-const char* const kHeadings[] = {"Metoda výpočtu",  "Zadání",        "Návrhové hodnoty",
-                                 "Kontrola návrhu", "Návrhový graf", "Řez vývarem",
-                                 "Tabulka výsledků"};
+const char* const kHeadings[] = {"Metoda výpočtu",  "Zadání",          "Návrhové hodnoty",
+                                 "Kontrola návrhu", "Varianty vývaru", "Návrhový graf",
+                                 "Řez vývarem",     "Tabulka výsledků"};
 
 // The lines of a page of text without the blank ones and the footer.
 QStringList bodyLines(const QString& page) {
@@ -367,13 +367,17 @@ class ReportTest : public QObject {
         p.start(BROLK_CLI_PATH, args);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
-        // The error output holds the findings of the checks and nothing else.
+        // The error output holds the findings of the checks, then the table
+        // of the basin alternatives, and nothing else.
         const QList<QByteArray> errLines = p.readAllStandardError().split('\n');
         QVERIFY(errLines.front().startsWith(QString::fromUtf8("Kontrola návrhu (").toUtf8()));
-        // … then the comparisons with classical relations.
+        const auto table = errLines.indexOf(QString::fromUtf8("Varianty vývaru:").toUtf8());
+        QVERIFY(table > 0);
+        // … then the comparisons with classical relations and the basin alternatives.
         for (const QByteArray& line : errLines.mid(1))
-            QVERIFY2(line.isEmpty() || line.startsWith("  ") ||
-                         line == QString::fromUtf8("Srovnání s klasickými vztahy:").toUtf8(),
+            QVERIFY2(line.isEmpty() || line.startsWith("  ") || line.startsWith("* ") ||
+                         line == QString::fromUtf8("Srovnání s klasickými vztahy:").toUtf8() ||
+                         line == QString::fromUtf8("Varianty vývaru:").toUtf8(),
                      line.constData());
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -385,6 +389,8 @@ class ReportTest : public QObject {
         QVERIFY(text.contains(QString::fromUtf8("Akce Jez Loučná")));
         QVERIFY(text.contains(QString::fromUtf8("Stupeň dokumentace DSP")));
         QVERIFY(text.contains(QString::fromUtf8("Kontrola návrhu")));
+        QVERIFY(text.contains(QString::fromUtf8("Varianty vývaru")));
+        QVERIFY(text.contains(QString::fromUtf8("Doporučen: ")));
         QFile csv(dir.filePath("tabulka.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QVERIFY(csv.readAll().startsWith("\xEF\xBB\xBFQ/ [m3/s],hd/ [m]"));

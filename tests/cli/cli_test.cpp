@@ -422,10 +422,9 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
     EXPECT_NE(r.out.find("{\"severity\": \"poznámka\", \"field\": \"Edit28\", \"row\": 3, "
                          "\"text\": \"Délka skoku podle Smetany"),
               std::string::npos);
-    // The list of findings ends before the fingerprint, the last key.
-    const std::string tail = "\"}], \"fingerprint\": \"";
-    EXPECT_EQ(r.out.rfind(tail), r.out.size() - tail.size() - 12 - 3) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.size() - 3), "\"}\n");
+    // The keys after the findings: the fingerprint, the comparisons, the
+    // basin alternatives, the last key.
+    EXPECT_NE(r.out.find("\"}], \"fingerprint\": \""), std::string::npos) << r.out;
     // The comparisons are no findings: a key of their own after "checks".
     const auto comparisons = r.out.find(
         "], \"comparisons\": [{\"quantity\": \"délka vývaru L_v = K·(h₂ − h₁)\", \"page\": "
@@ -433,7 +432,8 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
         "Smetany");
     ASSERT_NE(comparisons, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Smetany"), r.out.find("Smetany", comparisons));
-    EXPECT_EQ(r.out.substr(r.out.size() - 5), "3}]}\n");
+    EXPECT_NE(r.out.find("}], \"alternatives\": [{\"type\": \"page\""), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 4), "}]}\n");
     EXPECT_EQ(r.err, "");
 
     // A ZMK row: no field, its row.
@@ -617,4 +617,53 @@ TEST_F(Cli, MarkedWarningPassesStrict) {
     const Result after = cli({"--project", "p.txt", "--strict", "VMK-OV"});
     EXPECT_EQ(after.code, 0) << after.err;
     EXPECT_NE(after.err.find("[posouzeno: vlny tlumi rovnaniny]"), std::string::npos) << after.err;
+TEST_F(Cli, BasinAlternativesInTheJsonAndAfterTheFindings) {
+    auto args = vmkWorked();
+    args.push_back("--json");
+    args.push_back("VMK-OV");
+    const Result r = cli(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
+    const QJsonArray alts = doc.object().value("alternatives").toArray();
+    // The page's design, USBR I–IV, SAF, the sill and the combined basin.
+    ASSERT_EQ(alts.size(), 8);
+    QStringList types;
+    int recommended = 0;
+    for (const QJsonValue& v : alts) {
+        const QJsonObject a = v.toObject();
+        types << a.value("type").toString();
+        recommended += a.value("recommended").toBool();
+        // Every key, in its order.
+        EXPECT_EQ(a.keys().size(), 12) << a.value("type").toString().toStdString();
+        if (!a.value("applies").toBool()) {
+            EXPECT_FALSE(a.value("reason").toString().isEmpty());
+        }
+    }
+    EXPECT_EQ(types, (QStringList{"page", "usbr_i", "usbr_ii", "usbr_iii", "usbr_iv", "saf", "sill",
+                                  "combined"}));
+    EXPECT_EQ(recommended, 1);
+    // The weir example: on the floor USBR IV needs, the smallest discharge
+    // has Fr1 above 4.5, so it does not apply and says why; USBR III applies
+    // with its baffles.
+    const QJsonObject iv = alts.at(4).toObject();
+    EXPECT_FALSE(iv.value("applies").toBool());
+    EXPECT_TRUE(iv.value("reason").toString().startsWith("Fr₁ = ")) << r.out;
+    EXPECT_TRUE(alts.at(3).toObject().value("elements").toObject().contains("baffle_height"));
+    // The page's own design as the page wrote it.
+    const QJsonObject page = alts.at(0).toObject();
+    const QString dField =
+        QString::fromStdString(brolk::pages::roles(brolk::pages::PageId::VmkOv).d);
+    EXPECT_EQ(QString::number(page.value("d").toDouble(), 'f', 2),
+              doc.object().value("fields").toObject().value(dField).toString());
+    EXPECT_TRUE(page.value("applies").toBool());
+
+    // Plain output: the table after the findings on the error output.
+    args.erase(args.end() - 2);
+    const Result plain = cli(args);
+    const auto checks = plain.err.find("Kontrola návrhu");
+    const auto table = plain.err.find("Varianty vývaru:\n");
+    ASSERT_NE(table, std::string::npos) << plain.err;
+    EXPECT_LT(checks, table);
+    EXPECT_NE(plain.err.find("Doporučen: ", table), std::string::npos) << plain.err;
+    EXPECT_NE(plain.err.find("USBR III", table), std::string::npos);
 }

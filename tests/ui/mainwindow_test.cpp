@@ -7,6 +7,8 @@
 #include "pages/engine.h"
 #include "pages/fresh.h"
 #include "pages/limits.h"
+#include "tests/charts/window_example.h"
+#include "ui/alternativesview.h"
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
 #include "ui/history.h"
@@ -1950,6 +1952,52 @@ class MainWindowTest : public QObject {
         QCOMPARE(list->rowCount(), 0);
         QVERIFY(results->findings(PageId::VmkDv).empty());
         QVERIFY(!win.edit("Edit76")->styleSheet().contains("#d01010"));
+    }
+
+    // The tab "Varianty" beside "Kontrola": computed beside the window after
+    // a run, a row per basin type, the recommended one selected with its
+    // section below; selecting another row draws that one; "Novy" empties it.
+    void basinAlternativesTab() {
+        Window win;
+        win.showPage(PageId::VmkOv);
+        win.w.setErrorPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
+        brolk::testing::typeWorkedExample(win.w, PageId::VmkOv);
+        ui::Results* results = win.w.results();
+        QTabWidget* tabs = results->tabs(PageId::VmkOv);
+        ui::AlternativesView* view = results->alternatives(PageId::VmkOv);
+        QVERIFY(tabs && view);
+        QCOMPARE(tabs->indexOf(view), tabs->indexOf(results->checks(PageId::VmkOv)) + 1);
+        QCOMPARE(tabs->tabText(tabs->indexOf(view)), QString("Varianty"));
+        QCOMPARE(view->table()->rowCount(), 0);
+        win.press(PageId::VmkOv);
+        QTRY_VERIFY(view->alternatives().has_value());
+        const pages::Alternatives& alts = *view->alternatives();
+        QCOMPARE(view->table()->rowCount(), 8);
+        QCOMPARE(view->table()->item(0, 0)->text(), QString::fromUtf8("návrh stránky"));
+        QVERIFY(alts.recommended >= 0);
+        QCOMPARE(view->selected(), alts.recommended);
+        QCOMPARE(view->table()->item(alts.recommended, 1)->text(),
+                 QString::fromUtf8("ano – doporučen"));
+        QVERIFY(view->section().has_value());
+        // USBR III: its chute blocks, baffles and end sill in the section, at
+        // its depth.
+        view->select(3);
+        QVERIFY(view->section().has_value());
+        QCOMPARE(view->section()->blocks.size(), std::size_t(2));
+        QVERIFY(view->section()->sill.has_value());
+        QCOMPARE(view->section()->d, *alts.types[3].d);
+        // The page's own results are those of a run without the tab.
+        pages::State alone = pages::initialState();
+        brolk::testing::workedExample(PageId::VmkOv, alone);
+        pages::applyEffects(alone, pages::runPage(PageId::VmkOv, alone, '.'),
+                            [](const pages::Report&) { return std::optional<std::string>(); });
+        QCOMPARE(win.edit("Edit20")->text(), QString::fromStdString(alone.field("Edit20")));
+
+        Seen question;
+        answerNextBox(question, "discard");
+        win.w.findChild<QAction*>("Nova1")->trigger();
+        QCOMPARE(view->table()->rowCount(), 0);
+        QVERIFY(!view->alternatives());
     }
 
   private:
