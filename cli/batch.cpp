@@ -311,10 +311,12 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     // The designs run side by side, each on one worker; a long table of a
-    // design shares the cores left over.
+    // design shares the cores left over. A design waits for the disk while
+    // its report is made durable, so by default four run per core.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned jobs = std::max(
-        1u, std::min<unsigned>(o.jobs ? o.jobs : cores, static_cast<unsigned>(designs.size())));
+    const unsigned jobs =
+        std::max(1u, std::min<unsigned>(o.jobs ? o.jobs : std::min(4 * cores, 64u),
+                                        static_cast<unsigned>(designs.size())));
     pages::setTableThreads(std::max(1u, cores / jobs));
 
     // Results are written in the order of the list; the workers run at most

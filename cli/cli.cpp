@@ -85,7 +85,7 @@ std::string helpText() {
          "                    poznámku), nebo SLOŽKA souborů projektu; vypíše na každý\n"
          "                    návrh jeden řádek JSON (klíče jako --json a \"project\",\n"
          "                    \"design\"), soubory výsledků do složky návrhu pod\n"
-         "                    --report-dir; --jobs N návrhů naráz (jinak počet jader)\n"
+         "                    --report-dir; --jobs N návrhů naráz (jinak 4 na jádro)\n"
          "  --help            tato nápověda\n"
          "  --version         verze programu\n"
          "\nPo výpočtu vypíše nálezy kontroly návrhu (chyba, varování, poznámka) na chybový\n"
