@@ -194,3 +194,38 @@ TEST(Batch, AFolderOfProjectsRunsOnTheGivenPage) {
     EXPECT_EQ(object(out[0])["fields"].toObject()["Edit34"].toString(), "12");
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "b" / "k_VMK_DV.txt"));
 }
+
+// A long table in a batch computes its chunks on the cores the side-by-side
+// designs leave it, with the same rows as a run alone.
+TEST(Batch, LongTablesGiveTheRowsOfARunAlone) {
+    TempDir dir("brolk-batch");
+    const std::string project = (dir.path() / "zmk.txt").string();
+    std::vector<std::string> args = {"--set", "Edit24=700", "--set", "Edit26=5",
+                                     "--set", "Edit29=2",   "--set", "Edit31=0.95"};
+    for (int r = 1; r <= 700; ++r) {
+        const std::string q = std::to_string(2 + r % 37),
+                          hd = std::to_string(0.8 + 0.01 * (r % 53));
+        for (const std::string& cell :
+             {"0:" + std::to_string(r) + "=" + q, "1:" + std::to_string(r) + "=" + hd,
+              "2:" + std::to_string(r) + "=1.0", "3:" + std::to_string(r) + "=1.0"})
+            args.insert(args.end(), {"--set", "StringGrid2:" + cell});
+    }
+    args.insert(args.end(), {"--save", project});
+    ASSERT_EQ(cli(args).code, 0);
+    writeBytes(dir.path() / "list.txt",
+               project + " ZMK-OV\n" + project + " ZMK-OV --set Edit163=1.2\n");
+    const Result b = cli({"--batch", (dir.path() / "list.txt").string(), "--jobs", "2",
+                          "--report-dir", (dir.path() / "out").string()});
+    ASSERT_EQ(b.code, 0) << b.err;
+    const std::vector<std::string> out = lines(b.out);
+    ASSERT_EQ(out.size(), 2u);
+    const char* sigmas[] = {"Edit163=1.05", "Edit163=1.2"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Result s = cli({"--project", project, "--set", sigmas[i], "--json", "ZMK-OV"});
+        const std::string prefix = "{\"project\": \"" + project + "\", \"design\": \"" +
+                                   std::to_string(i + 1) + "-zmk\", ";
+        ASSERT_EQ(out[i].substr(0, prefix.size()), prefix);
+        EXPECT_EQ("{" + out[i].substr(prefix.size()) + "\n", s.out) << sigmas[i];
+        EXPECT_NE(s.out.find("\"rows\": 701"), std::string::npos);
+    }
+}
