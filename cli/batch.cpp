@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -93,10 +94,14 @@ std::vector<Design> readList(const std::string& path) {
         if (ec)
             throw std::runtime_error("Složku nelze přečíst: " + path);
         std::sort(files.begin(), files.end());
+        std::set<std::string> taken;
         for (const fs::path& f : files) {
             Design d;
             d.line.project = f.string();
+            // Files that differ only in their extension get folders apart.
             d.name = folderName(d.line.project);
+            for (int k = 2; !taken.insert(d.name).second; ++k)
+                d.name = folderName(d.line.project) + "-" + std::to_string(k);
             designs.push_back(std::move(d));
         }
         return designs;
@@ -272,6 +277,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 o.sets.push_back(value());
             else if (a == "--strict")
                 o.strict = true;
+            else if (a == "--json")
+                ; // a batch prints JSON Lines anyway
             else if (a == "--jobs") {
                 const std::string v = value();
                 int n = 0;

@@ -184,13 +184,15 @@ TEST(Batch, AFolderOfProjectsRunsOnTheGivenPage) {
     fs::create_directories(projects);
     fs::copy_file(examples + "/preliv-dv.txt", projects / "b.txt");
     fs::copy_file(examples + "/preliv-dv.txt", projects / "a.txt");
+    fs::copy_file(examples + "/preliv-dv.txt", projects / "a.prj");
     const Result b = cli({"--batch", projects.string(), "--set", "Edit34=12", "--report-dir",
                           (dir.path() / "out").string(), "VMK-DV"});
     EXPECT_EQ(b.code, 0) << b.out << b.err;
     const std::vector<std::string> out = lines(b.out);
-    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(object(out[0])["design"].toString(), "a");
-    EXPECT_EQ(object(out[1])["design"].toString(), "b");
+    EXPECT_EQ(object(out[1])["design"].toString(), "a-2"); // a.txt, apart from a.prj
+    EXPECT_EQ(object(out[2])["design"].toString(), "b");
     EXPECT_EQ(object(out[0])["fields"].toObject()["Edit34"].toString(), "12");
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "b" / "k_VMK_DV.txt"));
 }
