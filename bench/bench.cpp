@@ -14,7 +14,13 @@
 // σ = 99 (its basin searches run past 100 m or far), on the VMK pages a
 // series of 31 discharges whose tailwater lies 10 to 50 m deep, on the ZMK
 // pages tables of 1000 rows of the example's rows with its σ and with σ = 99.
+//
+//     brolk-bench --random-search N [--seed S]
+//
+// runs N random inputs per VMK page instead and prints the slowest 10 of each
+// (bench/random_search.cpp).
 
+#include "bench/random_search.h"
 #include "core/basin_search.h"
 #include "core/chute.h"
 #include "core/numbers.h"
@@ -308,6 +314,13 @@ int main(int argc, char** argv) {
             literal = true;
         else
             rest.push_back(argv[i]);
+    }
+    // --random-search N [--seed S]: the slowest of N random inputs per VMK page.
+    if (rest.size() >= 3 && std::strcmp(rest[1], "--random-search") == 0) {
+        const unsigned seed = rest.size() >= 5 && std::strcmp(rest[3], "--seed") == 0
+                                  ? static_cast<unsigned>(std::stoul(rest[4]))
+                                  : 33u;
+        return brolk::bench::randomSearch(std::stoi(rest[2]), seed, example);
     }
     int n = static_cast<int>(rest.size());
     benchmark::Initialize(&n, rest.data());

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/batch.h"
 #include "cli/pdf.h"
 #include "core/numbers.h"
 #include "files/atomic_write.h"
@@ -121,6 +122,14 @@ std::string helpText() {
          "  --fields STRÁNKA  vypíše prvky stránky: pole (název, symbol, význam, jednotka,\n"
          "                    výchozí text, povinné či ne), skupiny voleb a tabulky;\n"
          "                    s --json jako JSON\n"
+         "  --batch SEZNAM|SLOŽKA [--report-dir SLOŽKA] [--jobs N] [STRÁNKA]\n"
+         "                    spočítá mnoho návrhů v jednom procesu: v SEZNAMU je na\n"
+         "                    řádku soubor projektu, případně stránka a položky\n"
+         "                    --set JMÉNO=TEXT (cestu s mezerami v uvozovkách, # začíná\n"
+         "                    poznámku), nebo SLOŽKA souborů projektu; vypíše na každý\n"
+         "                    návrh jeden řádek JSON (klíče jako --json a \"project\",\n"
+         "                    \"design\"), soubory výsledků do složky návrhu pod\n"
+         "                    --report-dir; --jobs N návrhů naráz (jinak 4 na jádro)\n"
          "  --help            tato nápověda\n"
          "  --version         verze programu\n"
          "\nPo výpočtu vypíše nálezy kontroly návrhu (chyba, varování, poznámka) na chybový\n"
@@ -994,6 +1003,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            char separator) {
+    if (isBatch(args))
+        return runBatch(args, out, err, separator);
     const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
     TerminalBuf outBuf(out.rdbuf(), json);
     TerminalBuf errBuf(err.rdbuf());

@@ -7,6 +7,7 @@
 #include "pages/messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <utility>
 
@@ -130,7 +131,9 @@ const std::string& State::field(const std::string& name) const {
     return it == fields.end() ? kEmpty : it->second;
 }
 
-State initialState() {
+namespace {
+
+State builtInitialState() {
     State s;
     for (const PageSpec& p : pageSpecs()) {
         for (const FieldSpec& f : p.fields) {
@@ -147,6 +150,19 @@ State initialState() {
     }
     reset(s);
     return s;
+}
+
+} // namespace
+
+State initialState() {
+    // A single run takes the state built for it; a process that starts
+    // again and again (a batch of designs) copies one kept state, which
+    // costs less than building it.
+    static std::atomic<bool> startedBefore{false};
+    if (!startedBefore.exchange(true))
+        return builtInitialState();
+    static const State start = builtInitialState();
+    return start;
 }
 
 void reset(State& s) {

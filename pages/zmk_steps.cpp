@@ -4,6 +4,7 @@
 #include "core/jump.h"
 #include "pages/messages.h"
 #include "pages/registry.h"
+#include "pages/table_threads.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -127,9 +128,8 @@ void forEachRow(Run& run, const Roles& f, int n,
                            computed.size() * static_cast<std::size_t>(run.colCount(f.resultGrid)));
 
     const std::size_t chunks = (computed.size() + kChunkRows - 1) / kChunkRows;
-    // At least two threads, so that a long table takes the same path on
-    // every machine.
-    const unsigned threadCount = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    // The rows take the same path in chunks however many threads share them.
+    const unsigned threadCount = tableThreads();
     if (chunks < 2) {
         for (int r : computed)
             body(run, readRow(run, name, in, r));

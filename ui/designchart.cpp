@@ -1,4 +1,5 @@
 #include "ui/designchart.h"
+#include "ui/columnextremes.h"
 
 #include "core/numbers.h"
 
@@ -234,7 +235,9 @@ QChart* buildChart(const ChartData& data, char separator) {
             } else {
                 auto* line = new QLineSeries;
                 line->setPen(pen);
-                line->append(QList<QPointF>(seg.begin(), seg.end()));
+                const std::vector<QPointF> drawn =
+                    columnExtremes(seg, x->min(), x->max(), kChartColumns);
+                line->append(QList<QPointF>(drawn.begin(), drawn.end()));
                 line->setPointsVisible(seg.size() <= 40);
                 s = line;
             }

@@ -10,6 +10,7 @@
 #include "tests/worked_examples.h"
 #include "ui/basinsketch.h"
 #include "ui/chartview.h"
+#include "ui/columnextremes.h"
 #include "ui/designchart.h"
 #include "ui/mainwindow.h"
 #include "ui/results.h"
@@ -104,6 +105,38 @@ class ChartTest : public QObject {
                 QCOMPARE(ui::formatNumber(v, decimals, ','),
                          QString::fromStdString(decimals == 1 ? core::fmt1(v, ',')
                                                               : core::fmt2(v, ',')));
+    }
+
+    // A table of 100,000 rows is drawn from at most four points per column
+    // of the Q axis, and every column keeps its lowest and highest value:
+    // a single spike among the rows stays on the line.
+    void longCurvesKeepEveryColumnsExtremes() {
+        Plot plot;
+        const int n = 100000;
+        for (int r = 1; r <= n; ++r) {
+            const double h = r == 54321 ? 9.0 : r == 77777 ? 0.01 : 1.0 + 0.5 * std::sin(r * 0.001);
+            plot.rows.push_back(row(r, r * 0.01, h, h + 0.5, std::nullopt));
+        }
+        const ui::ChartData data = ui::chartData(plot, -1, '.');
+        std::unique_ptr<QChart> chart(ui::buildChart(data, '.'));
+        const auto points = chartPoints(chart.get());
+        const auto& hd = points.at(static_cast<int>(ui::CurveKind::Tailwater));
+        QVERIFY(hd.size() <= 4 * static_cast<std::size_t>(ui::kChartColumns));
+        QVERIFY(hd.size() > static_cast<std::size_t>(ui::kChartColumns));
+        const auto& all = data.curves[0].segments.at(0);
+        QCOMPARE(hd.front(), all.front());
+        QCOMPARE(hd.back(), all.back());
+        QVERIFY(std::find(hd.begin(), hd.end(), QPointF(543.21, 9.0)) != hd.end());
+        QVERIFY(std::find(hd.begin(), hd.end(), QPointF(777.77, 0.01)) != hd.end());
+        // Every kept point is a point of the curve, in its order.
+        auto at = all.begin();
+        for (const QPointF& p : hd) {
+            at = std::find(at, all.end(), p);
+            QVERIFY(at != all.end());
+        }
+        // A short curve is drawn as it is.
+        const std::vector<QPointF> few(all.begin(), all.begin() + 100);
+        QCOMPARE(ui::columnExtremes(few, 0, 1, ui::kChartColumns), few);
     }
 
     // For the worked example of every calculating page, the chart shows the

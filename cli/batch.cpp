@@ -1,0 +1,382 @@
+#include "cli/batch.h"
+
+#include "cli/cli.h"
+#include "files/cp1250.h"
+#include "pages/table_threads.h"
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace brolk::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kBatchUsage =
+    "Použití: brolk-cli --batch SEZNAM|SLOŽKA [--report-dir SLOŽKA] [--jobs N]\n"
+    "                   [--set JMÉNO=TEXT]... [--strict] [STRÁNKA]\n";
+
+std::string jsonText(std::string_view text) {
+    const std::string s = files::asValidUtf8(text);
+    std::string o = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            o += '\\';
+            o += static_cast<char>(c);
+        } else if (c == '\n') {
+            o += "\\n";
+        } else if (c == '\r') {
+            o += "\\r";
+        } else if (c == '\t') {
+            o += "\\t";
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            o += buf;
+        } else {
+            o += static_cast<char>(c);
+        }
+    }
+    return o + "\"";
+}
+
+// A design as the batch runs it.
+struct Design {
+    BatchLine line;
+    std::string name; // the folder of its reports, unique in the batch
+};
+
+struct BatchOptions {
+    std::string list;
+    std::string reportDir; // the parent of the designs' report folders
+    unsigned jobs = 0;     // 0: the machine's cores
+    std::vector<std::string> sets;
+    std::string page;
+    bool strict = false;
+};
+
+// A name that is safe as one folder name: the file's stem with anything but
+// letters, digits, '-', '_' and '.' as '_'.
+std::string folderName(const std::string& project) {
+    std::string stem = fs::path(project).stem().string();
+    for (char& c : stem) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '-' || c == '_' || c == '.' || u >= 0x80))
+            c = '_';
+    }
+    if (stem.empty() || stem == "." || stem == "..")
+        stem = "projekt";
+    return stem;
+}
+
+std::vector<Design> readList(const std::string& path) {
+    std::vector<Design> designs;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& e : fs::directory_iterator(path, ec)) {
+            const std::string name = e.path().filename().string();
+            std::error_code fec;
+            if (!name.empty() && name[0] != '.' && e.is_regular_file(fec))
+                files.push_back(e.path());
+        }
+        if (ec)
+            throw std::runtime_error("Složku nelze přečíst: " + path);
+        std::sort(files.begin(), files.end());
+        std::set<std::string> taken;
+        for (const fs::path& f : files) {
+            Design d;
+            d.line.project = f.string();
+            // Files that differ only in their extension get folders apart.
+            d.name = folderName(d.line.project);
+            for (int k = 2; !taken.insert(d.name).second; ++k)
+                d.name = folderName(d.line.project) + "-" + std::to_string(k);
+            designs.push_back(std::move(d));
+        }
+        return designs;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("Seznam nelze otevřít: " + path);
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        Design d;
+        if (!parseBatchLine(text, d.line))
+            continue;
+        // The line number keeps apart the designs of one project.
+        d.name = std::to_string(number) + "-" + folderName(d.line.project);
+        designs.push_back(std::move(d));
+    }
+    if (in.bad())
+        throw std::runtime_error("Seznam nelze přečíst: " + path);
+    return designs;
+}
+
+// What one design printed, ready to be written.
+struct Outcome {
+    std::string json;
+    int code = 0;
+};
+
+// The JSON object of a design that did not get to its run.
+std::string errorObject(const Design& d, const std::string& page, const std::string& error) {
+    return "{\"project\": " + jsonText(d.line.project) + ", \"design\": " + jsonText(d.name) +
+           ", \"page\": " + (page.empty() ? std::string("null") : jsonText(page)) +
+           ", \"error\": " + jsonText(error) +
+           ", \"fields\": {}, \"grid\": null, \"report\": null, \"checks\": []}\n";
+}
+
+Outcome runDesign(const Design& d, const BatchOptions& o, char separator) {
+    const std::string page = d.line.page.empty() ? o.page : d.line.page;
+    if (!d.line.error.empty())
+        return {errorObject(d, page, d.line.error), 1};
+    if (page.empty())
+        return {errorObject(d, page, "Zadejte stránku (na řádku seznamu nebo za --batch)."), 1};
+
+    const fs::path reports = fs::path(o.reportDir.empty() ? "." : o.reportDir) / d.name;
+    std::error_code ec;
+    fs::create_directories(reports, ec);
+    if (ec)
+        return {errorObject(d, page, "Složku výsledků nelze vytvořit: " + reports.string()), 1};
+
+    std::vector<std::string> args = {"--project", d.line.project};
+    for (const auto* sets : {&o.sets, &d.line.sets})
+        for (const std::string& s : *sets) {
+            args.push_back("--set");
+            args.push_back(s);
+        }
+    args.insert(args.end(), {"--json", "--report-dir", reports.string()});
+    if (o.strict)
+        args.push_back("--strict");
+    args.push_back(page);
+
+    std::ostringstream out, err;
+    Outcome r;
+    try {
+        r.code = runCli(args, out, err, separator);
+    } catch (const std::bad_alloc&) {
+        r.code = 1;
+        err.str("Nedostatek paměti.\n");
+        out.str("");
+    } catch (const std::exception& e) {
+        r.code = 1;
+        err.str(std::string("Neočekávaná chyba: ") + e.what() + "\n");
+        out.str("");
+    }
+    // A design that wrote no report leaves no folder behind.
+    fs::remove(reports, ec);
+
+    r.json = out.str();
+    if (r.json.size() > 1 && r.json.front() == '{') {
+        r.json.insert(1, "\"project\": " + jsonText(d.line.project) +
+                             ", \"design\": " + jsonText(d.name) + ", ");
+    } else {
+        // A usage error of the line (an unknown page or name): its first line.
+        std::string message = err.str();
+        message = message.substr(0, message.find('\n'));
+        if (message.empty())
+            message = "Neočekávaná chyba.";
+        r.json = errorObject(d, page, message);
+        r.code = r.code ? r.code : 1;
+    }
+    return r;
+}
+
+} // namespace
+
+bool isBatch(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--batch") != args.end();
+}
+
+bool parseBatchLine(const std::string& line, BatchLine& design) {
+    design = {};
+    // Blank-separated words; double quotes keep blanks in a word; '#' outside
+    // quotes starts a comment.
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char c : line) {
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else
+                word += c;
+        } else if (c == '"') {
+            quoted = inWord = true;
+        } else if (c == '#') {
+            break;
+        } else if (c == ' ' || c == '\t') {
+            if (inWord)
+                words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) {
+        design.error = "Neuzavřené uvozovky na řádku seznamu.";
+        design.project = words.empty() ? word : words.front();
+        return true;
+    }
+    if (inWord)
+        words.push_back(std::move(word));
+    if (words.empty())
+        return false;
+    design.project = words[0];
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i] == "--set") {
+            if (i + 1 >= words.size()) {
+                design.error = "--set potřebuje JMÉNO=TEXT";
+                return true;
+            }
+            design.sets.push_back(words[++i]);
+        } else if (!words[i].empty() && words[i][0] == '-') {
+            design.error = "Na řádku seznamu smí být jen stránka a --set: " + words[i];
+            return true;
+        } else if (!design.page.empty()) {
+            design.error = "Zadejte nejvýš jednu stránku.";
+            return true;
+        } else {
+            design.page = words[i];
+        }
+    }
+    return true;
+}
+
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             char separator) {
+    BatchOptions o;
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            auto value = [&]() -> std::string {
+                if (i + 1 >= args.size())
+                    throw std::invalid_argument(a + " potřebuje hodnotu");
+                return args[++i];
+            };
+            if (a == "--batch")
+                o.list = value();
+            else if (a == "--report-dir")
+                o.reportDir = value();
+            else if (a == "--set")
+                o.sets.push_back(value());
+            else if (a == "--strict")
+                o.strict = true;
+            else if (a == "--json")
+                ; // a batch prints JSON Lines anyway
+            else if (a == "--jobs") {
+                const std::string v = value();
+                int n = 0;
+                if (v.empty() || v.size() > 4 ||
+                    !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+                    (n = std::stoi(v)) < 1)
+                    throw std::invalid_argument("--jobs potřebuje počet od 1 do 9999: " + v);
+                o.jobs = static_cast<unsigned>(n);
+            } else if (!a.empty() && a[0] == '-')
+                throw std::invalid_argument("S --batch nelze použít " + a);
+            else if (!o.page.empty())
+                throw std::invalid_argument("Zadejte nejvýš jednu stránku.");
+            else
+                o.page = a;
+        }
+        if (o.list.empty())
+            throw std::invalid_argument("--batch potřebuje seznam nebo složku");
+    } catch (const std::invalid_argument& e) {
+        err << e.what() << "\n" << kBatchUsage;
+        return 2;
+    }
+
+    std::vector<Design> designs;
+    try {
+        designs = readList(o.list);
+    } catch (const std::runtime_error& e) {
+        err << e.what() << "\n";
+        return 2;
+    }
+    if (!o.reportDir.empty()) {
+        std::error_code ec;
+        fs::create_directories(o.reportDir, ec);
+        if (ec) {
+            err << "Složku výsledků nelze vytvořit: " << o.reportDir << "\n";
+            return 2;
+        }
+    }
+
+    // The designs run side by side, each on one worker; a long table of a
+    // design shares the cores left over. A design waits for the disk while
+    // its report is made durable, so by default four run per core.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned jobs =
+        std::max(1u, std::min<unsigned>(o.jobs ? o.jobs : std::min(4 * cores, 64u),
+                                        static_cast<unsigned>(designs.size())));
+    pages::setTableThreads(std::max(1u, cores / jobs));
+
+    // Results are written in the order of the list; the workers run at most
+    // `window` designs ahead of the writer.
+    const std::size_t window = 64 * static_cast<std::size_t>(jobs);
+    std::vector<std::optional<Outcome>> done(std::min(window, designs.size()));
+    std::mutex m;
+    std::condition_variable cv;
+    std::size_t next = 0, written = 0;
+    auto worker = [&] {
+        for (;;) {
+            std::size_t k = 0;
+            {
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] { return next >= designs.size() || next < written + window; });
+                if (next >= designs.size())
+                    return;
+                k = next++;
+            }
+            Outcome r = runDesign(designs[k], o, separator);
+            {
+                std::lock_guard lock(m);
+                done[k % window] = std::move(r);
+            }
+            cv.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < jobs; ++t)
+        threads.emplace_back(worker);
+
+    int failed = 0, strictFailed = 0;
+    for (std::size_t k = 0; k < designs.size(); ++k) {
+        Outcome r;
+        {
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return done[k % window].has_value(); });
+            r = std::move(*done[k % window]);
+            done[k % window].reset();
+            written = k + 1;
+        }
+        cv.notify_all();
+        out << r.json;
+        failed += r.code == 1 || r.code == 2;
+        strictFailed += r.code == 3;
+    }
+    out.flush();
+    for (std::thread& t : threads)
+        t.join();
+    pages::setTableThreads(0);
+    if (failed)
+        err << "Chybou skončilo " << failed << " z " << designs.size() << " návrhů.\n";
+    return failed ? 1 : strictFailed ? 3 : 0;
+}
+
+} // namespace brolk::cli
