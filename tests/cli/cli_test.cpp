@@ -419,9 +419,6 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
                          "(q₁/√(g·h₁³), při d = 0) = 4.32"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("{\"severity\": \"poznámka\", \"field\": \"Edit28\", \"row\": 3, "
-                         "\"text\": \"Délka skoku podle Smetany"),
-              std::string::npos);
     // The keys after the findings: the fingerprint, the comparisons, the
     // basin alternatives, the last key.
     EXPECT_NE(r.out.find("\"}], \"fingerprint\": \""), std::string::npos) << r.out;

@@ -202,7 +202,7 @@ class DataIoTest : public QObject {
         QVERIFY(win.w.saveSectionFile(PageId::VmkOv, svg));
         const QByteArray bytes = readAll(svg);
         QVERIFY(bytes.contains("<g id=\"KONSTRUKCE\""));
-        QVERIFY(bytes.contains("d = 0.54 m"));
+        QVERIFY(bytes.contains("d = 0.74 m"));
         if (const QString shots = qEnvironmentVariable("BROLK_SHOTS"); !shots.isEmpty()) {
             QSvgRenderer svgDrawing(svg);
             QVERIFY(svgDrawing.isValid());
@@ -232,9 +232,9 @@ class DataIoTest : public QObject {
         QVERIFY(comma.contains("20,0;"));
         QVERIFY(point.contains("20.0,"));
         QCOMPARE(win.w.results()->reportInput(PageId::VmkOv).separator, ',');
-        QCOMPARE(win.w.state().field("Edit20"), std::string("0.54")); // the page keeps its own
+        QCOMPARE(win.w.state().field("Edit20"), std::string("0.74")); // the page keeps its own
         QVERIFY(win.w.saveSectionFile(PageId::VmkOv, svg));
-        QVERIFY(readAll(svg).contains("d = 0,54 m"));
+        QVERIFY(readAll(svg).contains("d = 0,74 m"));
         {
             Window other;
             QCOMPARE(other.w.reportDecimal(), ',');

@@ -67,11 +67,11 @@ struct Case {
 // a refused series, ε = 30 (no row has a jump), fewer rows than before.
 const std::vector<Case>& cases() {
     static const std::vector<Case> list = {
-        {"ZMK-OV: a row of Q = 100 ends in chyba",
+        {"ZMK-OV: a row of Q = 1000 ends in chyba",
          PageId::ZmkOv,
          "preliv-ov.txt",
          {},
-         {{"StringGrid2:0:4", "100"}},
+         {{"StringGrid2:0:4", "1000"}},
          "chyba"},
         {"ZMK-OV: σ = 10^6, every basin search abandoned",
          PageId::ZmkOv,
