@@ -109,6 +109,7 @@ TEST(Batch, SameResultsAsSingleRunsWithAFolderPerDesign) {
 
     const fs::path singleDir = dir.path() / "single";
     int errors = 0;
+    int reported = 0; // a refused series completes without a report
     for (std::size_t i = 0; i < out.size(); ++i) {
         const VmkExample& e = kVmk[i / 80];
         const std::string name = std::to_string(i + 2) + "-" + fs::path(e.file).stem().string();
@@ -132,13 +133,14 @@ TEST(Batch, SameResultsAsSingleRunsWithAFolderPerDesign) {
             batched.replace(at, from.size(), to);
         EXPECT_EQ(batched, alone) << i;
         errors += !object(out[i])["error"].isNull();
+        reported += !object(out[i])["report"].isNull();
         for (const auto& f : fs::directory_iterator(reports))
             EXPECT_EQ(readBytes(batchDir / name / f.path().filename()), readBytes(f.path())) << i;
     }
-    // Every completed VMK design wrote its report into its own folder.
+    // Every VMK design that wrote a report wrote it into its own folder.
     EXPECT_EQ(b.code, errors ? 1 : 0);
-    EXPECT_EQ(static_cast<long>(std::distance(fs::directory_iterator(batchDir), {})),
-              static_cast<long>(out.size()) - errors);
+    EXPECT_GT(reported, static_cast<int>(out.size()) / 2);
+    EXPECT_EQ(static_cast<long>(std::distance(fs::directory_iterator(batchDir), {})), reported);
 }
 
 TEST(Batch, BadDesignsGiveTheirOwnErrorAndTheBatchGoesOn) {

@@ -1,8 +1,8 @@
 #include "cli/cli.h"
 #include "files/cp1250.h"
+#include "files/examples.h"
 #include "files/fingerprint.h"
 #include "files/sha256.h"
-#include "files/examples.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 
@@ -424,7 +424,7 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
     EXPECT_NE(r.out.find("\"}], \"fingerprint\": \""), std::string::npos) << r.out;
     // The comparisons are no findings: a key of their own after "checks".
     const auto comparisons = r.out.find(
-        "], \"comparisons\": [{\"quantity\": \"délka vývaru L_v = K·(h₂ − h₁)\", \"page\": "
+        ", \"comparisons\": [{\"quantity\": \"délka vývaru L_v = K·(h₂ − h₁)\", \"page\": "
         "\"5.5 m\", \"classical\": \"7.3 m\", \"relation\": \"délka volného skoku podle "
         "Smetany");
     ASSERT_NE(comparisons, std::string::npos) << r.out;
@@ -543,7 +543,8 @@ TEST_F(Cli, FingerprintIsThatOfTheSavedFile) {
     const Result info = cli({"--project", "p.txt", "--info", "revize=B", "--json"});
     EXPECT_EQ(info.out.find(digits), std::string::npos);
     const Result bad = cli({"--project", "p.txt", "--set", "Edit24=x", "--json", "VMK-OV"});
-    EXPECT_NE(bad.out.find("\"fingerprint\": null, \"comparisons\": []}"), std::string::npos)
+    EXPECT_NE(bad.out.find("\"fingerprint\": null, \"comparisons\": [], \"alternatives\": []}"),
+              std::string::npos)
         << bad.out;
 }
 
@@ -614,6 +615,8 @@ TEST_F(Cli, MarkedWarningPassesStrict) {
     const Result after = cli({"--project", "p.txt", "--strict", "VMK-OV"});
     EXPECT_EQ(after.code, 0) << after.err;
     EXPECT_NE(after.err.find("[posouzeno: vlny tlumi rovnaniny]"), std::string::npos) << after.err;
+}
+
 TEST_F(Cli, BasinAlternativesInTheJsonAndAfterTheFindings) {
     auto args = vmkWorked();
     args.push_back("--json");

@@ -347,14 +347,17 @@ TEST(Checks, MethodLimitsAtTheirBoundaries) {
                             "< 4).");
 
     // The jump by Fr: undular below 1.7, oscillating from 2.5 below 4.5,
-    // strong above 9; weak and steady jumps need no word.
+    // strong above 9; weak and steady jumps need no word. Each limit itself
+    // too (the Froude number comes out exactly: q1 = Fr·√g, h1 = 1): 1.7 is
+    // weak, 2.5 oscillating, 4.5 steady, 9 steady.
     struct Band {
         double Fr;
         std::optional<Severity> expected;
     };
-    for (const Band& b : {Band{1.699, kNote}, Band{1.701, std::nullopt}, Band{2.499, std::nullopt},
-                          Band{2.501, kWarning}, Band{4.499, kWarning}, Band{4.501, std::nullopt},
-                          Band{8.999, std::nullopt}, Band{9.001, kNote}}) {
+    for (const Band& b : {Band{1.699, kNote}, Band{1.7, std::nullopt}, Band{1.701, std::nullopt},
+                          Band{2.499, std::nullopt}, Band{2.5, kWarning}, Band{2.501, kWarning},
+                          Band{4.499, kWarning}, Band{4.5, std::nullopt}, Band{4.501, std::nullopt},
+                          Band{8.999, std::nullopt}, Band{9.0, std::nullopt}, Band{9.001, kNote}}) {
         const auto found = on(checkRun(PageId::VmkOv, s, run(0, 0, b.Fr), '.'), "Edit11");
         ASSERT_EQ(found.size(), b.expected ? 1u : 0u) << b.Fr << "\n" << listed(found);
         if (b.expected) {

@@ -1966,7 +1966,7 @@ class MainWindowTest : public QObject {
         QTabWidget* tabs = results->tabs(PageId::VmkOv);
         ui::AlternativesView* view = results->alternatives(PageId::VmkOv);
         QVERIFY(tabs && view);
-        QCOMPARE(tabs->indexOf(view), tabs->indexOf(results->checks(PageId::VmkOv)) + 1);
+        QCOMPARE(tabs->indexOf(view), tabs->indexOf(results->checksPage(PageId::VmkOv)) + 1);
         QCOMPARE(tabs->tabText(tabs->indexOf(view)), QString("Varianty"));
         QCOMPARE(view->table()->rowCount(), 0);
         win.press(PageId::VmkOv);
