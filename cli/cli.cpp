@@ -1251,8 +1251,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return std::nullopt;
     });
     if (o.json) {
-        printJson(out, state, page, error, report, findings, fingerprint, comparisons, &alternatives,
-                  variants ? jsonVariants(*variants) : std::string());
+        printJson(out, state, page, error, report, findings, fingerprint, comparisons,
+                  &alternatives, variants ? jsonVariants(*variants) : std::string());
     } else {
         printListing(out, state, *page, fingerprint);
         if (variants)

@@ -35,9 +35,9 @@ struct PdfRequest {
     bool projectModified = false;
     std::vector<std::string> projectChanges;
     std::string fingerprint; // first digits of the inputs' fingerprint; "" when none
-    const pages::Variants* variants = nullptr; // --vary, if given
+    const pages::Variants* variants = nullptr;                   // --vary, if given
     const std::vector<pages::Comparison>* comparisons = nullptr; // classical relations, if any
-    const pages::Alternatives* alternatives = nullptr; // the basin alternatives, if any
+    const pages::Alternatives* alternatives = nullptr;           // the basin alternatives, if any
 };
 
 // The entry point of the module: 0 when written, else the error text in *error.

@@ -732,7 +732,7 @@ struct Checker : Context {
              "posuňte Fr mimo " + typed(L::kWeak) + " až " + typed(L::kOscillating) +
                  " (jiná šířka vývaru nebo výška objektu), nebo navrhněte vývar pro kmitavý "
                  "skok (USBR typ IV) s opevněním koryta za ním; vývary pro tento skok navrhuje "
-             "záložka Varianty."},
+                 "záložka Varianty."},
             {[](double fr) { return fr > L::kStrong; }, Severity::Note,
              "silný skok (Fr > " + typed(L::kStrong) + "), rozbouřená hladina a velké namáhání dna",
              "obyčejný vývar vyhoví (USBR typ I, II); vývar s tlumicími zuby (typ III) jen kde "

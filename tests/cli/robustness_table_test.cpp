@@ -12,8 +12,8 @@
 
 #include "cli/cli.h"
 #include "pages/controls.h"
-#include "pages/registry.h"
 #include "pages/engine.h"
+#include "pages/registry.h"
 
 #include "tests/run_outcome.h"
 #include "tests/temp_dir.h"
