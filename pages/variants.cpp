@@ -229,7 +229,7 @@ Variants runVariants(PageId page, const State& state, const std::string& field,
     };
     const int colH1 = column("h1/ [m]"), colH2 = column("h2/ [m]"), colD = column("d/ [m]"),
               colLv = column("Lv/ [m]"), colLp = column("Lp/ [m]");
-    const std::uint8_t resultNumber = controlNumber(result.name);
+    const ControlNumber resultNumber = controlNumber(result.name);
 
     State copy = state; // the one copy of the inputs; only the varied field changes
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -250,7 +250,7 @@ Variants runVariants(PageId page, const State& state, const std::string& field,
                 std::string text;
                 if (name.empty())
                     return text;
-                const std::uint8_t n = controlNumber(name);
+                const ControlNumber n = controlNumber(name);
                 for (const Effect& e : run.effects)
                     if (e.kind == Effect::Kind::Field && e.control == n)
                         text = std::string(e.text.view());
@@ -264,8 +264,14 @@ Variants runVariants(PageId page, const State& state, const std::string& field,
             row.Lv = last(r.Lv);
             row.Lp = last(r.Lp);
             row.message = last(entry.message);
-            if (run.plot.design >= 0 && run.plot.design < static_cast<int>(run.plot.rows.size()))
-                row.row = run.plot.rows[static_cast<std::size_t>(run.plot.design)].row;
+            if (run.plot.design >= 0 && run.plot.design < static_cast<int>(run.plot.rows.size())) {
+                const PlotRow& design = run.plot.rows[static_cast<std::size_t>(run.plot.design)];
+                row.row = design.row;
+                // A VMK page below a můstek has no field of the jet length:
+                // the design row's, as its section gives it.
+                if (row.Lp.empty() && out.chute && design.Lp)
+                    row.Lp = core::fmt1(*design.Lp, separator);
+            }
         } else {
             // The row that needs the deepest basin (of equal depths the later).
             const PlotRow* governing = nullptr;

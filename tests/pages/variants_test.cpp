@@ -1,5 +1,7 @@
 #include "pages/variants.h"
 
+#include "core/numbers.h"
+
 #include "pages/checks.h"
 #include "pages/engine.h"
 #include "pages/registry.h"
@@ -94,6 +96,14 @@ TEST(Variants, EqualSeparateRunsOfEachValue) {
                     EXPECT_EQ(row.Lv, s.field(r.Lv));
                     if (!r.Lp.empty()) {
                         EXPECT_EQ(row.Lp, s.field(r.Lp));
+                    } else if (e.inflow == Inflow::Chute) {
+                        // No field of the jet length: the design row's, as
+                        // its section gives it.
+                        const PlotRow& design =
+                            run.plot.rows.at(static_cast<std::size_t>(run.plot.design));
+                        ASSERT_TRUE(design.Lp);
+                        EXPECT_EQ(row.Lp, brolk::core::fmt1(*design.Lp, sep));
+                        EXPECT_FALSE(row.Lp.empty());
                     }
                     EXPECT_FALSE(row.d.empty());
                 } else {
