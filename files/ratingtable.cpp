@@ -348,12 +348,12 @@ std::optional<std::string> ratingCells(const RatingText& text, const ColumnAssig
 
 void applyRatingCells(pages::State& s, pages::PageId page,
                       const std::vector<std::array<std::string, kQuantities>>& cells) {
-    const pages::PageSpec& spec = pages::pageSpec(page);
-    const pages::GridSpec* input = pages::inputGrid(spec);
-    if (!input || spec.rowCountField.empty())
+    const pages::PageSpec& descr = pages::pageSpec(page);
+    const pages::GridSpec* input = pages::inputGrid(descr);
+    if (!input || descr.rowCountField.empty())
         return;
-    s.fields[spec.rowCountField] = std::to_string(cells.size());
-    pages::rowCountExit(s, spec.rowCountField);
+    s.fields[descr.rowCountField] = std::to_string(cells.size());
+    pages::rowCountExit(s, descr.rowCountField);
     pages::Grid& g = s.grids.at(input->name);
     for (std::size_t r = 0; r < cells.size(); ++r)
         for (int q = 0; q < kQuantities; ++q)

@@ -206,13 +206,13 @@ Variants runVariants(PageId page, const State& state, const std::string& field,
                      const VariantProgress& progress) {
     if (!isVariableField(page, field))
         throw std::invalid_argument("field cannot be varied: " + field);
-    const PageSpec& spec = pageSpec(page);
+    const PageSpec& descr = pageSpec(page);
     const PageEntry& entry = pageEntry(page);
     const Roles& r = roles(page);
     Variants out;
     out.page = page;
     out.field = field;
-    for (const FieldSpec& f : spec.fields)
+    for (const FieldSpec& f : descr.fields)
         if (f.name == field)
             out.symbol = textSymbol(f.symbol);
     out.chute = entry.inflow == Inflow::Chute;
@@ -220,7 +220,7 @@ Variants runVariants(PageId page, const State& state, const std::string& field,
     const bool hasCurrent = core::tryReadDecimal(state.field(field), separator, currentValue);
 
     // The result columns of a ZMK page by their headers.
-    const GridSpec& result = resultGrid(spec);
+    const GridSpec& result = resultGrid(descr);
     auto column = [&](std::string_view header) {
         for (std::size_t c = 0; c < result.headers.size(); ++c)
             if (trimmed(result.headers[c]) == header)

@@ -1002,8 +1002,8 @@ void MainWindow::pasteCells(const std::string& gridName, int col, int row,
     auto it = state_.grids.find(gridName);
     if (!descr || it == state_.grids.end() || block.empty())
         return;
-    if (const pages::GridSpec* spec = pages::findGrid(gridName)) {
-        if (const auto refused = refusedPaste(*spec, col, row, block)) {
+    if (const pages::GridSpec* grid = pages::findGrid(gridName)) {
+        if (const auto refused = refusedPaste(*grid, col, row, block)) {
             showError(*refused);
             return;
         }

@@ -42,8 +42,8 @@ QString qs(const std::string& s) {
 VariantsView::VariantsView(pages::PageId page, Hooks hooks, QWidget* parent)
     : QDialog(parent), page_(page), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("VariantyZadani"));
-    const pages::PageSpec& spec = pages::pageSpec(page);
-    setWindowTitle(QStringLiteral("Varianty zadání – %1").arg(qs(spec.tabCaption)));
+    const pages::PageSpec& descr = pages::pageSpec(page);
+    setWindowTitle(QStringLiteral("Varianty zadání – %1").arg(qs(descr.tabCaption)));
     field_ = new QComboBox(this);
     field_->setObjectName(QStringLiteral("VariantField"));
     for (const std::string& name : pages::variableFields(page)) {

@@ -119,7 +119,7 @@ TEST(RatingTable, ColumnsAssignedByTheUser) {
 TEST(RatingTable, RoundTripOfTheOwnCsv) {
     for (char sep : {'.', ','}) {
         brolk::pages::State s = brolk::pages::initialState();
-        const auto& spec = brolk::pages::pageSpec(PageId::ZmkOv);
+        const auto& descr = brolk::pages::pageSpec(PageId::ZmkOv);
         const std::string d = std::string(1, sep);
         s.fields["Edit26"] = "5";
         s.fields["Edit29"] = "2";
@@ -136,7 +136,7 @@ TEST(RatingTable, RoundTripOfTheOwnCsv) {
         const auto run = brolk::pages::runPage(PageId::ZmkOv, s, sep);
         for (const auto& e : run.effects)
             brolk::pages::applyEffect(s, e);
-        const std::string csv = pageCsv(s, spec, sep);
+        const std::string csv = pageCsv(s, descr, sep);
 
         RatingText t;
         ASSERT_FALSE(splitRatingText(csv, t));
