@@ -1,6 +1,6 @@
 // Brolk: dimensioning of the stilling basin below a weir or a chute.
 
-#include "ui/mainwindow.h"
+#include "ui/window/mainwindow.h"
 
 #include <QApplication>
 #include <QIcon>

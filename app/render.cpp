@@ -20,11 +20,11 @@
 // the epoch and since main began), for measuring the start of the program.
 
 #include "pages/registry.h"
-#include "ui/alternativesview.h"
-#include "ui/gridview.h"
-#include "ui/helpwindow.h"
-#include "ui/mainwindow.h"
-#include "ui/results.h"
+#include "ui/window/alternativesview.h"
+#include "ui/window/gridview.h"
+#include "ui/window/helpwindow.h"
+#include "ui/window/mainwindow.h"
+#include "ui/window/results.h"
 
 #include <QApplication>
 #include <QDir>

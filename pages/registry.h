@@ -8,7 +8,7 @@
 //
 // A new page of an existing kind is its page file (the procedure), its role
 // and control tables (controls.cpp), its layout in the window
-// (ui/pagelayout.cpp) and its line below with its id in PageId.
+// (report/pagelayout.cpp) and its line below with its id in PageId.
 
 #include "pages/controls.h"
 

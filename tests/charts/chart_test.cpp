@@ -6,15 +6,15 @@
 #include "pages/controls.h"
 #include "pages/engine.h"
 #include "pages/registry.h"
+#include "report/basinsketch.h"
+#include "report/chartview.h"
+#include "report/columnextremes.h"
+#include "report/designchart.h"
+#include "report/sketchpainter.h"
 #include "tests/charts/window_example.h"
 #include "tests/worked_examples.h"
-#include "ui/basinsketch.h"
-#include "ui/chartview.h"
-#include "ui/columnextremes.h"
-#include "ui/designchart.h"
-#include "ui/mainwindow.h"
-#include "ui/results.h"
-#include "ui/sketchpainter.h"
+#include "ui/window/mainwindow.h"
+#include "ui/window/results.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -2,7 +2,7 @@
 // table never leaves one row alone on a page, every piece and row is placed
 // once and in order.
 
-#include "ui/pagination.h"
+#include "report/pagination.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

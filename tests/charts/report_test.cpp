@@ -6,13 +6,13 @@
 #include "files/project.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
+#include "report/basinsketch.h"
+#include "report/chartview.h"
+#include "report/printreport.h"
 #include "tests/charts/window_example.h"
 #include "tests/worked_examples.h"
-#include "ui/basinsketch.h"
-#include "ui/chartview.h"
-#include "ui/mainwindow.h"
-#include "ui/printreport.h"
-#include "ui/results.h"
+#include "ui/window/mainwindow.h"
+#include "ui/window/results.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "files/examples.h"
 #include "files/project.h"
 #include "pages/engine.h"
+#include "report/sketchpainter.h"
 #include "tests/worked_examples.h"
-#include "ui/sketchpainter.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,7 +2,7 @@
 // A page's worked example typed into the window's fields, as a user would.
 
 #include "tests/worked_examples.h"
-#include "ui/mainwindow.h"
+#include "ui/window/mainwindow.h"
 
 #include <QLineEdit>
 #include <QString>

@@ -5,11 +5,11 @@
 #include "files/csv.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
-#include "ui/mainwindow.h"
-#include "ui/printreport.h"
-#include "ui/ratingimport.h"
-#include "ui/results.h"
-#include "ui/variantsview.h"
+#include "report/printreport.h"
+#include "ui/window/mainwindow.h"
+#include "ui/window/ratingimport.h"
+#include "ui/window/results.h"
+#include "ui/window/variantsview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,15 +7,15 @@
 #include "pages/engine.h"
 #include "pages/fresh.h"
 #include "pages/limits.h"
+#include "report/pagelayout.h"
 #include "tests/charts/window_example.h"
-#include "ui/alternativesview.h"
-#include "ui/gridview.h"
-#include "ui/helpwindow.h"
-#include "ui/history.h"
-#include "ui/mainwindow.h"
-#include "ui/pagelayout.h"
-#include "ui/pageview.h"
-#include "ui/results.h"
+#include "ui/window/alternativesview.h"
+#include "ui/window/gridview.h"
+#include "ui/window/helpwindow.h"
+#include "ui/window/history.h"
+#include "ui/window/mainwindow.h"
+#include "ui/window/pageview.h"
+#include "ui/window/results.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -6,12 +6,12 @@
 
 #include "files/fingerprint.h"
 #include "pages/controls.h"
-#include "ui/gridview.h"
-#include "ui/mainwindow.h"
-#include "ui/printreport.h"
-#include "ui/projectsource.h"
-#include "ui/results.h"
-#include "ui/tooltips.h"
+#include "report/printreport.h"
+#include "report/projectsource.h"
+#include "ui/window/gridview.h"
+#include "ui/window/mainwindow.h"
+#include "ui/window/results.h"
+#include "ui/window/tooltips.h"
 
 #include <QAction>
 #include <QApplication>
