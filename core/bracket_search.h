@@ -20,18 +20,35 @@
 //     capacity is exactly 0 (A·(√0·C)): constant, which is all point 3 needs.
 //  2. One evaluation is within a relative error of about 60 units of the last
 //     place (2^-53): twenty-odd roundings of positive terms, one square root
-//     of a rounded argument and exp(k·ln R) with |ln R| < 40, where the log
+//     of a rounded argument and exp(k·ln R) with |ln R| < 50, where the log
 //     and exp of the C library are within two units. provenSection() keeps
 //     every quantity in the normal range for every depth a stage can reach
 //     (10^-4 to 2·10^4 m): with widths and side slopes up to 10^10, one of
 //     them at least 10^-10 (the other, however small, only adds to a sum of
-//     positive terms), roughness from 10^-30 to 10^30 and bed slopes from
-//     10^-30 to 10^10,
+//     positive terms), roughness from 10^-100 to 10^100 and bed slopes from
+//     10^-100 to 10^100,
 //     A lies within 10^-18 … 4·10^18, R within 5·10^-15 … 2·10^4, the
-//     roughness within its two values, C = R^(1/6)/n within 10^-33 … 10^31,
-//     the velocity within 10^-55 … 10^38 and the capacity within 10^-73 …
-//     10^57, so no evaluation raises an error there and no term underflows.
+//     roughness within its two values, C = R^(1/6)/n within 10^-103 … 10^101,
+//     √(R·J) within 10^-58 … 2·10^52, the velocity within 10^-161 … 10^153
+//     and the capacity within 10^-179 … 10^172, so no evaluation raises an
+//     error there and no term underflows.
 //     kCapacityTolerance = 10^-12 is above 4,000 units.
+//  1a. Sides leaning over the bed (m < 0, |m| = μ): A = (b − μ·y)·y. With
+//     u = μ·y/b and t = S/b, y·A'/A = (1 − 2u)/(1 − u), y·P'/P = t/(1 + t)
+//     and, by point 1, y·n'/n <= b/(b + S) = 1/(1 + t), so
+//     y·d ln Q/dy >= (3/2 + k)·(1 − 2u)/(1 − u) − ((k + 1/2)·t + 1)/(1 + t),
+//     where the last term is at most 1: Q grows strictly while
+//     (3/2 + k)·(1 − 2u)/(1 − u) > 1, that is for u < 0.2857, up to
+//     overhangMonotoneTo() = 0.28·b/μ. There b − μ·y keeps at least 0.72·b,
+//     so the sum m·y + b loses no more than 2.4 units to cancellation, and
+//     with b from 10^-10 to 10^10, μ up to 10^10 (however small) and the
+//     roughness and slope of point 2, R lies within 10^-21 … 2·10^4 and the
+//     capacity within 10^-179 … 10^168: point 2 holds below that depth.
+//     The searches skip trials only below it (the first half of point 3 for
+//     trials whose hi lies there; the second half only when every trial the
+//     stage can still make lies there) and make every other trial as the walk
+//     does, in its order, so that a fault deeper down (A < 0 beyond b/μ) is
+//     raised by the same trial.
 //  3. The depths of a stage grow with the trial (a rounded sum of a larger
 //     double and the same positive step is not smaller), and so do lo and hi.
 //     Hence when c(hi_t) < Q·(1 − 2.5·tol), Q(hi_t) < Q/(1 + tol) and for every
@@ -47,7 +64,8 @@
 //  5. A capacity is one fixed double for one depth (same bits, same
 //     operations), so a capacity taken again is reused.
 //
-// Outside provenSection() the searches take the walk itself.
+// Outside provenSection(), and beyond overhangMonotoneTo() for sides leaning
+// over the bed, the searches take the walk itself.
 
 #include "core/tailwater.h"
 
@@ -67,6 +85,16 @@ void countEvaluation();
 // wide margin (see point 2 above).
 inline constexpr double kCapacityTolerance = 1e-12;
 
+// Roughness of bottom and sides and bed slope within the range of point 2,
+// and a discharge that is a positive normal number.
+inline bool provenRoughnessAndSlope(double b, double nd, double ns, double J, double Q) {
+    const bool bottomRoughOk = (nd >= 1e-100 && nd <= 1e100) || (b == 0 && nd >= 0 && nd <= 1e100);
+    const bool sideRoughOk = ns >= 1e-100 && ns <= 1e100;
+    const bool bedOk = J == 0 || (J >= 1e-100 && J <= 1e100); // J = 0: every capacity is 0
+    return bottomRoughOk && sideRoughOk && bedOk && Q >= std::numeric_limits<double>::min() &&
+           Q <= std::numeric_limits<double>::max();
+}
+
 // The section range in which points 1 and 2 hold (b, m of the trapezoid,
 // roughness of bottom and sides, slope) and the discharge is a positive
 // normal number (so that Q·(1 ± 2.5·tol) is rounded relative to Q).
@@ -74,11 +102,17 @@ inline bool provenSection(double b, double m, double nd, double ns, double J, do
     // One of the width and the side slope at least 1e-10: the area is then
     // at least 1e-18 m² and the smaller term of m·y + b only adds to it.
     const bool sizeOk = b >= 0 && b <= 1e10 && m >= 0 && m <= 1e10 && (b >= 1e-10 || m >= 1e-10);
-    const bool bottomRoughOk = (nd >= 1e-30 && nd <= 1e30) || (b == 0 && nd >= 0 && nd <= 1e30);
-    const bool sideRoughOk = ns >= 1e-30 && ns <= 1e30;
-    const bool bedOk = J == 0 || (J >= 1e-30 && J <= 1e10); // J = 0: every capacity is 0
-    return sizeOk && bottomRoughOk && sideRoughOk && bedOk &&
-           Q >= std::numeric_limits<double>::min() && Q <= std::numeric_limits<double>::max();
+    return sizeOk && provenRoughnessAndSlope(b, nd, ns, J, Q);
+}
+
+// Depth below which a section with sides leaning over the bed (m < 0) grows
+// strictly in capacity and keeps every quantity normal (point 1a above); 0
+// when that holds nowhere the searches go.
+inline double overhangMonotoneTo(double b, double m, double nd, double ns, double J, double Q) {
+    if (!(m < 0 && m >= -1e10 && b >= 1e-10 && b <= 1e10 &&
+          provenRoughnessAndSlope(b, nd, ns, J, Q)))
+        return 0;
+    return 0.28 * (b / -m);
 }
 
 // Beyond the last depth stage 1 tries and its bracket, m.
@@ -210,9 +244,13 @@ struct StageEnd {
 
 // The first trial of the stage whose bracket holds, or the give-up, as the
 // walk of the stage finds it (point 3 above). Only for a section and
-// discharge within provenSection().
+// discharge within provenSection(), or with sides leaning over the bed below
+// monotoneTo = overhangMonotoneTo() (point 1a): a trial is skipped only when
+// its hi lies there, and the walk ends early on a lo above the discharge only
+// when every trial the stage can make lies there.
 template <class Cap, class Step>
-StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const StageRule& rule) {
+StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const StageRule& rule,
+                      double monotoneTo = std::numeric_limits<double>::infinity()) {
     const Step& step = states.step();
     // The first trial as the walk makes it, with its own way to give up.
     const double x0 = states.state(0);
@@ -224,9 +262,23 @@ StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const Stage
         return {};
     const double below = Q * (1 - 2.5 * kCapacityTolerance);
     const double above = Q * (1 + 2.5 * kCapacityTolerance);
-    if (low0 > above)
+    // Every trial of the stage below monotoneTo: a stage limited by its lo
+    // (stage 1) brackets a metre above it, the others end at their last trial.
+    int whollyMonotone = std::isinf(monotoneTo) ? 1 : -1;
+    auto endsEarly = [&](double low) {
+        if (!(low > above))
+            return false;
+        if (whollyMonotone < 0) {
+            const double reach = rule.maxTrials < std::numeric_limits<long>::max()
+                                     ? states.trial(rule.maxTrials - 1).hi
+                                     : rule.loBound + 1.001;
+            whollyMonotone = reach <= monotoneTo ? 1 : 0;
+        }
+        return whollyMonotone == 1;
+    };
+    if (endsEarly(low0))
         return {};
-    auto surelyShort = [&](const Trial& p) { return cap(p.hi) < below; };
+    auto surelyShort = [&](const Trial& p) { return p.hi <= monotoneTo && cap(p.hi) < below; };
     long a = 0;                     // no trial up to a brackets Q
     long last = rule.maxTrials - 1; // the walk's last trial, as far as known
     long b = 0;                     // a trial whose hi may carry Q
@@ -269,7 +321,7 @@ StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const Stage
         const double low = cap(p.lo);
         if (low < Q && Q < cap(p.hi))
             return {true, t, x};
-        if (p.lo > rule.loBound || low > above)
+        if (p.lo > rule.loBound || endsEarly(low))
             return {};
         x = p.next;
     }
@@ -294,12 +346,14 @@ inline TrialStates<FirstStageStep>& firstStageStates() {
     return states;
 }
 
-template <class Cap> bool firstStage(Cap& cap, double Q, double& y) {
+template <class Cap>
+bool firstStage(Cap& cap, double Q, double& y,
+                double monotoneTo = std::numeric_limits<double>::infinity()) {
     TrialStates<FirstStageStep>& states = firstStageStates();
     StageRule rule;
     rule.loBound = kMaxStage1Depth;
     rule.firstDecides = true;
-    const StageEnd end = firstBracket(cap, Q, states, rule);
+    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo);
     if (!end.found)
         return false;
     y = FirstStageStep{}(end.x).lo;
@@ -308,11 +362,12 @@ template <class Cap> bool firstStage(Cap& cap, double Q, double& y) {
 
 // A finer stage from state y with the given step; the walk's trial limit.
 template <class Cap, class Step>
-bool finerStage(Cap& cap, double Q, double y, Step step, Trial& bracketing) {
+bool finerStage(Cap& cap, double Q, double y, Step step, Trial& bracketing,
+                double monotoneTo = std::numeric_limits<double>::infinity()) {
     TrialStates<Step> states(y, step);
     StageRule rule;
     rule.maxTrials = kMaxStageTrials;
-    const StageEnd end = firstBracket(cap, Q, states, rule);
+    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo);
     if (!end.found)
         return false;
     bracketing = step(end.x);
