@@ -35,7 +35,8 @@
 //     kCapacityTolerance = 10^-12 is above 4,000 units.
 //  1a. Sides leaning over the bed (m < 0, |m| = μ): A = (b − μ·y)·y. With
 //     u = μ·y/b and t = S/b, y·A'/A = (1 − 2u)/(1 − u), y·P'/P = t/(1 + t)
-//     and, by point 1, y·n'/n <= b/(b + S) = 1/(1 + t), so
+//     and y·n'/n <= b/(b + S) = 1/(1 + t) (n'/n of point 1 with b·n_d >= 0
+//     and n_s − n_d <= n_s), so
 //     y·d ln Q/dy >= (3/2 + k)·(1 − 2u)/(1 − u) − ((k + 1/2)·t + 1)/(1 + t),
 //     where the last term is at most 1: Q grows strictly while
 //     (3/2 + k)·(1 − 2u)/(1 − u) > 1, that is for u < 0.2857, up to

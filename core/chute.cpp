@@ -166,8 +166,9 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
                                        std::numeric_limits<double>::infinity());
     // Sides leaning over the bed: trials skipped where the capacity provably
     // grows, the rest walked.
+    // (A chute without slope ends at its first trial: the walk itself.)
     const double monotoneTo = bracket::overhangMonotoneTo(bh, mh, nd, ns, Js, Q);
-    if (monotoneTo > 0)
+    if (monotoneTo > 0 && Js != 0)
         return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, monotoneTo);
     return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
 }

@@ -412,6 +412,9 @@ TEST(SearchWalk, OverhangingSidesCheapWhereTheCapacityGrows) {
         // More than the channel ever carries: the walk meets the depth where
         // the sides close (A < 0) and raises the error; so does the search.
         expectSame(s, c, 1e4);
+        // No slope: nothing is carried, the chute walk ends at its first
+        // trial and the tailwater walk where the sides close.
+        expectSame(s, {5, -0.5, 0.03, 0.035, 0}, 5);
     }
 }
 
