@@ -23,14 +23,14 @@
 //     of a rounded argument and exp(k·ln R) with |ln R| < 50, where the log
 //     and exp of the C library are within two units. provenSection() keeps
 //     every quantity in the normal range for every depth a stage can reach
-//     (10^-4 to 2·10^4 m): with widths and side slopes up to 10^10, one of
-//     them at least 10^-10 (the other, however small, only adds to a sum of
-//     positive terms), roughness from 10^-100 to 10^100 and bed slopes from
-//     10^-100 to 10^100,
-//     A lies within 10^-18 … 4·10^18, R within 5·10^-15 … 2·10^4, the
+//     (10^-4 to 2·10^4 m): with widths and side slopes up to 10^100, one
+//     of them at least 10^-10 (the other, however small, only adds to a sum
+//     of positive terms), roughness from 10^-100 to 10^100 and bed slopes
+//     from 10^-100 to 10^100,
+//     A lies within 10^-18 … 5·10^108, R within 5·10^-15 … 2·10^4 (R <= y), the
 //     roughness within its two values, C = R^(1/6)/n within 10^-103 … 10^101,
 //     √(R·J) within 10^-58 … 2·10^52, the velocity within 10^-161 … 10^153
-//     and the capacity within 10^-179 … 10^172, so no evaluation raises an
+//     and the capacity within 10^-179 … 10^262, so no evaluation raises an
 //     error there and no term underflows.
 //     kCapacityTolerance = 10^-12 is above 4,000 units.
 //  1a. Sides leaning over the bed (m < 0, |m| = μ): A = (b − μ·y)·y. With
@@ -42,9 +42,9 @@
 //     (3/2 + k)·(1 − 2u)/(1 − u) > 1, that is for u < 0.2857, up to
 //     overhangMonotoneTo() = 0.28·b/μ. There b − μ·y keeps at least 0.72·b,
 //     so the sum m·y + b loses no more than 2.4 units to cancellation, and
-//     with b from 10^-10 to 10^10, μ up to 10^10 (however small) and the
+//     with b from 10^-10 to 10^100, μ up to 10^10 (however small) and the
 //     roughness and slope of point 2, R lies within 10^-21 … 2·10^4 and the
-//     capacity within 10^-179 … 10^168: point 2 holds below that depth.
+//     capacity within 10^-179 … 10^258: point 2 holds below that depth.
 //     The searches skip trials only below it (the first half of point 3 for
 //     trials whose hi lies there; the second half only when every trial the
 //     stage can still make lies there) and make every other trial as the walk
@@ -102,7 +102,7 @@ inline bool provenRoughnessAndSlope(double b, double nd, double ns, double J, do
 inline bool provenSection(double b, double m, double nd, double ns, double J, double Q) {
     // One of the width and the side slope at least 1e-10: the area is then
     // at least 1e-18 m² and the smaller term of m·y + b only adds to it.
-    const bool sizeOk = b >= 0 && b <= 1e10 && m >= 0 && m <= 1e10 && (b >= 1e-10 || m >= 1e-10);
+    const bool sizeOk = b >= 0 && b <= 1e100 && m >= 0 && m <= 1e100 && (b >= 1e-10 || m >= 1e-10);
     return sizeOk && provenRoughnessAndSlope(b, nd, ns, J, Q);
 }
 
@@ -110,7 +110,7 @@ inline bool provenSection(double b, double m, double nd, double ns, double J, do
 // strictly in capacity and keeps every quantity normal (point 1a above); 0
 // when that holds nowhere the searches go.
 inline double overhangMonotoneTo(double b, double m, double nd, double ns, double J, double Q) {
-    if (!(m < 0 && m >= -1e10 && b >= 1e-10 && b <= 1e10 &&
+    if (!(m < 0 && m >= -1e10 && b >= 1e-10 && b <= 1e100 &&
           provenRoughnessAndSlope(b, nd, ns, J, Q)))
         return 0;
     return 0.28 * (b / -m);

@@ -310,8 +310,9 @@ TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
 namespace brolk::core {
 namespace {
 
-// Overhanging sides (m < 0) and bed slopes of 10^10 to 10^30 under roughness
-// of 10^13 to 10^21: the searches skip trials there too, and must end as the
+// Overhanging sides (m < 0), and bed slopes of 10^10 to 10^30, widths and
+// side slopes of 10^10 to 10^25 under roughness of 10^13 to 10^21: the
+// searches skip trials there too, and must end as the
 // walk ends, also where the discharge is never carried and where the walk
 // runs into the depth at which the overhanging sides meet (an error).
 Section familySection(std::mt19937_64& rng, int i) {
@@ -321,8 +322,16 @@ Section familySection(std::mt19937_64& rng, int i) {
         if (c.b == 0)
             c.b = 0.5 + 50 * u(rng);
         c.m = -std::pow(10, -2 + 2.5 * u(rng)); // −0.01 … −3
+        if (i % 6 == 4)
+            c.b = std::pow(10, 10 + 15 * u(rng));
     } else {
-        c.J = std::pow(10, 10 + 20 * u(rng));
+        // A steep bed, or a width or side slope of 10^10 to 10^25.
+        if (i % 6 == 1)
+            c.J = std::pow(10, 10 + 20 * u(rng));
+        else if (i % 6 == 3)
+            c.b = std::pow(10, 10 + 15 * u(rng));
+        else
+            c.m = std::pow(10, 10 + 15 * u(rng));
         const double rough = std::pow(10, 13 + 8 * u(rng));
         const double which = u(rng);
         if (which < 0.4 || c.b == 0)
