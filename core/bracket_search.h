@@ -164,6 +164,35 @@ inline bool carriesLessEverywhere(double b, double m, double nd, double ns, doub
     return bound * 1.001 + 1e-200 < Q;
 }
 
+// Sides leaning over the bed (within overhangMonotoneTo()'s range) that
+// carry less than Q at every depth stage 1 can try before the sides meet.
+// Where the computed m·y + b is above 0 (no deeper than b/μ), the computed
+// sum is at most b (fl(m·y) <= 0), the area at most b·y, the wetted
+// perimeter at least b, so R at most y, the roughness at least the smaller
+// one, and every quantity stays a normal number (m·y + b, when above 0, is
+// at least b·2^-54: A >= 5·10^-31, R >= 5·10^-131): the computed capacity
+// is within a relative 10^-10 of the bounds of carriesLessEverywhere() with
+// m⁺ = 0 (b·Y·√(Y·J)·Y^(1/6) over the smaller roughness, or times
+// (b + S_Y)/(b·n_d), or b·Y^(2/3)·√J·(b + S_Y)/(2·√(1 + m²)·n_s)), Y the
+// deepest depth stage 1 tries. Where the computed m·y + b is 0 or below,
+// R <= 0 and the power raises its error, which is the only fault a trial
+// can raise here. So no trial brackets Q: stage 1 raises that error at the
+// first trial whose hi reaches such a depth, or gives up after its first
+// trial above kMaxStage1Depth, whichever comes first; the hi of that last
+// trial decides (firstStageGiveUp()).
+inline bool overhangCarriesLess(double b, double m, double nd, double ns, double J, double Q) {
+    if (!(overhangMonotoneTo(b, m, nd, ns, J, Q) > 0))
+        return false;
+    const double Y = kDeepestTrial;
+    const double s = std::sqrt(1 + m * m);
+    const double SY = 2 * Y * s;
+    const double reach = b * Y * std::sqrt(Y * J) * std::pow(Y, 1.0 / 6.0);
+    const double bound =
+        std::min({reach / std::min(nd, ns), reach * (b + SY) / (b * nd),
+                  b * std::pow(Y, 2.0 / 3.0) * std::sqrt(J) * (b + SY) / (2 * s * ns)});
+    return bound * (1 + 1e-6) < Q;
+}
+
 // One trial of a stage, from the state it starts in.
 struct Trial {
     double lo = 0;   // depth that must carry less than Q
@@ -345,6 +374,25 @@ struct FirstStageStep {
 inline TrialStates<FirstStageStep>& firstStageStates() {
     thread_local TrialStates<FirstStageStep> states(0.0, FirstStageStep{});
     return states;
+}
+
+// The hi of the trial after which stage 1 gives up: its first trial whose
+// lo lies above kMaxStage1Depth.
+inline double firstStageGiveUp() {
+    TrialStates<FirstStageStep>& states = firstStageStates();
+    long ok = 0, above = 1;
+    while (!(states.trial(above).lo > kMaxStage1Depth)) {
+        ok = above;
+        above *= 2;
+    }
+    while (above - ok > 1) {
+        const long mid = ok + (above - ok) / 2;
+        if (states.trial(mid).lo > kMaxStage1Depth)
+            above = mid;
+        else
+            ok = mid;
+    }
+    return states.trial(above).hi;
 }
 
 template <class Cap>

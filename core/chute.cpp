@@ -164,9 +164,15 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
     if (bracket::provenSection(bh, mh, nd, ns, Js, Q))
         return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form,
                                        std::numeric_limits<double>::infinity());
+    // Less than Q wherever the sides leave room: the error of the trial that
+    // reaches where they meet, or no depth (see the tailwater search). (A
+    // chute without slope ends at its first trial: the walk itself.)
+    if (Js != 0 && bracket::overhangCarriesLess(bh, mh, nd, ns, Js, Q)) {
+        (void)chuteSection(bracket::firstStageGiveUp(), bh, Js, mh, nd, ns);
+        return std::nullopt;
+    }
     // Sides leaning over the bed: trials skipped where the capacity provably
     // grows, the rest walked.
-    // (A chute without slope ends at its first trial: the walk itself.)
     const double monotoneTo = bracket::overhangMonotoneTo(bh, mh, nd, ns, Js, Q);
     if (monotoneTo > 0 && Js != 0)
         return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, monotoneTo);

@@ -126,6 +126,13 @@ std::optional<double> tailwaterDepth(const Channel& c, double Q, SearchWalk walk
             } catch (const CalcError&) {
             }
         }
+        // Less than Q wherever the sides leave room: the walk ends with the
+        // error of the first trial that reaches where they meet, or without
+        // a depth (see overhangCarriesLess).
+        if (bracket::overhangCarriesLess(c.b, c.m, c.nBottom, c.nSide, c.J, Q)) {
+            (void)channelCapacity(c, bracket::firstStageGiveUp());
+            return std::nullopt;
+        }
         // Sides leaning over the bed: trials skipped where the capacity
         // provably grows, the rest walked.
         const double monotoneTo = bracket::overhangMonotoneTo(c.b, c.m, c.nBottom, c.nSide, c.J, Q);

@@ -402,6 +402,41 @@ TEST(SearchWalk, OverhangingSidesAndSteepRoughBedsAsTheWalk) {
     EXPECT_LT(fastEvaluations * 50, literalEvaluations);
 }
 
+TEST(SearchWalk, OverhangingSidesThatNeverCarryEndAtOnce) {
+    // Roughness of 10^17: nothing carried before the sides meet. Where they
+    // meet within the deepest trial of stage 1 the walk raises the error of
+    // that trial, beyond it gives up; the search ends the same way at once,
+    // also where the sides meet exactly at that trial's depth or just below.
+    if (kScale > 1)
+        GTEST_SKIP() << "two million evaluations per literal walk";
+    double deepest = 0;
+    for (double y = 0.0001;; y = y + 0.0001)
+        if (y > kMaxStage1Depth) {
+            deepest = y + 1.0;
+            break;
+        }
+    const Section sections[] = {
+        {5, -0.5, 1e17, 1e17, 0.002},
+        {150, -1, 0.03, 1e17, 0.002},
+        {deepest, -1, 1e17, 0.035, 0.002},
+        {std::nextafter(deepest, 1e9), -1, 1e17, 0.035, 0.002},
+        {std::nextafter(deepest, 0.0), -1, 1e17, 0.035, 0.002},
+        {40, -0.25, 1e17, 1e17, 0}, // no slope
+    };
+    for (const Section& c : sections) {
+        for (const Search& s : kSearches) {
+            const std::string literal = outcome(s, c, 5, SearchWalk::Literal);
+            const std::uint64_t e0 = capacityEvaluations();
+            EXPECT_EQ(outcome(s, c, 5, SearchWalk::Accelerated), literal)
+                << s.name << " b=" << bits(c.b) << " J=" << c.J;
+            EXPECT_LE(capacityEvaluations() - e0, 4u) << s.name << " b=" << c.b;
+        }
+    }
+    // Both endings occur.
+    EXPECT_NE(outcome(kSearches[0], sections[2], 5, SearchWalk::Accelerated),
+              outcome(kSearches[0], sections[3], 5, SearchWalk::Accelerated));
+}
+
 TEST(SearchWalk, OverhangingSidesCheapWhereTheCapacityGrows) {
     // The worked channel with sides leaning 1:0.5 over the bed: normal
     // depths of 0.3 to 2.5 m (below 0.28·b/|m| = 2.8 m) take a few hundred
