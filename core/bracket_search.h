@@ -119,6 +119,27 @@ inline double overhangMonotoneTo(double b, double m, double nd, double ns, doubl
 // Beyond the last depth stage 1 tries and its bracket, m.
 inline constexpr double kDeepestTrial = 101.001;
 
+// A bottom of negative width (a meaningless input the checks refuse, still
+// searched as the walk searches it) far narrower than what the sides add at
+// the first trial depth 10^-4: with |b| <= m·10^-4/2 and |b|·n_d <=
+// 10^-4·√(1 + m²)·n_s, at every depth y the walk tries m·y + b keeps at least
+// half of m·y (A within m·y²/2 … m·y²), P = b + S at least S/2 (so
+// R <= m·y/√(1 + m²) <= y) and the numerator of the mean roughness at least
+// S·n_s/2 (so n >= n_s/2): the capacity is at most m·Y²·√(Y·J)·Y^(1/6)·2/n_s,
+// each sum losing at most a factor 2 to cancellation; the rest as below.
+inline bool negativeBottomCarriesLess(double b, double m, double nd, double ns, double J,
+                                      double Q) {
+    const double Y = kDeepestTrial;
+    if (!(b < 0 && m > 0 && m <= 1e10 && nd >= 0 && ns >= 1e-30 && J >= 0 && J <= 1e10 &&
+          Q >= 1e-150))
+        return false;
+    const double s = std::sqrt(1 + m * m);
+    if (!(-b <= m * 1e-4 / 2 && -b * nd <= 1e-4 * s * ns))
+        return false;
+    const double bound = m * Y * Y * std::sqrt(Y * J) * std::pow(Y, 1.0 / 6.0) * 2 / ns;
+    return bound * 1.001 + 1e-200 < Q;
+}
+
 // A section that carries less than Q at every depth a search can try: its
 // capacity A·√(R·J)·R^(1/6)/n is bounded above, for every depth
 // y <= Y = kDeepestTrial, since R = A/P <= y and A <= (max(m, 0)·Y + b)·y,
@@ -147,7 +168,9 @@ inline bool carriesLessEverywhere(double b, double m, double nd, double ns, doub
     if (!(finite(b) && finite(m) && finite(nd) && finite(ns) && finite(J) && finite(Q)))
         return false;
     const double Y = kDeepestTrial;
-    if (b < 0 || J < 0 || !(ns > 0) || (b > 0 && !(nd > 0)) || (m < 0 && !(-m * Y <= b / 2)))
+    if (b < 0)
+        return negativeBottomCarriesLess(b, m, nd, ns, J, Q);
+    if (J < 0 || !(ns > 0) || (b > 0 && !(nd > 0)) || (m < 0 && !(-m * Y <= b / 2)))
         return false;
     const double nMin = b > 0 ? std::min(nd, ns) : ns;
     if (nMin < 1e-30 || b > 1e10 || std::fabs(m) > 1e10 || J > 1e10 || !(Q >= 1e-150))

@@ -283,6 +283,8 @@ TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
         {{5, 1.5, 1e300, 0.035, 0.002}, 5},    // on the bottom alone
         {{5, 1.5, 0.03, 1e300, 0.002}, 5},     // on the sides alone
         {{5, 1.5, 0.03, 0.035, 1e-300}, 1e-3}, // small discharge, still too much
+        // A bottom of negative width far below what the steep sides add.
+        {{-62.17, 2.13584e7, 0.03, 1.51325e15, 0.00259168}, 1.8},
     };
     for (const Case& k : cases) {
         ASSERT_FALSE(tailwaterDepth(k.c, k.Q, SearchWalk::Literal).has_value());
@@ -292,6 +294,16 @@ TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
                                   ChuteSearchForm::StepThenBracket, SearchWalk::Accelerated)
                          .has_value());
         EXPECT_LE(capacityEvaluations() - before, 4u) << k.c.b << " " << k.c.J;
+    }
+    // Random bottoms of negative width under steep sides, some beyond the
+    // shortcut's bounds, some carrying the discharge: as the walk.
+    std::mt19937_64 rng(62);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < 12 / kScale + 1; ++i) {
+        const double m = std::pow(10, 4 + 5 * u(rng));
+        const Section c{-m * 1e-4 * 0.6 * u(rng), m, 0.01 + 0.04 * u(rng),
+                        std::pow(10, 8 + 12 * u(rng)), std::pow(10, -4 + 2 * u(rng))};
+        expectSame(kSearches[i % 3], c, std::pow(10, 4 * u(rng)));
     }
     // Sides so rough that b·n_d + S·n_s overflows some metres down: the
     // walk raises that error, and so does the search.
