@@ -20,18 +20,36 @@
 //     capacity is exactly 0 (A·(√0·C)): constant, which is all point 3 needs.
 //  2. One evaluation is within a relative error of about 60 units of the last
 //     place (2^-53): twenty-odd roundings of positive terms, one square root
-//     of a rounded argument and exp(k·ln R) with |ln R| < 40, where the log
+//     of a rounded argument and exp(k·ln R) with |ln R| < 50, where the log
 //     and exp of the C library are within two units. provenSection() keeps
 //     every quantity in the normal range for every depth a stage can reach
-//     (10^-4 to 2·10^4 m): with widths and side slopes up to 10^10, one of
-//     them at least 10^-10 (the other, however small, only adds to a sum of
-//     positive terms), roughness from 10^-30 to 10^30 and bed slopes from
-//     10^-30 to 10^10,
-//     A lies within 10^-18 … 4·10^18, R within 5·10^-15 … 2·10^4, the
-//     roughness within its two values, C = R^(1/6)/n within 10^-33 … 10^31,
-//     the velocity within 10^-55 … 10^38 and the capacity within 10^-73 …
-//     10^57, so no evaluation raises an error there and no term underflows.
+//     (10^-4 to 2·10^4 m): with widths and side slopes up to 10^100, one
+//     of them at least 10^-10 (the other, however small, only adds to a sum
+//     of positive terms), roughness from 10^-100 to 10^100 and bed slopes
+//     from 10^-100 to 10^100,
+//     A lies within 10^-18 … 5·10^108, R within 5·10^-15 … 2·10^4 (R <= y), the
+//     roughness within its two values, C = R^(1/6)/n within 10^-103 … 10^101,
+//     √(R·J) within 10^-58 … 2·10^52, the velocity within 10^-161 … 10^153
+//     and the capacity within 10^-179 … 10^262, so no evaluation raises an
+//     error there and no term underflows.
 //     kCapacityTolerance = 10^-12 is above 4,000 units.
+//  1a. Sides leaning over the bed (m < 0, |m| = μ): A = (b − μ·y)·y. With
+//     u = μ·y/b and t = S/b, y·A'/A = (1 − 2u)/(1 − u), y·P'/P = t/(1 + t)
+//     and y·n'/n <= b/(b + S) = 1/(1 + t) (n'/n of point 1 with b·n_d >= 0
+//     and n_s − n_d <= n_s), so
+//     y·d ln Q/dy >= (3/2 + k)·(1 − 2u)/(1 − u) − ((k + 1/2)·t + 1)/(1 + t),
+//     where the last term is at most 1: Q grows strictly while
+//     (3/2 + k)·(1 − 2u)/(1 − u) > 1, that is for u < 0.2857, up to
+//     overhangMonotoneTo() = 0.28·b/μ. There b − μ·y keeps at least 0.72·b,
+//     so the sum m·y + b loses no more than 2.4 units to cancellation, and
+//     with b from 10^-10 to 10^100, μ up to 10^10 (however small) and the
+//     roughness and slope of point 2, R lies within 10^-21 … 2·10^4 and the
+//     capacity within 10^-179 … 10^258: point 2 holds below that depth.
+//     The searches skip trials only below it (the first half of point 3 for
+//     trials whose hi lies there; the second half only when every trial the
+//     stage can still make lies there) and make every other trial as the walk
+//     does, in its order, so that a fault deeper down (A < 0 beyond b/μ) is
+//     raised by the same trial.
 //  3. The depths of a stage grow with the trial (a rounded sum of a larger
 //     double and the same positive step is not smaller), and so do lo and hi.
 //     Hence when c(hi_t) < Q·(1 − 2.5·tol), Q(hi_t) < Q/(1 + tol) and for every
@@ -47,7 +65,8 @@
 //  5. A capacity is one fixed double for one depth (same bits, same
 //     operations), so a capacity taken again is reused.
 //
-// Outside provenSection() the searches take the walk itself.
+// Outside provenSection(), and beyond overhangMonotoneTo() for sides leaning
+// over the bed, the searches take the walk itself.
 
 #include "core/tailwater.h"
 
@@ -67,22 +86,59 @@ void countEvaluation();
 // wide margin (see point 2 above).
 inline constexpr double kCapacityTolerance = 1e-12;
 
+// Roughness of bottom and sides and bed slope within the range of point 2,
+// and a discharge that is a positive normal number.
+inline bool provenRoughnessAndSlope(double b, double nd, double ns, double J, double Q) {
+    const bool bottomRoughOk = (nd >= 1e-100 && nd <= 1e100) || (b == 0 && nd >= 0 && nd <= 1e100);
+    const bool sideRoughOk = ns >= 1e-100 && ns <= 1e100;
+    const bool bedOk = J == 0 || (J >= 1e-100 && J <= 1e100); // J = 0: every capacity is 0
+    return bottomRoughOk && sideRoughOk && bedOk && Q >= std::numeric_limits<double>::min() &&
+           Q <= std::numeric_limits<double>::max();
+}
+
 // The section range in which points 1 and 2 hold (b, m of the trapezoid,
 // roughness of bottom and sides, slope) and the discharge is a positive
 // normal number (so that Q·(1 ± 2.5·tol) is rounded relative to Q).
 inline bool provenSection(double b, double m, double nd, double ns, double J, double Q) {
     // One of the width and the side slope at least 1e-10: the area is then
     // at least 1e-18 m² and the smaller term of m·y + b only adds to it.
-    const bool sizeOk = b >= 0 && b <= 1e10 && m >= 0 && m <= 1e10 && (b >= 1e-10 || m >= 1e-10);
-    const bool bottomRoughOk = (nd >= 1e-30 && nd <= 1e30) || (b == 0 && nd >= 0 && nd <= 1e30);
-    const bool sideRoughOk = ns >= 1e-30 && ns <= 1e30;
-    const bool bedOk = J == 0 || (J >= 1e-30 && J <= 1e10); // J = 0: every capacity is 0
-    return sizeOk && bottomRoughOk && sideRoughOk && bedOk &&
-           Q >= std::numeric_limits<double>::min() && Q <= std::numeric_limits<double>::max();
+    const bool sizeOk = b >= 0 && b <= 1e100 && m >= 0 && m <= 1e100 && (b >= 1e-10 || m >= 1e-10);
+    return sizeOk && provenRoughnessAndSlope(b, nd, ns, J, Q);
+}
+
+// Depth below which a section with sides leaning over the bed (m < 0) grows
+// strictly in capacity and keeps every quantity normal (point 1a above); 0
+// when that holds nowhere the searches go.
+inline double overhangMonotoneTo(double b, double m, double nd, double ns, double J, double Q) {
+    if (!(m < 0 && m >= -1e10 && b >= 1e-10 && b <= 1e100 &&
+          provenRoughnessAndSlope(b, nd, ns, J, Q)))
+        return 0;
+    return 0.28 * (b / -m);
 }
 
 // Beyond the last depth stage 1 tries and its bracket, m.
 inline constexpr double kDeepestTrial = 101.001;
+
+// A bottom of negative width (a meaningless input the checks refuse, still
+// searched as the walk searches it) far narrower than what the sides add at
+// the first trial depth 10^-4: with |b| <= m·10^-4/2 and |b|·n_d <=
+// 10^-4·√(1 + m²)·n_s, at every depth y the walk tries m·y + b keeps at least
+// half of m·y (A within m·y²/2 … m·y²), P = b + S at least S/2 (so
+// R <= m·y/√(1 + m²) <= y) and the numerator of the mean roughness at least
+// S·n_s/2 (so n >= n_s/2): the capacity is at most m·Y²·√(Y·J)·Y^(1/6)·2/n_s,
+// each sum losing at most a factor 2 to cancellation; the rest as below.
+inline bool negativeBottomCarriesLess(double b, double m, double nd, double ns, double J,
+                                      double Q) {
+    const double Y = kDeepestTrial;
+    if (!(b < 0 && m > 0 && m <= 1e10 && nd >= 0 && ns >= 1e-30 && J >= 0 && J <= 1e10 &&
+          Q >= 1e-150))
+        return false;
+    const double s = std::sqrt(1 + m * m);
+    if (!(-b <= m * 1e-4 / 2 && -b * nd <= 1e-4 * s * ns))
+        return false;
+    const double bound = m * Y * Y * std::sqrt(Y * J) * std::pow(Y, 1.0 / 6.0) * 2 / ns;
+    return bound * 1.001 + 1e-200 < Q;
+}
 
 // A section that carries less than Q at every depth a search can try: its
 // capacity A·√(R·J)·R^(1/6)/n is bounded above, for every depth
@@ -112,7 +168,9 @@ inline bool carriesLessEverywhere(double b, double m, double nd, double ns, doub
     if (!(finite(b) && finite(m) && finite(nd) && finite(ns) && finite(J) && finite(Q)))
         return false;
     const double Y = kDeepestTrial;
-    if (b < 0 || J < 0 || !(ns > 0) || (b > 0 && !(nd > 0)) || (m < 0 && !(-m * Y <= b / 2)))
+    if (b < 0)
+        return negativeBottomCarriesLess(b, m, nd, ns, J, Q);
+    if (J < 0 || !(ns > 0) || (b > 0 && !(nd > 0)) || (m < 0 && !(-m * Y <= b / 2)))
         return false;
     const double nMin = b > 0 ? std::min(nd, ns) : ns;
     if (nMin < 1e-30 || b > 1e10 || std::fabs(m) > 1e10 || J > 1e10 || !(Q >= 1e-150))
@@ -127,6 +185,35 @@ inline bool carriesLessEverywhere(double b, double m, double nd, double ns, doub
     bound = std::min(bound, (mPlus * Y + b) * std::pow(Y, 2.0 / 3.0) * std::sqrt(J) * (b + SY) /
                                 (2 * s * ns));
     return bound * 1.001 + 1e-200 < Q;
+}
+
+// Sides leaning over the bed (within overhangMonotoneTo()'s range) that
+// carry less than Q at every depth stage 1 can try before the sides meet.
+// Where the computed m·y + b is above 0 (no deeper than b/μ), the computed
+// sum is at most b (fl(m·y) <= 0), the area at most b·y, the wetted
+// perimeter at least b, so R at most y, the roughness at least the smaller
+// one, and every quantity stays a normal number (m·y + b, when above 0, is
+// at least b·2^-54: A >= 5·10^-31, R >= 5·10^-131): the computed capacity
+// is within a relative 10^-10 of the bounds of carriesLessEverywhere() with
+// m⁺ = 0 (b·Y·√(Y·J)·Y^(1/6) over the smaller roughness, or times
+// (b + S_Y)/(b·n_d), or b·Y^(2/3)·√J·(b + S_Y)/(2·√(1 + m²)·n_s)), Y the
+// deepest depth stage 1 tries. Where the computed m·y + b is 0 or below,
+// R <= 0 and the power raises its error, which is the only fault a trial
+// can raise here. So no trial brackets Q: stage 1 raises that error at the
+// first trial whose hi reaches such a depth, or gives up after its first
+// trial above kMaxStage1Depth, whichever comes first; the hi of that last
+// trial decides (firstStageGiveUp()).
+inline bool overhangCarriesLess(double b, double m, double nd, double ns, double J, double Q) {
+    if (!(overhangMonotoneTo(b, m, nd, ns, J, Q) > 0))
+        return false;
+    const double Y = kDeepestTrial;
+    const double s = std::sqrt(1 + m * m);
+    const double SY = 2 * Y * s;
+    const double reach = b * Y * std::sqrt(Y * J) * std::pow(Y, 1.0 / 6.0);
+    const double bound =
+        std::min({reach / std::min(nd, ns), reach * (b + SY) / (b * nd),
+                  b * std::pow(Y, 2.0 / 3.0) * std::sqrt(J) * (b + SY) / (2 * s * ns)});
+    return bound * (1 + 1e-6) < Q;
 }
 
 // One trial of a stage, from the state it starts in.
@@ -210,9 +297,13 @@ struct StageEnd {
 
 // The first trial of the stage whose bracket holds, or the give-up, as the
 // walk of the stage finds it (point 3 above). Only for a section and
-// discharge within provenSection().
+// discharge within provenSection(), or with sides leaning over the bed below
+// monotoneTo = overhangMonotoneTo() (point 1a): a trial is skipped only when
+// its hi lies there, and the walk ends early on a lo above the discharge only
+// when every trial the stage can make lies there.
 template <class Cap, class Step>
-StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const StageRule& rule) {
+StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const StageRule& rule,
+                      double monotoneTo = std::numeric_limits<double>::infinity()) {
     const Step& step = states.step();
     // The first trial as the walk makes it, with its own way to give up.
     const double x0 = states.state(0);
@@ -224,9 +315,23 @@ StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const Stage
         return {};
     const double below = Q * (1 - 2.5 * kCapacityTolerance);
     const double above = Q * (1 + 2.5 * kCapacityTolerance);
-    if (low0 > above)
+    // Every trial of the stage below monotoneTo: a stage limited by its lo
+    // (stage 1) brackets a metre above it, the others end at their last trial.
+    int whollyMonotone = std::isinf(monotoneTo) ? 1 : -1;
+    auto endsEarly = [&](double low) {
+        if (!(low > above))
+            return false;
+        if (whollyMonotone < 0) {
+            const double reach = rule.maxTrials < std::numeric_limits<long>::max()
+                                     ? states.trial(rule.maxTrials - 1).hi
+                                     : rule.loBound + 1.001;
+            whollyMonotone = reach <= monotoneTo ? 1 : 0;
+        }
+        return whollyMonotone == 1;
+    };
+    if (endsEarly(low0))
         return {};
-    auto surelyShort = [&](const Trial& p) { return cap(p.hi) < below; };
+    auto surelyShort = [&](const Trial& p) { return p.hi <= monotoneTo && cap(p.hi) < below; };
     long a = 0;                     // no trial up to a brackets Q
     long last = rule.maxTrials - 1; // the walk's last trial, as far as known
     long b = 0;                     // a trial whose hi may carry Q
@@ -269,7 +374,7 @@ StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const Stage
         const double low = cap(p.lo);
         if (low < Q && Q < cap(p.hi))
             return {true, t, x};
-        if (p.lo > rule.loBound || low > above)
+        if (p.lo > rule.loBound || endsEarly(low))
             return {};
         x = p.next;
     }
@@ -294,12 +399,33 @@ inline TrialStates<FirstStageStep>& firstStageStates() {
     return states;
 }
 
-template <class Cap> bool firstStage(Cap& cap, double Q, double& y) {
+// The hi of the trial after which stage 1 gives up: its first trial whose
+// lo lies above kMaxStage1Depth.
+inline double firstStageGiveUp() {
+    TrialStates<FirstStageStep>& states = firstStageStates();
+    long ok = 0, above = 1;
+    while (!(states.trial(above).lo > kMaxStage1Depth)) {
+        ok = above;
+        above *= 2;
+    }
+    while (above - ok > 1) {
+        const long mid = ok + (above - ok) / 2;
+        if (states.trial(mid).lo > kMaxStage1Depth)
+            above = mid;
+        else
+            ok = mid;
+    }
+    return states.trial(above).hi;
+}
+
+template <class Cap>
+bool firstStage(Cap& cap, double Q, double& y,
+                double monotoneTo = std::numeric_limits<double>::infinity()) {
     TrialStates<FirstStageStep>& states = firstStageStates();
     StageRule rule;
     rule.loBound = kMaxStage1Depth;
     rule.firstDecides = true;
-    const StageEnd end = firstBracket(cap, Q, states, rule);
+    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo);
     if (!end.found)
         return false;
     y = FirstStageStep{}(end.x).lo;
@@ -308,11 +434,12 @@ template <class Cap> bool firstStage(Cap& cap, double Q, double& y) {
 
 // A finer stage from state y with the given step; the walk's trial limit.
 template <class Cap, class Step>
-bool finerStage(Cap& cap, double Q, double y, Step step, Trial& bracketing) {
+bool finerStage(Cap& cap, double Q, double y, Step step, Trial& bracketing,
+                double monotoneTo = std::numeric_limits<double>::infinity()) {
     TrialStates<Step> states(y, step);
     StageRule rule;
     rule.maxTrials = kMaxStageTrials;
-    const StageEnd end = firstBracket(cap, Q, states, rule);
+    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo);
     if (!end.found)
         return false;
     bracketing = step(end.x);

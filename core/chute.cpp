@@ -98,11 +98,13 @@ std::optional<ChuteFlow> literalChuteEndFlow(double Q, double bh, double Js, dou
 
 // The same trials, those that provably fail skipped; both forms through the
 // one stage search, each with its own trial.
+// Below monotoneTo only, for sides leaning over the bed.
 std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js, double mh,
-                                                 double nd, double ns, ChuteSearchForm form) {
+                                                 double nd, double ns, ChuteSearchForm form,
+                                                 double monotoneTo) {
     bracket::Remembered cap([&](double y) { return chuteSection(y, bh, Js, mh, nd, ns).Q; });
     double y = 0;
-    if (!bracket::firstStage(cap, Q, y))
+    if (!bracket::firstStage(cap, Q, y, monotoneTo))
         return std::nullopt;
     double top = 0;
     for (const double w : {0.1, 0.01, 0.001, 0.0001}) {
@@ -116,7 +118,7 @@ std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js,
                 p.hi = p.next + w;
                 return p;
             };
-            if (!bracket::finerStage(cap, Q, y, step, found))
+            if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo))
                 return std::nullopt;
             y = found.next - w;
             top = found.hi;
@@ -129,7 +131,7 @@ std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js,
                 p.next = p.lo + w;
                 return p;
             };
-            if (!bracket::finerStage(cap, Q, y, step, found))
+            if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo))
                 return std::nullopt;
             y = found.lo;
             top = y + 0.0002;
@@ -157,9 +159,24 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
         } catch (const CalcError&) {
         }
     }
-    if (walk == SearchWalk::Literal || !bracket::provenSection(bh, mh, nd, ns, Js, Q))
+    if (walk == SearchWalk::Literal)
         return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
-    return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
+    if (bracket::provenSection(bh, mh, nd, ns, Js, Q))
+        return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form,
+                                       std::numeric_limits<double>::infinity());
+    // Less than Q wherever the sides leave room: the error of the trial that
+    // reaches where they meet, or no depth (see the tailwater search). (A
+    // chute without slope ends at its first trial: the walk itself.)
+    if (Js != 0 && bracket::overhangCarriesLess(bh, mh, nd, ns, Js, Q)) {
+        (void)chuteSection(bracket::firstStageGiveUp(), bh, Js, mh, nd, ns);
+        return std::nullopt;
+    }
+    // Sides leaning over the bed: trials skipped where the capacity provably
+    // grows, the rest walked.
+    const double monotoneTo = bracket::overhangMonotoneTo(bh, mh, nd, ns, Js, Q);
+    if (monotoneTo > 0 && Js != 0)
+        return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, monotoneTo);
+    return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
 }
 
 ChuteEnergy chuteEnergy(double h, double vp, double alpha, double p) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace brolk::core {
 
@@ -82,11 +83,14 @@ std::optional<double> literalTailwaterDepth(const Channel& c, double Q) {
     return y;
 }
 
-// The same trials, those that provably fail skipped.
-std::optional<double> acceleratedTailwaterDepth(const Channel& c, double Q) {
+// The same trials, those that provably fail skipped (below monotoneTo
+// only, for sides leaning over the bed).
+std::optional<double>
+acceleratedTailwaterDepth(const Channel& c, double Q,
+                          double monotoneTo = std::numeric_limits<double>::infinity()) {
     bracket::Remembered cap([&c](double y) { return channelCapacity(c, y); });
     double y = 0;
-    if (!bracket::firstStage(cap, Q, y))
+    if (!bracket::firstStage(cap, Q, y, monotoneTo))
         return std::nullopt;
     for (const double w : {0.1, 0.01, 0.001, 0.0001}) {
         // a at the state y, the state moves to y + w, c at (y + w) + w.
@@ -98,7 +102,7 @@ std::optional<double> acceleratedTailwaterDepth(const Channel& c, double Q) {
             return p;
         };
         bracket::Trial found;
-        if (!bracket::finerStage(cap, Q, y, step, found))
+        if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo))
             return std::nullopt;
         y = found.next - w;
     }
@@ -122,6 +126,18 @@ std::optional<double> tailwaterDepth(const Channel& c, double Q, SearchWalk walk
             } catch (const CalcError&) {
             }
         }
+        // Less than Q wherever the sides leave room: the walk ends with the
+        // error of the first trial that reaches where they meet, or without
+        // a depth (see overhangCarriesLess).
+        if (bracket::overhangCarriesLess(c.b, c.m, c.nBottom, c.nSide, c.J, Q)) {
+            (void)channelCapacity(c, bracket::firstStageGiveUp());
+            return std::nullopt;
+        }
+        // Sides leaning over the bed: trials skipped where the capacity
+        // provably grows, the rest walked.
+        const double monotoneTo = bracket::overhangMonotoneTo(c.b, c.m, c.nBottom, c.nSide, c.J, Q);
+        if (monotoneTo > 0)
+            return acceleratedTailwaterDepth(c, Q, monotoneTo);
         return literalTailwaterDepth(c, Q);
     }
     return acceleratedTailwaterDepth(c, Q);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -278,10 +279,12 @@ TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
     } cases[] = {
         {{1e-308, 0, 0.03, 0.035, 0.002}, 5},  // a slot of no width
         {{5, 1.5, 0.03, 0.035, 4.9e-324}, 5},  // a bed without measurable slope
-        {{5, 1.5, 1e40, 1e40, 0.002}, 50},     // roughness beyond any channel
+        {{5, 1.5, 1e140, 1e140, 0.002}, 50},   // roughness beyond any channel
         {{5, 1.5, 1e300, 0.035, 0.002}, 5},    // on the bottom alone
         {{5, 1.5, 0.03, 1e300, 0.002}, 5},     // on the sides alone
         {{5, 1.5, 0.03, 0.035, 1e-300}, 1e-3}, // small discharge, still too much
+        // A bottom of negative width far below what the steep sides add.
+        {{-62.17, 2.13584e7, 0.03, 1.51325e15, 0.00259168}, 1.8},
     };
     for (const Case& k : cases) {
         ASSERT_FALSE(tailwaterDepth(k.c, k.Q, SearchWalk::Literal).has_value());
@@ -292,6 +295,16 @@ TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
                          .has_value());
         EXPECT_LE(capacityEvaluations() - before, 4u) << k.c.b << " " << k.c.J;
     }
+    // Random bottoms of negative width under steep sides, some beyond the
+    // shortcut's bounds, some carrying the discharge: as the walk.
+    std::mt19937_64 rng(62);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < 12 / kScale + 1; ++i) {
+        const double m = std::pow(10, 4 + 5 * u(rng));
+        const Section c{-m * 1e-4 * 0.6 * u(rng), m, 0.01 + 0.04 * u(rng),
+                        std::pow(10, 8 + 12 * u(rng)), std::pow(10, -4 + 2 * u(rng))};
+        expectSame(kSearches[i % 3], c, std::pow(10, 4 * u(rng)));
+    }
     // Sides so rough that b·n_d + S·n_s overflows some metres down: the
     // walk raises that error, and so does the search.
     for (const Search& s : kSearches)
@@ -301,6 +314,164 @@ TEST(SearchWalk, SectionsThatCarryNothingEndAtOnceOutsideTheProvenRange) {
     const auto walked = tailwaterDepth(rough, 1e-31, SearchWalk::Accelerated);
     EXPECT_EQ(walked, tailwaterDepth(rough, 1e-31, SearchWalk::Literal));
     EXPECT_TRUE(walked.has_value());
+}
+
+} // namespace
+} // namespace brolk::core
+
+namespace brolk::core {
+namespace {
+
+// Overhanging sides (m < 0), and bed slopes of 10^10 to 10^30, widths and
+// side slopes of 10^10 to 10^25 under roughness of 10^13 to 10^21: the
+// searches skip trials there too, and must end as the
+// walk ends, also where the discharge is never carried and where the walk
+// runs into the depth at which the overhanging sides meet (an error).
+Section familySection(std::mt19937_64& rng, int i) {
+    std::uniform_real_distribution<double> u(0, 1);
+    Section c = randomSection(rng);
+    if (i % 2 == 0) {
+        if (c.b == 0)
+            c.b = 0.5 + 50 * u(rng);
+        c.m = -std::pow(10, -2 + 2.5 * u(rng)); // −0.01 … −3
+        if (i % 6 == 4)
+            c.b = std::pow(10, 10 + 15 * u(rng));
+    } else {
+        // A steep bed, or a width or side slope of 10^10 to 10^25.
+        if (i % 6 == 1)
+            c.J = std::pow(10, 10 + 20 * u(rng));
+        else if (i % 6 == 3)
+            c.b = std::pow(10, 10 + 15 * u(rng));
+        else
+            c.m = std::pow(10, 10 + 15 * u(rng));
+        const double rough = std::pow(10, 13 + 8 * u(rng));
+        const double which = u(rng);
+        if (which < 0.4 || c.b == 0)
+            c.ns = rough;
+        if (which > 0.3)
+            c.nd = rough * (0.5 + u(rng));
+    }
+    return c;
+}
+
+TEST(SearchWalk, OverhangingSidesAndSteepRoughBedsAsTheWalk) {
+    std::mt19937_64 rng(33);
+    std::uniform_real_distribution<double> u(0, 1);
+    compared = 0;
+    const int sections = 1200 / kScale;
+    std::uint64_t literalEvaluations = 0, fastEvaluations = 0;
+    int found = 0, nothing = 0, errors = 0;
+    for (int i = 0; i < sections; ++i) {
+        const Section c = familySection(rng, i);
+        const Search& s = kSearches[i % 3];
+        // Mostly a discharge carried at a depth of up to 2.5 m (for
+        // overhanging sides also beyond the depth where the capacity stops
+        // growing); one in ten the discharge of a real design, which such a
+        // channel may not carry at all.
+        double Q = 0;
+        if (i % 10 == 9) {
+            Q = 5 + 5 * u(rng);
+        } else {
+            const double depth = c.m < 0 && i % 5 == 0
+                                     ? std::min(0.6 * c.b / -c.m, 2.5) * (0.3 + 0.7 * u(rng))
+                                     : 1e-4 + 2.5 * u(rng);
+            try {
+                Q = capacity(s, c, depth);
+            } catch (const CalcError&) {
+                Q = 7;
+            }
+        }
+        // Literal walks of every depth to 100 m cost two million evaluations:
+        // a sanitizer build takes only the cheap ones.
+        const std::uint64_t e0 = capacityEvaluations();
+        const std::string literal = outcome(s, c, Q, SearchWalk::Literal);
+        const std::uint64_t e1 = capacityEvaluations();
+        const std::string fast = outcome(s, c, Q, SearchWalk::Accelerated);
+        literalEvaluations += e1 - e0;
+        fastEvaluations += capacityEvaluations() - e1;
+        ++compared;
+        EXPECT_EQ(fast, literal) << s.name << " b=" << c.b << " m=" << c.m << " nd=" << c.nd
+                                 << " ns=" << c.ns << " J=" << c.J << " Q=" << bits(Q);
+        ++(literal.rfind("error", 0) == 0 ? errors : literal == "nothing" ? nothing : found);
+        // The last bit of a bracket: the discharges beside the result's own
+        // capacities.
+        if (i % 4 == 1 && literal.rfind("error", 0) != 0 && literal != "nothing") {
+            double h = 0;
+            std::istringstream in(literal.substr(literal.find('(') + 1));
+            in >> h;
+            for (double q : withNeighbours(capacity(s, c, h)))
+                expectSame(s, c, q);
+        }
+    }
+    // Depths, searches that find none and walks that end in an error.
+    EXPECT_GT(found, sections / 2);
+    EXPECT_GT(nothing, sections / 50);
+    EXPECT_GT(errors, sections / 200);
+    std::printf("%d depths, %d none, %d errors; %llu evaluations against the walk's %llu\n", found,
+                nothing, errors, static_cast<unsigned long long>(fastEvaluations),
+                static_cast<unsigned long long>(literalEvaluations));
+    // The accelerated searches skip nearly all of the walk's trials.
+    EXPECT_LT(fastEvaluations * 50, literalEvaluations);
+}
+
+TEST(SearchWalk, OverhangingSidesThatNeverCarryEndAtOnce) {
+    // Roughness of 10^17: nothing carried before the sides meet. Where they
+    // meet within the deepest trial of stage 1 the walk raises the error of
+    // that trial, beyond it gives up; the search ends the same way at once,
+    // also where the sides meet exactly at that trial's depth or just below.
+    if (kScale > 1)
+        GTEST_SKIP() << "two million evaluations per literal walk";
+    double deepest = 0;
+    for (double y = 0.0001;; y = y + 0.0001)
+        if (y > kMaxStage1Depth) {
+            deepest = y + 1.0;
+            break;
+        }
+    const Section sections[] = {
+        {5, -0.5, 1e17, 1e17, 0.002},
+        {150, -1, 0.03, 1e17, 0.002},
+        {deepest, -1, 1e17, 0.035, 0.002},
+        {std::nextafter(deepest, 1e9), -1, 1e17, 0.035, 0.002},
+        {std::nextafter(deepest, 0.0), -1, 1e17, 0.035, 0.002},
+        {40, -0.25, 1e17, 1e17, 0}, // no slope
+    };
+    for (const Section& c : sections) {
+        for (const Search& s : kSearches) {
+            const std::string literal = outcome(s, c, 5, SearchWalk::Literal);
+            const std::uint64_t e0 = capacityEvaluations();
+            EXPECT_EQ(outcome(s, c, 5, SearchWalk::Accelerated), literal)
+                << s.name << " b=" << bits(c.b) << " J=" << c.J;
+            EXPECT_LE(capacityEvaluations() - e0, 4u) << s.name << " b=" << c.b;
+        }
+    }
+    // Both endings occur.
+    EXPECT_NE(outcome(kSearches[0], sections[2], 5, SearchWalk::Accelerated),
+              outcome(kSearches[0], sections[3], 5, SearchWalk::Accelerated));
+}
+
+TEST(SearchWalk, OverhangingSidesCheapWhereTheCapacityGrows) {
+    // The worked channel with sides leaning 1:0.5 over the bed: normal
+    // depths of 0.3 to 2.5 m (below 0.28·b/|m| = 2.8 m) take a few hundred
+    // evaluations; 3.5 m (beyond that depth) the walk from there on.
+    const Section c{5, -0.5, 0.03, 0.035, 0.002};
+    for (const Search& s : kSearches) {
+        for (double depth : {0.3, 1.2345, 2.5, 3.5}) {
+            const double Q = capacity(s, c, depth);
+            const std::uint64_t e0 = capacityEvaluations();
+            const std::string fast = outcome(s, c, Q, SearchWalk::Accelerated);
+            const std::uint64_t cost = capacityEvaluations() - e0;
+            if (depth < 2.8) {
+                EXPECT_LE(cost, 300u) << s.name << " " << depth;
+            }
+            EXPECT_EQ(fast, outcome(s, c, Q, SearchWalk::Literal)) << s.name << " " << depth;
+        }
+        // More than the channel ever carries: the walk meets the depth where
+        // the sides close (A < 0) and raises the error; so does the search.
+        expectSame(s, c, 1e4);
+        // No slope: nothing is carried, the chute walk ends at its first
+        // trial and the tailwater walk where the sides close.
+        expectSame(s, {5, -0.5, 0.03, 0.035, 0}, 5);
+    }
 }
 
 } // namespace
