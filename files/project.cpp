@@ -702,27 +702,35 @@ bool kindHolds(const pages::PageKinds& kinds, const ProjectPage& p) {
            (!kinds.basin || *kinds.basin == p.basin);
 }
 
-// Whether a fixed line holds the input of the page.
-bool onFixedLine(const ProjectPage& p, pages::In q) {
-    for (const FixedLine& f : kFixedLines)
-        if (f.quantity == q)
-            for (pages::PageId id : f.sharing())
-                if (pages::pageSpec(id).idText == p.idText)
-                    return true;
-    return false;
+// Whether the page is one of those the fixed lines were laid out for. Their
+// inputs that no fixed line holds (the chute's side slope, fixed at 0) are
+// not saved, as the file has always done.
+bool laidOut(const ProjectPage& p) {
+    return std::any_of(std::begin(kLaidOutPages), std::end(kLaidOutPages),
+                       [&p](pages::PageId id) { return pages::pageSpec(id).idText == p.idText; });
 }
 
-// The inputs with key lines of their own, in the order of the pages and of
-// their quantities. The row count goes with the rating table of the kind.
+// A field that always shows its default is no input to keep.
+bool fixedField(const std::string& name) {
+    const pages::FieldSpec* f = pages::findField(name);
+    return f && f->kind == pages::FieldKind::Fixed;
+}
+
+// The inputs with key lines of their own: every input of a page the fixed
+// lines were not laid out for, in the order of the pages and of their
+// quantities. The row count goes with the rating table of the kind.
 std::vector<OwnInput> ownInputs(const std::vector<ProjectPage>& pages) {
     std::vector<OwnInput> own;
-    for (const ProjectPage& p : pages)
+    for (const ProjectPage& p : pages) {
+        if (laidOut(p))
+            continue;
         for (int i = 0; i < pages::kInputCount; ++i) {
             const auto q = static_cast<pages::In>(i);
-            if (!p.inputs[static_cast<std::size_t>(i)].empty() && q != pages::In::RowCount &&
-                !onFixedLine(p, q))
+            const std::string& field = p.inputs[static_cast<std::size_t>(i)];
+            if (!field.empty() && q != pages::In::RowCount && !fixedField(field))
                 own.push_back({&p, q});
         }
+    }
     return own;
 }
 

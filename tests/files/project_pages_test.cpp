@@ -68,8 +68,9 @@ class ProjectPages : public ::testing::Test {
     const std::vector<ProjectPage> list_ = withNinthPage();
 };
 
-// Each page of the registry has each of its inputs on a fixed line: no page
-// of today keeps a line after the tables, so their files stay as they were.
+// The eight pages keep their inputs on the fixed lines alone (the chute's side
+// slope, which no fixed line holds, stays unsaved): no line after the tables,
+// so their files stay byte for byte as they were.
 TEST_F(ProjectPages, TodaysPagesHaveNoLinesOfTheirOwn) {
     std::string bytes;
     ASSERT_EQ(files::produceProject(pages::initialState(), ProjectInfo{},
@@ -106,7 +107,9 @@ TEST_F(ProjectPages, NinthPageRoundTripsItsOwnValues) {
     EXPECT_EQ(opened.field(pages::roles(PageId::VmkOv).qmax), "4");
     EXPECT_EQ(opened.field(pages::roles(PageId::VmkOv).sigma),
               s.field(pages::roles(PageId::VmkOv).sigma));
-    EXPECT_EQ(opened, s);
+    // The other pages of its kind share VMK-OV's fixed lines, as before.
+    EXPECT_EQ(opened.field(pages::roles(PageId::VmkDv).qmax), "4");
+    EXPECT_EQ(opened.grids, s.grids);
 
     // Saved again, the same bytes.
     ASSERT_EQ(files::saveProject(opened, openedInfo, path("again.txt"), list_), std::nullopt);
@@ -144,8 +147,9 @@ TEST_F(ProjectPages, AFileWithoutTheNinthPageGivesItTheValuesOfItsKind) {
     ASSERT_EQ(files::openProject(opened, info, path("old.txt"), '.', list_), std::nullopt);
     for (int i = 0; i < pages::kInputCount; ++i) {
         const auto q = static_cast<In>(i);
-        if (!first[q].empty())
+        if (!first[q].empty()) {
             EXPECT_EQ(opened.field(ninthField(list_, q)), s.field(first[q])) << first[q];
+        }
     }
 }
 

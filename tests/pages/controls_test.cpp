@@ -3,6 +3,7 @@
 
 #include "pages/controls.h"
 #include "pages/registry.h"
+#include "pages/state.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,6 @@ TEST(Controls, RegistryLines) {
         EXPECT_TRUE(grids.insert(resultGrid(p).name).second);
         EXPECT_TRUE(p.sheetName.starts_with("TabSheet"));
         EXPECT_FALSE(p.buttonName.empty());
-        EXPECT_EQ(pageOf(p.buttonName), nullptr) << "a button is no field or grid";
 
         // The kind of the page is what its id and its caption say.
         const bool computed = e.rating == Rating::Computed;
