@@ -1,8 +1,9 @@
 #pragma once
 // The project file: the inputs of the pages as a positional text file in
 // Windows-1250 with CR LF line ends (112 fixed lines, then the rows of the
-// two entered rating tables), and the title block of the project after them
-// when it has one.
+// two entered rating tables), and after them, when there are any, the title
+// block of the project and the inputs of pages beyond the eight the fixed
+// lines were laid out for.
 
 #include "files/atomic_write.h"
 #include "pages/checks.h"
