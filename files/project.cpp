@@ -40,8 +40,9 @@ struct FixedLine {
     pages::PageKinds pages;
     // Key lines end with "=", titles do not.
     constexpr bool keyed() const { return !text.empty() && text.back() == '='; }
-    // The pages that share the quantity, in tab order.
-    std::vector<pages::PageId> sharing() const { return pages::pagesOf(pages); }
+    // The pages that share the quantity, in tab order: those of the kind
+    // among the pages the fixed lines were laid out for.
+    std::vector<pages::PageId> sharing() const;
     // The field the value line is saved from.
     const std::string& from() const { return pages::roles(sharing().front())[*quantity]; }
 };
@@ -129,6 +130,21 @@ constexpr FixedLine kFixedLines[] = {
 };
 
 constexpr int kFixedLineCount = 112;
+
+// The pages the fixed lines were laid out for. A page added later shares none
+// of them: its inputs have key lines of their own after the tables.
+constexpr pages::PageId kLaidOutPages[] = {
+    pages::PageId::VmkOv, pages::PageId::VmkDv, pages::PageId::VmkSmOv, pages::PageId::VmkSmDv,
+    pages::PageId::ZmkOv, pages::PageId::ZmkDv, pages::PageId::ZmkSmOv, pages::PageId::ZmkSmDv};
+
+std::vector<pages::PageId> FixedLine::sharing() const {
+    std::vector<pages::PageId> ids = pages::pagesOf(pages);
+    std::erase_if(ids, [](pages::PageId id) {
+        return std::find(std::begin(kLaidOutPages), std::end(kLaidOutPages), id) ==
+               std::end(kLaidOutPages);
+    });
+    return ids;
+}
 
 constexpr bool fixedLinesFollowOnePerLine() {
     int next = 1;
@@ -429,6 +445,37 @@ struct Rows {
     }
 };
 
+// ------------------------------------- inputs of pages without fixed lines
+
+// The key of each input quantity in a page's own key line, in the order of
+// pages::In: the key of its fixed line, told apart where two share one.
+constexpr std::string_view kInputKeys[] = {
+    "Qmin", "Qmax", "Qp",       "sigma",    "b",     "J",       "md",   "nd",   "ns",   "bh",
+    "mh",   "Js",   "nd_skluz", "ns_skluz", "alfa",  "beta",    "fi",   "Bp",   "bp",   "s1",
+    "s",    "nk1",  "nk2",      "nk3",      "nk4",   "nk5",     "ksi1", "ksi2", "ksi3", "ksi4",
+    "ksi5", "ny",   "p",        "epsilon",  "delta", "b_vyvar", "n"};
+static_assert(std::size(kInputKeys) == pages::kInputCount);
+
+// A page's own input as the file holds it: "VMK-OV2.sigma=" and its text.
+struct OwnValue {
+    std::string page;
+    pages::In quantity;
+    std::string text;
+};
+
+// The page and quantity of an own key line ("VMK-OV2.sigma="); none for any
+// other line.
+std::optional<std::pair<std::string, pages::In>> ownKey(std::string_view key) {
+    const std::size_t dot = key.find('.');
+    if (key.empty() || key.back() != '=' || dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    const std::string_view name = key.substr(dot + 1, key.size() - dot - 2);
+    for (int q = 0; q < pages::kInputCount; ++q)
+        if (kInputKeys[q] == name)
+            return std::pair{std::string(key.substr(0, dot)), static_cast<pages::In>(q)};
+    return std::nullopt;
+}
+
 // Everything the file holds, read and checked before anything is applied.
 struct Contents {
     std::vector<std::string> values; // per entry of kFixedLines with a key
@@ -437,6 +484,7 @@ struct Contents {
     Rows rows1;
     Rows rows2;
     ProjectInfo info;
+    std::vector<OwnValue> own; // inputs of pages without fixed lines
 };
 
 std::string linePrefix(int lineNo) {
@@ -604,6 +652,8 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
         else if (key.size() == kReviewKey.size() + 1 && key.rfind(kReviewKey, 0) == 0)
             if (auto mark = readReviewLine(text))
                 c.info.reviews.push_back(std::move(*mark));
+        if (auto own = ownKey(key))
+            c.own.push_back({std::move(own->first), own->second, text});
     }
     return std::nullopt;
 }
@@ -637,6 +687,93 @@ void applyBlock(State& s, const Block& block, int n, const Rows& rows) {
             for (int j = 0; j < kCells; ++j)
                 grid->setCell(j, rows.index[k], cells[j]);
     }
+}
+
+// A page one of whose inputs no fixed line holds, and that input.
+struct OwnInput {
+    const ProjectPage* page;
+    pages::In quantity;
+    const std::string& field() const { return page->inputs[static_cast<std::size_t>(quantity)]; }
+};
+
+bool kindHolds(const pages::PageKinds& kinds, const ProjectPage& p) {
+    return (!kinds.rating || *kinds.rating == p.rating) &&
+           (!kinds.inflow || *kinds.inflow == p.inflow) &&
+           (!kinds.basin || *kinds.basin == p.basin);
+}
+
+// Whether the page is one of those the fixed lines were laid out for. Their
+// inputs that no fixed line holds (the chute's side slope, fixed at 0) are
+// not saved, as the file has always done.
+bool laidOut(const ProjectPage& p) {
+    return std::any_of(std::begin(kLaidOutPages), std::end(kLaidOutPages),
+                       [&p](pages::PageId id) { return pages::pageSpec(id).idText == p.idText; });
+}
+
+// A field that always shows its default is no input to keep.
+bool fixedField(const std::string& name) {
+    const pages::FieldSpec* f = pages::findField(name);
+    return f && f->kind == pages::FieldKind::Fixed;
+}
+
+// The inputs with key lines of their own: every input of a page the fixed
+// lines were not laid out for, in the order of the pages and of their
+// quantities. The row count goes with the rating table of the kind.
+std::vector<OwnInput> ownInputs(const std::vector<ProjectPage>& pages) {
+    std::vector<OwnInput> own;
+    for (const ProjectPage& p : pages) {
+        if (laidOut(p))
+            continue;
+        for (int i = 0; i < pages::kInputCount; ++i) {
+            const auto q = static_cast<pages::In>(i);
+            const std::string& field = p.inputs[static_cast<std::size_t>(i)];
+            if (!field.empty() && q != pages::In::RowCount && !fixedField(field))
+                own.push_back({&p, q});
+        }
+    }
+    return own;
+}
+
+std::string ownKeyLine(const OwnInput& in) {
+    return in.page->idText + "." + std::string(kInputKeys[static_cast<int>(in.quantity)]) + "=";
+}
+
+// The key lines of the inputs without fixed lines, in the block after the
+// tables (under its title when the title block did not write it).
+void putOwnLines(const ByteSink& put, const State& s, const ProjectInfo& info,
+                 const std::vector<OwnInput>& own) {
+    if (own.empty())
+        return;
+    if (info.empty() && info.reviews.empty())
+        putLine(put, kInfoTitle);
+    for (const OwnInput& in : own) {
+        putLine(put, ownKeyLine(in));
+        putLine(put, infoText(s.field(in.field())));
+    }
+}
+
+// The text the file gives an input without a fixed line: its own line, or
+// for a file saved before the page existed, the fixed line of its kind (as
+// the other pages of the kind get it); none when neither is there.
+const std::string* openedOwnText(const Contents& c, const OwnInput& in) {
+    for (const OwnValue& v : c.own)
+        if (v.quantity == in.quantity && v.page == in.page->idText)
+            return &v.text;
+    std::size_t at = 0;
+    for (const FixedLine& f : kFixedLines) {
+        if (!f.keyed())
+            continue;
+        if (f.quantity == in.quantity && kindHolds(f.pages, *in.page))
+            return &c.values[at];
+        ++at;
+    }
+    return nullptr;
+}
+
+void applyOwn(State& s, const Contents& c, const std::vector<ProjectPage>& pages) {
+    for (const OwnInput& in : ownInputs(pages))
+        if (const std::string* text = openedOwnText(c, in))
+            s.fields[in.field()] = *text;
 }
 
 std::string cannotOpen(const std::string& path, const std::string& reason) {
@@ -746,7 +883,8 @@ std::vector<std::string> unsavableInputs(const State& s, const ProjectInfo& info
 // those saved: the first places that differ, named (none when the file gives
 // every input back).
 std::vector<std::string> readBackDifferences(const State& s, const ProjectInfo& info, int n1,
-                                             int n2, const std::string& bytes) {
+                                             int n2, const std::string& bytes,
+                                             const std::vector<ProjectPage>& pages) {
     LineSource source{std::string_view(bytes)};
     Reader reader(source, '.');
     Contents c;
@@ -793,6 +931,11 @@ std::vector<std::string> readBackDifferences(const State& s, const ProjectInfo& 
             textAfterReading(info.values[static_cast<std::size_t>(k)]))
             differ.push_back(std::string("Vlastnosti projektu, ") + kInfoEntries[k].label +
                              ": text by se načetl jinak");
+    for (const OwnInput& in : ownInputs(pages)) {
+        const std::string* back = openedOwnText(c, in);
+        if (!back || *back != textAfterReading(s.field(in.field())))
+            differ.push_back(fieldPlace(in.field()) + ": text by se načetl jinak");
+    }
     return differ;
 }
 
@@ -854,8 +997,28 @@ std::optional<std::string> saveProject(const State& s, const std::string& path) 
     return saveProject(s, ProjectInfo{}, path);
 }
 
+const std::vector<ProjectPage>& registryPages() {
+    static const std::vector<ProjectPage> list = [] {
+        std::vector<ProjectPage> out;
+        for (const pages::PageEntry& e : pages::kPages) {
+            ProjectPage p{e.idText, e.rating, e.inflow, e.basin, {}};
+            for (int i = 0; i < pages::kInputCount; ++i)
+                p.inputs[static_cast<std::size_t>(i)] =
+                    pages::roles(e.id)[static_cast<pages::In>(i)];
+            out.push_back(std::move(p));
+        }
+        return out;
+    }();
+    return list;
+}
+
+std::string_view inputKey(pages::In quantity) {
+    return kInputKeys[static_cast<int>(quantity)];
+}
+
 std::optional<std::string> produceProject(const State& s, const ProjectInfo& info,
-                                          const ByteSink& put) {
+                                          const ByteSink& put,
+                                          const std::vector<ProjectPage>& pages) {
     int n1 = 0;
     int n2 = 0;
     if (auto err = savedRowCount(s, block(0).countField(), n1))
@@ -872,6 +1035,7 @@ std::optional<std::string> produceProject(const State& s, const ProjectInfo& inf
     putLine(put, kBlockHeader);
     putBlock(put, s, block(1).savedGrid(), n2);
     putInfo(put, info);
+    putOwnLines(put, s, info, ownInputs(pages));
     return std::nullopt;
 }
 
@@ -880,7 +1044,8 @@ void produceInfo(const ProjectInfo& info, const ByteSink& put) {
 }
 
 std::optional<std::string> saveProject(const State& s, const ProjectInfo& info,
-                                       const std::string& path) {
+                                       const std::string& path,
+                                       const std::vector<ProjectPage>& pages) {
     int n1 = 0;
     int n2 = 0;
     const std::vector<std::string> bad = unsavableInputs(s, info, n1, n2);
@@ -891,15 +1056,16 @@ std::optional<std::string> saveProject(const State& s, const ProjectInfo& info,
     // file that gives every input back replaces the old one.
     std::string bytes;
     const ByteSink put = [&bytes](std::string_view piece) { bytes += piece; };
-    if (auto err = produceProject(s, info, put))
+    if (auto err = produceProject(s, info, put, pages))
         return err;
-    const std::vector<std::string> differ = readBackDifferences(s, info, n1, n2, bytes);
+    const std::vector<std::string> differ = readBackDifferences(s, info, n1, n2, bytes, pages);
     if (!differ.empty())
         return refusedSave(path, differ);
     return writeFileAtomically(path, bytes);
 }
 
-std::vector<std::string> textsWithControlCharacters(const State& s, const ProjectInfo& info) {
+std::vector<std::string> textsWithControlCharacters(const State& s, const ProjectInfo& info,
+                                                    const std::vector<ProjectPage>& pages) {
     std::vector<std::string> places;
     auto hasControl = [](std::string_view text) { return savedText(text) != text; };
     for (const FixedLine& f : kFixedLines)
@@ -908,10 +1074,14 @@ std::vector<std::string> textsWithControlCharacters(const State& s, const Projec
     for (int k = 0; k < ProjectInfo::kCount; ++k)
         if (hasControl(info.values[static_cast<std::size_t>(k)]))
             places.push_back(std::string("Vlastnosti projektu, ") + kInfoEntries[k].label);
+    for (const OwnInput& in : ownInputs(pages))
+        if (hasControl(s.field(in.field())))
+            places.push_back(in.field());
     return places;
 }
 
-std::vector<LostCharacters> charactersLostOnSaving(const State& s, const ProjectInfo& info) {
+std::vector<LostCharacters> charactersLostOnSaving(const State& s, const ProjectInfo& info,
+                                                   const std::vector<ProjectPage>& pages) {
     std::vector<LostCharacters> lost;
     // `where` names the place only for a text that loses characters.
     auto check = [&](const auto& where, std::string_view text) {
@@ -945,6 +1115,8 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s, const Project
               infoText(info.values[static_cast<std::size_t>(k)]));
     for (const pages::ReviewMark& m : info.reviews)
         check([&] { return "Posouzeno, " + m.page; }, infoText(m.comment));
+    for (const OwnInput& in : ownInputs(pages))
+        check([&] { return in.field(); }, s.field(in.field()));
     return lost;
 }
 
@@ -954,7 +1126,7 @@ std::optional<std::string> openProject(State& s, const std::string& path, char s
 }
 
 std::optional<std::string> openProject(State& s, ProjectInfo& info, const std::string& path,
-                                       char separator) {
+                                       char separator, const std::vector<ProjectPage>& pages) {
     int fd = -1;
     if (auto err = openRegular(path, fd))
         return err;
@@ -982,6 +1154,7 @@ std::optional<std::string> openProject(State& s, ProjectInfo& info, const std::s
     }
     applyBlock(s, block(0), c.n1, c.rows1);
     applyBlock(s, block(1), c.n2, c.rows2);
+    applyOwn(s, c, pages);
     info = std::move(c.info);
     return std::nullopt;
 }

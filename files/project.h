@@ -1,11 +1,13 @@
 #pragma once
 // The project file: the inputs of the pages as a positional text file in
 // Windows-1250 with CR LF line ends (112 fixed lines, then the rows of the
-// two entered rating tables), and the title block of the project after them
-// when it has one.
+// two entered rating tables), and after them, when there are any, the title
+// block of the project and the inputs of pages beyond the eight the fixed
+// lines were laid out for.
 
 #include "files/atomic_write.h"
 #include "pages/checks.h"
+#include "pages/registry.h"
 #include "pages/state.h"
 
 #include <array>
@@ -89,6 +91,26 @@ std::string reviewLine(const pages::ReviewMark& mark);
 // A text line read back; none when it is not one.
 std::optional<pages::ReviewMark> readReviewLine(std::string_view line);
 
+// A page as the project file sees it: its name, its kind and the field of
+// each input quantity ("" where the page has none). The fixed lines hold the
+// inputs of the eight pages they were laid out for; a page added later has
+// no fixed line of its own, and each of its inputs is kept in the block after
+// the tables as a key line "PAGE.KEY=" ("VMK-OV2.sigma=") and a line with its
+// text. A file without such lines (saved before the page existed) gives the
+// page the value of the fixed line of its kind, as every page of that kind
+// gets it. Its rating table and row count stay those of its kind.
+struct ProjectPage {
+    std::string idText; // "VMK-OV"
+    pages::Rating rating = pages::Rating::Computed;
+    pages::Inflow inflow = pages::Inflow::Weir;
+    pages::Basin basin = pages::Basin::Plain;
+    std::array<std::string, pages::kInputCount> inputs; // by pages::In
+};
+// The pages of the registry in tab order: the pages a project holds.
+const std::vector<ProjectPage>& registryPages();
+// The key of an input quantity in a page's own key line ("sigma").
+std::string_view inputKey(pages::In quantity);
+
 // Saves the inputs of `s` to `path` ("Uložit"). The file is made in memory
 // and read back first: a save whose file would not give back every input
 // (a row count that is not a whole number, a cell that is not a number, a
@@ -103,21 +125,24 @@ std::optional<std::string> saveProject(const pages::State& s, const std::string&
 // of the tables never looks: a title line "Vlastnosti projektu:", then for
 // each entry a key line ("akce=") and a line with its text.
 std::optional<std::string> saveProject(const pages::State& s, const ProjectInfo& info,
-                                       const std::string& path);
+                                       const std::string& path,
+                                       const std::vector<ProjectPage>& pages = registryPages());
 
 // The bytes "Uložit" would write for `s` and `info`, handed to `put` piece
 // by piece. Returns the error text when the inputs cannot be saved (a row
 // count that is not a whole number); then nothing is handed over.
 std::optional<std::string> produceProject(const pages::State& s, const ProjectInfo& info,
-                                          const ByteSink& put);
+                                          const ByteSink& put,
+                                          const std::vector<ProjectPage>& pages = registryPages());
 // The bytes of the title block alone, the last part of those bytes (none for
 // a title block without text).
 void produceInfo(const ProjectInfo& info, const ByteSink& put);
 // The fields (by window name) and title-block entries whose texts hold line
 // breaks or other control characters, which the project file saves as blanks
 // (each text keeps its one line), in the order of the file.
-std::vector<std::string> textsWithControlCharacters(const pages::State& s,
-                                                    const ProjectInfo& info = {});
+std::vector<std::string>
+textsWithControlCharacters(const pages::State& s, const ProjectInfo& info = {},
+                           const std::vector<ProjectPage>& pages = registryPages());
 
 // Opens `path` into `s` ("Otevrit"): all or nothing. Only a regular file of
 // at most kMaxProjectBytes is read, line by line. Returns the error text, if
@@ -126,7 +151,8 @@ std::optional<std::string> openProject(pages::State& s, const std::string& path,
 // The same with the title block: `info` gets the file's (empty when the file
 // has none); on error it is unchanged too.
 std::optional<std::string> openProject(pages::State& s, ProjectInfo& info, const std::string& path,
-                                       char separator);
+                                       char separator,
+                                       const std::vector<ProjectPage>& pages = registryPages());
 
 // A saved text that loses characters: the code page has no place for them
 // and the file gets "?" instead.
@@ -135,7 +161,8 @@ struct LostCharacters {
     std::string chars; // the characters lost, each once, in order of appearance
 };
 // What saving `s` (and `info`) would lose, in the order of the file.
-std::vector<LostCharacters> charactersLostOnSaving(const pages::State& s,
-                                                   const ProjectInfo& info = {});
+std::vector<LostCharacters>
+charactersLostOnSaving(const pages::State& s, const ProjectInfo& info = {},
+                       const std::vector<ProjectPage>& pages = registryPages());
 
 } // namespace brolk::files

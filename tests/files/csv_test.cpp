@@ -10,13 +10,16 @@ using namespace brolk::pages::testing;
 
 namespace {
 
+// The controls of the pages by role.
+const brolk::pages::Roles& zmkOv = brolk::pages::roles(brolk::pages::PageId::ZmkOv);
+
 const std::string kBom = "\xEF\xBB\xBF";
 
 State zmkOvWorkedExample() {
     State s = initialState();
-    setFields(s, {{"Edit26", "5"}, {"Edit29", "2"}, {"Edit31", "0.95"}});
-    setRow(s, "StringGrid2", 1, {"10", "1.2", "1.0", "1.0"});
-    setRow(s, "StringGrid2", 2, {"10", "1.6", "1.0", "1.0"});
+    setFields(s, {{zmkOv.b, "5"}, {zmkOv.s, "2"}, {zmkOv.phi, "0.95"}});
+    setRow(s, zmkOv.inputGrid, 1, {"10", "1.2", "1.0", "1.0"});
+    setRow(s, zmkOv.inputGrid, 2, {"10", "1.6", "1.0", "1.0"});
     return s;
 }
 
@@ -56,7 +59,7 @@ TEST(Csv, ZmkOvInputsBesideResults) {
     ASSERT_FALSE(runAndApply(PageId::ZmkOv, s, '.').error);
     // A cell typed with a comma on an English desktop is read as a number
     // and must stay one field in the file.
-    s.grids.at("StringGrid2").setCell(3, 2, "1,0");
+    s.grids.at(zmkOv.inputGrid).setCell(3, 2, "1,0");
     EXPECT_EQ(files::pageCsv(s, pageSpec(PageId::ZmkOv), '.'),
               kBom + "Q/[m3/s],hd/ [m],h/ [m],vp/ [m/s],h1/ [m],h2/ [m],typ VS (d=0),d/ [m],typ VS "
                      "(d),K,Lv/ [m]\r\n"

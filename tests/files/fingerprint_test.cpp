@@ -28,6 +28,10 @@ using brolk::testing::writeBytes;
 
 namespace {
 
+// The controls of the pages by role.
+const brolk::pages::Roles& vmkOv = brolk::pages::roles(brolk::pages::PageId::VmkOv);
+const brolk::pages::Roles& zmkOv = brolk::pages::roles(brolk::pages::PageId::ZmkOv);
+
 TEST(Sha256, TestVectorsOfTheStandard) {
     struct Case {
         std::string message, digest;
@@ -73,12 +77,12 @@ class Fingerprint : public ::testing::Test {
 
 State someInputs() {
     State s = initialState();
-    s.fields["Edit9"] = "4";
-    s.fields["Edit13"] = "20";
-    s.fields["Edit138"] = "1.05";
-    s.fields["Edit24"] = "2";
-    s.grids["StringGrid2"].setRowCount(3);
-    s.grids["StringGrid2"].setCell(0, 1, "10");
+    s.fields[vmkOv.qmin] = "4";
+    s.fields[vmkOv.qmax] = "20";
+    s.fields[vmkOv.sigma] = "1.05";
+    s.fields[zmkOv.rows] = "2";
+    s.grids[zmkOv.inputGrid].setRowCount(3);
+    s.grids[zmkOv.inputGrid].setCell(0, 1, "10");
     return s;
 }
 
@@ -103,7 +107,7 @@ TEST_F(Fingerprint, IsTheHashOfTheSavedBytes) {
     EXPECT_EQ(projectFingerprint(opened, back), projectFingerprint(s, info));
 
     State sigma = s;
-    sigma.fields["Edit138"] = "1.3";
+    sigma.fields[vmkOv.sigma] = "1.3";
     EXPECT_NE(projectFingerprint(sigma, info), projectFingerprint(s, info));
     ProjectInfo other = info;
     other[ProjectInfo::Zhotovitel] = "Vodní stavby a.s.";
@@ -112,7 +116,7 @@ TEST_F(Fingerprint, IsTheHashOfTheSavedBytes) {
 
     // Inputs that cannot be saved have no fingerprint.
     State bad = s;
-    bad.fields["Edit24"] = "x";
+    bad.fields[zmkOv.rows] = "x";
     EXPECT_EQ(projectFingerprint(bad, info), std::nullopt);
     EXPECT_EQ(InputsFingerprint(bad).with(info), std::nullopt);
 }

@@ -35,6 +35,13 @@ using brolk::pages::State;
 
 namespace {
 
+// The controls of the pages by role.
+const brolk::pages::Roles& vmkOv = brolk::pages::roles(brolk::pages::PageId::VmkOv);
+const brolk::pages::Roles& zmkOv = brolk::pages::roles(brolk::pages::PageId::ZmkOv);
+const brolk::pages::Roles& zmkDv = brolk::pages::roles(brolk::pages::PageId::ZmkDv);
+const brolk::pages::Roles& zmkSmOv = brolk::pages::roles(brolk::pages::PageId::ZmkSmOv);
+const brolk::pages::Roles& zmkSmDv = brolk::pages::roles(brolk::pages::PageId::ZmkSmDv);
+
 using brolk::testing::readBytes;
 using brolk::testing::writeBytes;
 
@@ -142,8 +149,8 @@ TEST_F(Hostile, TwoDeclaredBlocksOfAMillionEmptyRowsCostWhatTheFileHolds) {
     State fieldsOnly;
     ASSERT_EQ(openProject(fieldsOnly, path("p.txt"), '.'), std::nullopt);
     EXPECT_LT(cpuTime() - start, std::chrono::seconds(1));
-    EXPECT_EQ(fieldsOnly.field("Edit24"), "1000000");
-    EXPECT_EQ(fieldsOnly.field("Edit171"), "1000000");
+    EXPECT_EQ(fieldsOnly.field(zmkOv.rows), "1000000");
+    EXPECT_EQ(fieldsOnly.field(zmkSmDv.rows), "1000000");
     if (kMemoryMeasurable) {
         const long grown = memoryGrowthMb([&] {
             State s;
@@ -157,14 +164,16 @@ TEST_F(Hostile, TwoDeclaredBlocksOfAMillionEmptyRowsCostWhatTheFileHolds) {
     // loaded grid has the rows, all empty.
     writeBytes(path("q.txt"), declaringFile("20000", "30000"));
     State s = initialState();
-    s.grids["StringGrid2"].setCell(0, 5, "7");
+    s.grids[zmkOv.inputGrid].setCell(0, 5, "7");
     ASSERT_EQ(openProject(s, path("q.txt"), '.'), std::nullopt);
-    for (const char* g : {"StringGrid2", "StringGrid3", "StringGrid7", "StringGrid8"})
+    for (const std::string& g :
+         {zmkOv.inputGrid, zmkOv.resultGrid, zmkDv.inputGrid, zmkDv.resultGrid})
         EXPECT_EQ(s.grids[g].rowCount(), 20001) << g;
-    for (const char* g : {"StringGrid9", "StringGrid10", "StringGrid11", "StringGrid12"})
+    for (const std::string& g :
+         {zmkSmOv.inputGrid, zmkSmOv.resultGrid, zmkSmDv.inputGrid, zmkSmDv.resultGrid})
         EXPECT_EQ(s.grids[g].rowCount(), 30001) << g;
-    EXPECT_EQ(s.grids["StringGrid2"].cell(0, 5), ""); // a loaded row is written whole
-    EXPECT_EQ(s.grids["StringGrid2"].cell(0, 0), "  Q/[m3/s]");
+    EXPECT_EQ(s.grids[zmkOv.inputGrid].cell(0, 5), ""); // a loaded row is written whole
+    EXPECT_EQ(s.grids[zmkOv.inputGrid].cell(0, 0), "  Q/[m3/s]");
 }
 
 TEST_F(Hostile, AFloodOfLineEndsIsReadOnlyAsFarAsTheFormatGoes) {
@@ -204,7 +213,7 @@ TEST_F(Hostile, AMillionFilledRowsOpenAndSaveToTheSameBytes) {
     const auto start = cpuTime();
     State s = initialState();
     ASSERT_EQ(openProject(s, path("a.txt"), '.'), std::nullopt);
-    EXPECT_EQ(s.grids["StringGrid7"].cell(0, n), std::to_string(n) + ".25");
+    EXPECT_EQ(s.grids[zmkDv.inputGrid].cell(0, n), std::to_string(n) + ".25");
     ASSERT_EQ(saveProject(s, path("b.txt")), std::nullopt);
     if (kFullSize) { // the target of an optimised build
         EXPECT_LT(cpuTime() - start, std::chrono::seconds(10));
@@ -312,12 +321,12 @@ TEST(SystemReason, NamesTheFaultsInCzech) {
 
 TEST(LossySave, NamesTheFieldsAndCellsAndTheCharactersLost) {
     State s = initialState();
-    s.fields["Edit9"] = "σ 😀 ř σ";
-    s.fields["Edit26"] = "šířka";
-    s.grids["StringGrid9"].setCell(2, 1, "1→2");
+    s.fields[vmkOv.qmin] = "σ 😀 ř σ";
+    s.fields[zmkOv.b] = "šířka";
+    s.grids[zmkSmOv.inputGrid].setCell(2, 1, "1→2");
     const auto lost = brolk::files::charactersLostOnSaving(s);
     ASSERT_EQ(lost.size(), 2u);
-    EXPECT_EQ(lost[0].where, "Edit9");
+    EXPECT_EQ(lost[0].where, vmkOv.qmin);
     EXPECT_EQ(lost[0].chars, "σ😀");
     EXPECT_EQ(lost[1].where, "StringGrid9:2:1");
     EXPECT_EQ(lost[1].chars, "→");
@@ -348,7 +357,7 @@ TEST_F(Hostile, AFullDiskAndAReadOnlyFileSystemAreNamed) {
         ~Unmount() { ::umount(at.c_str()); }
     } unmount{small};
     State s = initialState();
-    s.fields["Edit9"] = std::string(100000, '7');
+    s.fields[vmkOv.qmin] = std::string(100000, '7');
     const std::string p = small + "/p.txt";
     EXPECT_EQ(saveProject(s, p), "Soubor '" + p + "' nelze uložit: na disku není volné místo.");
     EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 0);

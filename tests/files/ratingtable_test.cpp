@@ -11,6 +11,9 @@ using brolk::pages::PageId;
 
 namespace {
 
+// The controls of the pages by role.
+const brolk::pages::Roles& zmkOv = brolk::pages::roles(brolk::pages::PageId::ZmkOv);
+
 using Cells = std::vector<std::array<std::string, kQuantities>>;
 
 // The rows of a file's text as the window puts them into a table with the
@@ -121,18 +124,18 @@ TEST(RatingTable, RoundTripOfTheOwnCsv) {
         brolk::pages::State s = brolk::pages::initialState();
         const auto& descr = brolk::pages::pageSpec(PageId::ZmkOv);
         const std::string d = std::string(1, sep);
-        s.fields["Edit26"] = "5";
-        s.fields["Edit29"] = "2";
-        s.fields["Edit31"] = "0" + d + "95";
-        s.fields["Edit24"] = "3";
-        brolk::pages::rowCountExit(s, "Edit24");
+        s.fields[zmkOv.b] = "5";
+        s.fields[zmkOv.s] = "2";
+        s.fields[zmkOv.phi] = "0" + d + "95";
+        s.fields[zmkOv.rows] = "3";
+        brolk::pages::rowCountExit(s, zmkOv.rows);
         const std::vector<std::array<std::string, 4>> rows = {
             {"10", "1" + d + "2", "1" + d + "0", "1" + d + "0"},
             {"12" + d + "5", "1" + d + "6", "1", "0" + d + "9"},
             {"1e1", "1" + d + "45", "1" + d + "05", "0"}};
         for (std::size_t r = 0; r < rows.size(); ++r)
             for (int c = 0; c < 4; ++c)
-                s.grids.at("StringGrid2").setCell(c, static_cast<int>(r) + 1, rows[r][c]);
+                s.grids.at(zmkOv.inputGrid).setCell(c, static_cast<int>(r) + 1, rows[r][c]);
         const auto run = brolk::pages::runPage(PageId::ZmkOv, s, sep);
         for (const auto& e : run.effects)
             brolk::pages::applyEffect(s, e);
@@ -144,8 +147,8 @@ TEST(RatingTable, RoundTripOfTheOwnCsv) {
         ASSERT_FALSE(ratingCells(t, t.assignment, sep, 1000, cells));
         brolk::pages::State back = brolk::pages::initialState();
         applyRatingCells(back, PageId::ZmkOv, cells);
-        EXPECT_EQ(back.field("Edit24"), "3");
-        EXPECT_EQ(back.grids.at("StringGrid2"), s.grids.at("StringGrid2")) << csv;
-        EXPECT_EQ(back.grids.at("StringGrid3").rowCount(), 4);
+        EXPECT_EQ(back.field(zmkOv.rows), "3");
+        EXPECT_EQ(back.grids.at(zmkOv.inputGrid), s.grids.at(zmkOv.inputGrid)) << csv;
+        EXPECT_EQ(back.grids.at(zmkOv.resultGrid).rowCount(), 4);
     }
 }

@@ -29,6 +29,11 @@ using brolk::testing::writeBytes;
 
 namespace {
 
+// The controls of the pages by role.
+const brolk::pages::Roles& vmkOv = brolk::pages::roles(brolk::pages::PageId::VmkOv);
+const brolk::pages::Roles& zmkOv = brolk::pages::roles(brolk::pages::PageId::ZmkOv);
+const brolk::pages::Roles& zmkSmOv = brolk::pages::roles(brolk::pages::PageId::ZmkSmOv);
+
 class SaveReadBack : public ::testing::Test {
   protected:
     std::string path(const std::string& name) const { return (temp_.path() / name).string(); }
@@ -36,12 +41,12 @@ class SaveReadBack : public ::testing::Test {
     // A ZMK-OV table of three rows and a title block.
     static State filled() {
         State s = initialState();
-        s.fields["Edit24"] = "3";
-        s.fields["Edit26"] = "5";
-        s.grids["StringGrid2"].setRowCount(4);
+        s.fields[zmkOv.rows] = "3";
+        s.fields[zmkOv.b] = "5";
+        s.grids[zmkOv.inputGrid].setRowCount(4);
         for (int i = 1; i <= 3; ++i)
             for (int j = 0; j < 4; ++j)
-                s.grids["StringGrid2"].setCell(j, i, std::to_string(i + j));
+                s.grids[zmkOv.inputGrid].setCell(j, i, std::to_string(i + j));
         return s;
     }
 
@@ -57,19 +62,20 @@ struct Refused {
 TEST_F(SaveReadBack, RefusedSavesNameEveryPlaceAndKeepTheOldFile) {
     const Refused cases[] = {
         {"a cell that is not a number",
-         [](State& s, ProjectInfo&) { s.grids["StringGrid2"].setCell(1, 3, "2m"); },
+         [](State& s, ProjectInfo&) { s.grids[zmkOv.inputGrid].setCell(1, 3, "2m"); },
          "Tabulka ZMK-OV, řádek 3, h_d: '2m' není číslo"},
         {"five values pasted into one cell",
-         [](State& s, ProjectInfo&) { s.grids["StringGrid2"].setCell(0, 2, "1  2  3  4  5"); },
+         [](State& s, ProjectInfo&) { s.grids[zmkOv.inputGrid].setCell(0, 2, "1  2  3  4  5"); },
          "Tabulka ZMK-OV, řádek 2, Q: '1  2  3  4  5' není číslo"},
         {"a cell of the chute table",
          [](State& s, ProjectInfo&) {
-             s.fields["Edit164"] = "1";
-             s.grids["StringGrid9"].setRowCount(2);
-             s.grids["StringGrid9"].setCell(3, 1, "1,2,3");
+             s.fields[zmkSmOv.rows] = "1";
+             s.grids[zmkSmOv.inputGrid].setRowCount(2);
+             s.grids[zmkSmOv.inputGrid].setCell(3, 1, "1,2,3");
          },
          "Tabulka ZMK-SM-OV, řádek 1, v_p: '1,2,3' není číslo"},
-        {"a line break in a row count", [](State& s, ProjectInfo&) { s.fields["Edit24"] = "4\n5"; },
+        {"a line break in a row count",
+         [](State& s, ProjectInfo&) { s.fields[zmkOv.rows] = "4\n5"; },
          "Pole Poc. radku (Edit24): '4\n5' není platné celé číslo"},
         {"a title-block entry beyond its length",
          [](State&, ProjectInfo& info) {
@@ -98,9 +104,9 @@ TEST_F(SaveReadBack, RefusedSavesNameEveryPlaceAndKeepTheOldFile) {
 
 TEST_F(SaveReadBack, EveryFaultyCellIsNamedInOneRefusal) {
     State s = filled();
-    s.grids["StringGrid2"].setCell(0, 1, "a");
-    s.grids["StringGrid2"].setCell(2, 3, "b");
-    s.fields["Edit164"] = "x";
+    s.grids[zmkOv.inputGrid].setCell(0, 1, "a");
+    s.grids[zmkOv.inputGrid].setCell(2, 3, "b");
+    s.fields[zmkSmOv.rows] = "x";
     const auto err = saveProject(s, path("p.txt"));
     ASSERT_TRUE(err.has_value());
     for (const char* place :
@@ -110,30 +116,30 @@ TEST_F(SaveReadBack, EveryFaultyCellIsNamedInOneRefusal) {
 
 TEST_F(SaveReadBack, LineBreaksInFieldsAndEntriesAreSavedAsBlanks) {
     State s = filled();
-    s.fields["Edit9"] = "4\n5";
-    s.fields["Edit26"] = "5\t";
+    s.fields[vmkOv.qmin] = "4\n5";
+    s.fields[zmkOv.b] = "5\t";
     ProjectInfo info;
     info[ProjectInfo::Objekt] = "Stupeň\r\nč. 2";
     EXPECT_EQ(textsWithControlCharacters(s, info),
-              (std::vector<std::string>{"Edit9", "Edit26", "Vlastnosti projektu, Objekt"}));
+              (std::vector<std::string>{vmkOv.qmin, zmkOv.b, "Vlastnosti projektu, Objekt"}));
     ASSERT_EQ(saveProject(s, info, path("p.txt")), std::nullopt);
     State back = initialState();
     ProjectInfo infoBack;
     ASSERT_EQ(openProject(back, infoBack, path("p.txt"), '.'), std::nullopt);
-    EXPECT_EQ(back.field("Edit9"), "4 5");
-    EXPECT_EQ(back.field("Edit26"), "5 ");
+    EXPECT_EQ(back.field(vmkOv.qmin), "4 5");
+    EXPECT_EQ(back.field(zmkOv.b), "5 ");
     EXPECT_EQ(infoBack[ProjectInfo::Objekt], "Stupeň  č. 2");
-    EXPECT_EQ(back.grids.at("StringGrid2"), s.grids.at("StringGrid2"));
+    EXPECT_EQ(back.grids.at(zmkOv.inputGrid), s.grids.at(zmkOv.inputGrid));
 }
 
 TEST_F(SaveReadBack, GoodSavesAreTheBytesTheyWereAndNumbersMayBeWrittenAnyWay) {
     State s = filled();
     // Numbers as people type them: a comma, blanks, an exponent; blank cells
     // (a cell of blanks alone is saved empty).
-    s.grids["StringGrid2"].setCell(0, 1, " 2,50 ");
-    s.grids["StringGrid2"].setCell(1, 2, "1e1");
-    s.grids["StringGrid2"].setCell(2, 2, "   ");
-    s.grids["StringGrid2"].setCell(3, 3, "");
+    s.grids[zmkOv.inputGrid].setCell(0, 1, " 2,50 ");
+    s.grids[zmkOv.inputGrid].setCell(1, 2, "1e1");
+    s.grids[zmkOv.inputGrid].setCell(2, 2, "   ");
+    s.grids[zmkOv.inputGrid].setCell(3, 3, "");
     ASSERT_EQ(saveProject(s, path("p.txt")), std::nullopt);
     const std::string bytes = readBytes(path("p.txt"));
     EXPECT_NE(bytes.find("\r\n 2,50   2  3  4\r\n2  1e1    5\r\n3  4  5  \r\n"), std::string::npos);

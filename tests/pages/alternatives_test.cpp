@@ -11,19 +11,22 @@
 namespace brolk::pages::testing {
 namespace {
 
+// The controls of the pages by role.
+const Roles& zmkOv = roles(PageId::ZmkOv);
+
 // ZMK-OV with q = Q/b = 2 m²/s and E0 = s + h + α·vp²/(2g) = 3 m (vp = 0),
 // φ = 0.95, β = 1, α = 1, σ = 1.1, one row per tailwater depth.
 State sillCase(const std::vector<std::string>& tailwaters) {
     State s = initialState();
-    setFields(s, {{"Edit24", std::to_string(tailwaters.size())},
-                  {"Edit163", "1.1"},
-                  {"Edit26", "5"},
-                  {"Edit29", "2"},
-                  {"Edit31", "0.95"},
-                  {"Edit32", "1"},
-                  {"Edit180", "1"}});
+    setFields(s, {{zmkOv.rows, std::to_string(tailwaters.size())},
+                  {zmkOv.sigma, "1.1"},
+                  {zmkOv.b, "5"},
+                  {zmkOv.s, "2"},
+                  {zmkOv.phi, "0.95"},
+                  {zmkOv.beta, "1"},
+                  {zmkOv.alpha, "1"}});
     for (std::size_t i = 0; i < tailwaters.size(); ++i)
-        setRow(s, "StringGrid2", static_cast<int>(i) + 1, {"10", tailwaters[i], "1", "0"});
+        setRow(s, zmkOv.inputGrid, static_cast<int>(i) + 1, {"10", tailwaters[i], "1", "0"});
     return s;
 }
 
@@ -54,7 +57,7 @@ TEST(Alternatives, SillBasinOnTheHandCase) {
     EXPECT_NEAR(*sill.length, 5.0 * (1.54296 - 0.28866), 1e-4);
     // The page's own design leads the table as it wrote it.
     EXPECT_EQ(alts.types.front().kind, AlternativeKind::Page);
-    EXPECT_EQ(core::fmt2(*alts.types.front().d, '.'), rowOf(s, "StringGrid3", 1)[3]);
+    EXPECT_EQ(core::fmt2(*alts.types.front().d, '.'), rowOf(s, zmkOv.resultGrid, 1)[3]);
 }
 
 TEST(Alternatives, RepelledSecondJumpNeedsTheCombinedBasin) {

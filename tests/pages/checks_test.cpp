@@ -13,6 +13,16 @@ namespace brolk::pages::testing {
 
 namespace {
 
+// The controls of the pages by role.
+const Roles& vmkOv = roles(PageId::VmkOv);
+const Roles& vmkDv = roles(PageId::VmkDv);
+const Roles& vmkSmOv = roles(PageId::VmkSmOv);
+const Roles& vmkSmDv = roles(PageId::VmkSmDv);
+const Roles& zmkOv = roles(PageId::ZmkOv);
+const Roles& zmkDv = roles(PageId::ZmkDv);
+const Roles& zmkSmOv = roles(PageId::ZmkSmOv);
+const Roles& zmkSmDv = roles(PageId::ZmkSmDv);
+
 struct Expected {
     Severity severity;
     std::string field;
@@ -77,37 +87,37 @@ TEST(Checks, WorkedExamplesOfEveryPage) {
     // The comparisons with classical relations are no findings.
     const std::map<PageId, std::vector<Expected>> cases = {
         {PageId::VmkOv,
-         {{kWarning, "Edit11", 3,
+         {{kWarning, vmkOv.h1, 3,
            "Řádek 3 (Q = 10.0 m³/s): " + fr + "4.32: " + oscillating +
                " do koryta; obyčejný vývar je pro něj špatná volba."}}},
         {PageId::VmkDv,
          {{kWarning, "", 1, "Řádek 1 (Q = 2.0 m³/s): " + abandoned},
-          {kWarning, "Edit107", 2, "b₁/h₁ = 39.51" + narrow},
-          {kWarning, "Edit52", 3, "Řádek 3 (Q = 10.0 m³/s): " + fr + "4.32: " + oscillating},
-          {kWarning, "Edit60", 1,
+          {kWarning, vmkDv.bh1, 2, "b₁/h₁ = 39.51" + narrow},
+          {kWarning, vmkDv.h1, 3, "Řádek 3 (Q = 10.0 m³/s): " + fr + "4.32: " + oscillating},
+          {kWarning, vmkDv.eps, 1,
            "Řádky 1 (Q = 2.0 m³/s), 2 (Q = 6.0 m³/s), 3 (Q = 10.0 m³/s): tan ε = 0.100 " + flare +
                "0.038 až 0.077"}}},
         {PageId::VmkSmOv,
-         {{kNote, "Edit111", 1, "Řádek 1 (Q = 2.0 m³/s): " + fr + "11.53: " + strong}}},
+         {{kNote, vmkSmOv.h1, 1, "Řádek 1 (Q = 2.0 m³/s): " + fr + "11.53: " + strong}}},
         {PageId::VmkSmDv,
          {{kWarning, "", 1, "Řádek 1 (Q = 2.0 m³/s): " + abandoned},
-          {kWarning, "Edit145", 2, "Fr₁ (α·q₁²/(g·h₁³)) = 78.43" + over},
-          {kWarning, "Edit146", 2, "b₁/h₁ = 52.84" + narrow},
-          {kNote, "Edit142", 1, "= 11.89: " + strong},
-          {kWarning, "Edit136", 1, flare + "0.028 až 0.042"}}},
+          {kWarning, vmkSmDv.fr1, 2, "Fr₁ (α·q₁²/(g·h₁³)) = 78.43" + over},
+          {kWarning, vmkSmDv.bh1, 2, "b₁/h₁ = 52.84" + narrow},
+          {kNote, vmkSmDv.h1, 1, "= 11.89: " + strong},
+          {kWarning, vmkSmDv.eps, 1, flare + "0.028 až 0.042"}}},
         {PageId::ZmkOv,
          {{kWarning, "", 1,
            "Řádky 1 (Q = 10.0 m³/s), 2 (Q = 10.0 m³/s): " + fr + "4.18: " + oscillating}}},
         {PageId::ZmkDv,
          {{kWarning, "", 1, "b₁/h₁ = 17.50" + narrow},
           {kWarning, "", 1, "= 4.18: " + oscillating + " do koryta."},
-          {kWarning, "Edit159", 1, flare + "0.080 (Fr"}}},
+          {kWarning, zmkDv.eps, 1, flare + "0.080 (Fr"}}},
         {PageId::ZmkSmOv, {}},
         {PageId::ZmkSmDv,
          {{kWarning, "", 1, "Řádek 1 (Q = 10.0 m³/s): Fr₁ (α·q₁²/(g·h₁³)) = 100.69" + over},
           {kWarning, "", 1, "b₁/h₁ = 57.99"},
           {kNote, "", 1, "= 9.79: " + strong},
-          {kWarning, "Edit178", 1, flare + "0.034"}}},
+          {kWarning, zmkSmDv.eps, 1, flare + "0.034"}}},
     };
     for (const PageId page : kAllPages)
         expectFindings(checked(page, workedState(page)), cases.at(page), pageEntry(page).idText);
@@ -138,50 +148,53 @@ TEST(Checks, InputsAtTheirLimits) {
     };
     const Case cases[] = {
         // φ in (0, 1]
-        {PageId::VmkOv, {{"Edit7", "1"}}, "Edit7", std::nullopt},
-        {PageId::VmkOv, {{"Edit7", "1.0001"}}, "Edit7", kError},
-        {PageId::ZmkOv, {{"Edit31", "0"}}, "Edit31", kError},
+        {PageId::VmkOv, {{vmkOv.phi, "1"}}, vmkOv.phi, std::nullopt},
+        {PageId::VmkOv, {{vmkOv.phi, "1.0001"}}, vmkOv.phi, kError},
+        {PageId::ZmkOv, {{zmkOv.phi, "0"}}, zmkOv.phi, kError},
         // σ: below 1 the jump need not be submerged, below 1.05 short of the
         // usual margin, above 1.5 unusual
-        {PageId::VmkOv, {{"Edit138", "1.05"}}, "Edit138", std::nullopt},
-        {PageId::VmkOv, {{"Edit138", "1"}}, "Edit138", kNote},
-        {PageId::VmkOv, {{"Edit138", "0.99"}}, "Edit138", kWarning},
-        {PageId::ZmkSmDv, {{"Edit172", "0.99"}}, "Edit172", kWarning},
-        {PageId::VmkOv, {{"Edit138", "1.5"}}, "Edit138", std::nullopt},
-        {PageId::VmkOv, {{"Edit138", "1.51"}}, "Edit138", kNote},
+        {PageId::VmkOv, {{vmkOv.sigma, "1.05"}}, vmkOv.sigma, std::nullopt},
+        {PageId::VmkOv, {{vmkOv.sigma, "1"}}, vmkOv.sigma, kNote},
+        {PageId::VmkOv, {{vmkOv.sigma, "0.99"}}, vmkOv.sigma, kWarning},
+        {PageId::ZmkSmDv, {{zmkSmDv.sigma, "0.99"}}, zmkSmDv.sigma, kWarning},
+        {PageId::VmkOv, {{vmkOv.sigma, "1.5"}}, vmkOv.sigma, std::nullopt},
+        {PageId::VmkOv, {{vmkOv.sigma, "1.51"}}, vmkOv.sigma, kNote},
         // α in [1, 2], β in [1, 1.5] where a formula uses β
-        {PageId::VmkOv, {{"Edit2", "2"}}, "Edit2", std::nullopt},
-        {PageId::VmkOv, {{"Edit2", "2.01"}}, "Edit2", kWarning},
-        {PageId::ZmkSmOv, {{"Edit168", "0.99"}}, "Edit168", kError},
-        {PageId::VmkOv, {{"Edit6", "1.5"}}, "Edit6", std::nullopt},
-        {PageId::VmkOv, {{"Edit6", "1.51"}}, "Edit6", kWarning},
-        {PageId::VmkDv, {{"Edit47", "0.5"}}, "Edit47", std::nullopt},
-        {PageId::VmkOv, {{"Edit6", "0.99"}}, "Edit6", kError},
+        {PageId::VmkOv, {{vmkOv.alpha, "2"}}, vmkOv.alpha, std::nullopt},
+        {PageId::VmkOv, {{vmkOv.alpha, "2.01"}}, vmkOv.alpha, kWarning},
+        {PageId::ZmkSmOv, {{zmkSmOv.alpha, "0.99"}}, zmkSmOv.alpha, kError},
+        {PageId::VmkOv, {{vmkOv.beta, "1.5"}}, vmkOv.beta, std::nullopt},
+        {PageId::VmkOv, {{vmkOv.beta, "1.51"}}, vmkOv.beta, kWarning},
+        {PageId::VmkDv, {{vmkDv.beta, "0.5"}}, vmkDv.beta, std::nullopt},
+        {PageId::VmkOv, {{vmkOv.beta, "0.99"}}, vmkOv.beta, kError},
         // widths, heights, slopes, contractions
-        {PageId::VmkOv, {{"Edit58", "0"}}, "Edit58", kError},
-        {PageId::ZmkOv, {{"Edit26", "-5"}}, "Edit26", kError},
-        {PageId::ZmkDv, {{"Edit155", "0"}}, "Edit155", kError},
-        {PageId::VmkSmOv, {{"Edit99", "-11.1"}}, "Edit99", kError},
-        {PageId::VmkOv, {{"Edit1", "0"}}, "Edit1", std::nullopt}, // a triangle, m_d = 1.5
-        {PageId::VmkOv, {{"Edit1", "0"}, {"Edit16", "0"}}, "Edit1", kError},
-        {PageId::VmkOv, {{"Edit16", "-1"}}, "Edit16", kError},
-        {PageId::VmkOv, {{"Edit3", "0"}}, "Edit3", std::nullopt},
-        {PageId::VmkOv, {{"Edit3", "-2"}}, "Edit3", kError},
-        {PageId::ZmkSmOv, {{"Edit166", "-1"}}, "Edit166", kError},
-        {PageId::VmkOv, {{"Edit62", "-0.1"}}, "Edit62", kError}, // m_h = 1: contractions count
-        {PageId::VmkOv, {{"Edit62", "-0.1"}, {"Edit21", "0"}}, "Edit62", std::nullopt},
+        {PageId::VmkOv, {{vmkOv.structureWidth, "0"}}, vmkOv.structureWidth, kError},
+        {PageId::ZmkOv, {{zmkOv.b, "-5"}}, zmkOv.b, kError},
+        {PageId::ZmkDv, {{zmkDv.b, "0"}}, zmkDv.b, kError},
+        {PageId::VmkSmOv, {{vmkSmOv.bh, "-11.1"}}, vmkSmOv.bh, kError},
+        {PageId::VmkOv, {{vmkOv.bd, "0"}}, vmkOv.bd, std::nullopt}, // a triangle, m_d = 1.5
+        {PageId::VmkOv, {{vmkOv.bd, "0"}, {vmkOv.md, "0"}}, vmkOv.bd, kError},
+        {PageId::VmkOv, {{vmkOv.md, "-1"}}, vmkOv.md, kError},
+        {PageId::VmkOv, {{vmkOv.s, "0"}}, vmkOv.s, std::nullopt},
+        {PageId::VmkOv, {{vmkOv.s, "-2"}}, vmkOv.s, kError},
+        {PageId::ZmkSmOv, {{zmkSmOv.p, "-1"}}, zmkSmOv.p, kError},
+        {PageId::VmkOv,
+         {{vmkOv.zeta[0], "-0.1"}},
+         vmkOv.zeta[0],
+         kError}, // m_h = 1: contractions count
+        {PageId::VmkOv, {{vmkOv.zeta[0], "-0.1"}, {vmkOv.mh, "0"}}, vmkOv.zeta[0], std::nullopt},
         // angles in radians
-        {PageId::ZmkDv, {{"Edit159", "0.785"}}, "Edit159", std::nullopt},
-        {PageId::ZmkDv, {{"Edit159", "0.786"}}, "Edit159", kWarning},
-        {PageId::VmkDv, {{"Edit45", "-0.01"}}, "Edit45", kWarning},
-        {PageId::ZmkSmDv, {{"Edit176", "1.57"}}, "Edit176", std::nullopt},
-        {PageId::ZmkSmDv, {{"Edit176", "-1.58"}}, "Edit176", kWarning},
+        {PageId::ZmkDv, {{zmkDv.eps, "0.785"}}, zmkDv.eps, std::nullopt},
+        {PageId::ZmkDv, {{zmkDv.eps, "0.786"}}, zmkDv.eps, kWarning},
+        {PageId::VmkDv, {{vmkDv.delta, "-0.01"}}, vmkDv.delta, kWarning},
+        {PageId::ZmkSmDv, {{zmkSmDv.nu, "1.57"}}, zmkSmDv.nu, std::nullopt},
+        {PageId::ZmkSmDv, {{zmkSmDv.nu, "-1.58"}}, zmkSmDv.nu, kWarning},
         // the series: Q_min above Q_max, a refused step or slope
-        {PageId::VmkOv, {{"Edit9", "10"}}, "Edit9", std::nullopt},
-        {PageId::VmkOv, {{"Edit9", "10.1"}}, "Edit9", kWarning},
-        {PageId::VmkOv, {{"Edit23", "0"}}, "Edit23", kError},
-        {PageId::VmkSmOv, {{"Edit100", "0"}}, "Edit100", kError},
-        {PageId::VmkSmDv, {{"Edit153", "100"}}, "Edit153", kError},
+        {PageId::VmkOv, {{vmkOv.qmin, "10"}}, vmkOv.qmin, std::nullopt},
+        {PageId::VmkOv, {{vmkOv.qmin, "10.1"}}, vmkOv.qmin, kWarning},
+        {PageId::VmkOv, {{vmkOv.qp, "0"}}, vmkOv.qp, kError},
+        {PageId::VmkSmOv, {{vmkSmOv.js, "0"}}, vmkSmOv.js, kError},
+        {PageId::VmkSmDv, {{vmkSmDv.sigma, "100"}}, vmkSmDv.sigma, kError},
     };
     for (const Case& c : cases) {
         State s = workedState(c.page);
@@ -206,24 +219,24 @@ TEST(Checks, InputsAtTheirLimits) {
     // The texts name the quantity, the value and the limit; an angle that
     // reads as degrees is said to be one.
     State s = workedState(PageId::ZmkDv);
-    s.fields["Edit159"] = "30";
-    const auto eps = on(checked(PageId::ZmkDv, s), "Edit159");
+    s.fields[zmkDv.eps] = "30";
+    const auto eps = on(checked(PageId::ZmkDv, s), zmkDv.eps);
     ASSERT_EQ(eps.size(), 1u);
     EXPECT_EQ(eps[0].text, "ε = 30 rad leží mimo rozsah 0 až π/4 = 0.785 rad. Pole je v "
                            "radiánech: 30 je nejspíš míněno ve stupních (30° = 0.524 rad).");
     State p = workedState(PageId::VmkOv);
-    p.fields["Edit7"] = "5";
-    EXPECT_EQ(on(checked(PageId::VmkOv, p), "Edit7")[0].text,
+    p.fields[vmkOv.phi] = "5";
+    EXPECT_EQ(on(checked(PageId::VmkOv, p), vmkOv.phi)[0].text,
               "φ = 5 leží mimo rozsah 0 < φ ≤ 1: rychlostní součinitel je kladný a nejvýš 1.");
-    p.fields["Edit7"] = "0.95";
-    p.fields["Edit23"] = "0";
-    EXPECT_EQ(on(checked(PageId::VmkOv, p), "Edit23")[0].text,
+    p.fields[vmkOv.phi] = "0.95";
+    p.fields[vmkOv.qp] = "0";
+    EXPECT_EQ(on(checked(PageId::VmkOv, p), vmkOv.qp)[0].text,
               "Výpočet zadání odmítl: Krok průtoků Qp musí být kladný.");
 }
 
 TEST(Checks, TableRowsThatCannotBeComputed) {
     State s = workedState(PageId::ZmkOv);
-    const std::string grid = "StringGrid2";
+    const std::string grid = zmkOv.inputGrid;
     setRow(s, grid, 3, {"0", "1.2", "1.0", "1.0"});
     setRow(s, grid, 4, {"10", "-1.2", "1.0", "1.0"});
     setRow(s, grid, 5, {"10", "1.2", "1.0", "-1"});
@@ -250,21 +263,24 @@ TEST(Checks, TableRowsThatCannotBeComputed) {
 TEST(Checks, ResultsWithoutPhysicalSense) {
     // B_p < 0 on VMK-DV: every row gets a negative contracted depth.
     State s = workedState(PageId::VmkDv);
-    setFields(s, {{"Edit76", "-6.18"}, {"Edit33", "1"}, {"Edit34", "9.8"}, {"Edit35", "0.3"}});
+    setFields(s, {{vmkDv.structureWidth, "-6.18"},
+                  {vmkDv.qmin, "1"},
+                  {vmkDv.qmax, "9.8"},
+                  {vmkDv.qp, "0.3"}});
     const auto dv = checked(PageId::VmkDv, s);
     std::vector<Expected> want = {
-        {kError, "Edit76", -1, "B_p = -6.18 je záporné: šířka nemůže být záporná."},
+        {kError, vmkDv.structureWidth, -1, "B_p = -6.18 je záporné: šířka nemůže být záporná."},
         {kError, "", 1,
          "Řádky 1–31 (Q = 1.0 až 9.8 m³/s): záporná hloubka h₁ (nejmenší -0.22 m) nemá "
          "fyzikální smysl, výsledek nelze použít."},
         {kWarning, "", 1,
          "Řádky 1–31 (Q = 1.0 až 9.8 m³/s): výpočet řádku skončil slovem „chyba“."},
-        {kWarning, "Edit55", -1, "Výpočet nezapsal návrhové hodnoty"}};
+        {kWarning, vmkDv.d, -1, "Výpočet nezapsal návrhové hodnoty"}};
     expectFindings(dv, want, "VMK-DV B_p < 0");
 
     // b_h < 0 on VMK-S+M-OV: an energy head of some 10¹¹ m.
     State c = workedState(PageId::VmkSmOv);
-    c.fields["Edit99"] = "-11.1";
+    c.fields[vmkSmOv.bh] = "-11.1";
     const auto sm = checked(PageId::VmkSmOv, c);
     ASSERT_GE(sm.size(), 2u);
     EXPECT_EQ(sm[1].severity, kError);
@@ -273,7 +289,7 @@ TEST(Checks, ResultsWithoutPhysicalSense) {
 
     // The tailwater over the crest: the weir is drowned.
     State w = workedState(PageId::VmkOv);
-    w.fields["Edit3"] = "0.5";
+    w.fields[vmkOv.s] = "0.5";
     bool drowned = false;
     for (const Finding& f : checked(PageId::VmkOv, w))
         drowned =
@@ -286,20 +302,20 @@ TEST(Checks, ResultsWithoutPhysicalSense) {
 TEST(Checks, JumpInTheBasinAndAbandonedSearches) {
     // σ = 0.5: a repelled jump in the designed basin (and σ itself).
     State v = workedState(PageId::VmkOv);
-    v.fields["Edit138"] = "0.5";
-    const auto typ = on(checked(PageId::VmkOv, v), "Edit27");
+    v.fields[vmkOv.sigma] = "0.5";
+    const auto typ = on(checked(PageId::VmkOv, v), vmkOv.typ1);
     ASSERT_EQ(typ.size(), 1u);
     EXPECT_EQ(typ[0].severity, kWarning);
     EXPECT_EQ(typ[0].row, 3);
     State z = workedState(PageId::ZmkOv);
-    z.fields["Edit163"] = "0.5";
+    z.fields[zmkOv.sigma] = "0.5";
     bool repelled = false;
     for (const Finding& f : checked(PageId::ZmkOv, z))
         repelled = repelled || f.text.find("je skok oddálený (hd + d < h₂)") != std::string::npos;
     EXPECT_TRUE(repelled);
 
     // σ = 10⁶: every search passes its bound, one finding names the rows.
-    z.fields["Edit163"] = "1e6";
+    z.fields[zmkOv.sigma] = "1e6";
     const auto found = checked(PageId::ZmkOv, z);
     ASSERT_GE(found.size(), 2u) << listed(found);
     EXPECT_EQ(found[1].text, "Řádky 1 (Q = 10.0 m³/s), 2 (Q = 10.0 m³/s): hledání hloubky vývaru "
@@ -330,10 +346,10 @@ TEST(Checks, MethodLimitsAtTheirBoundaries) {
     auto fields = [&](PageId page, const RunResult& r, const std::string& field) {
         return on(checkRun(page, s, r, '.'), field).size();
     };
-    EXPECT_EQ(fields(PageId::VmkDv, run(35, 1, 6), "Edit104"), 0u);
-    EXPECT_EQ(fields(PageId::VmkDv, run(35.01, 1, 6), "Edit104"), 1u);
-    EXPECT_EQ(fields(PageId::VmkDv, run(20, 3.99, 6), "Edit107"), 0u);
-    EXPECT_EQ(fields(PageId::VmkDv, run(20, 4, 6), "Edit107"), 1u);
+    EXPECT_EQ(fields(PageId::VmkDv, run(35, 1, 6), vmkDv.fr1), 0u);
+    EXPECT_EQ(fields(PageId::VmkDv, run(35.01, 1, 6), vmkDv.fr1), 1u);
+    EXPECT_EQ(fields(PageId::VmkDv, run(20, 3.99, 6), vmkDv.bh1), 0u);
+    EXPECT_EQ(fields(PageId::VmkDv, run(20, 4, 6), vmkDv.bh1), 1u);
     // A ZMK page names the rows with the range of the values.
     RunResult zmk = run(35.01, 4, 6);
     zmk.plot.rows[1].Fr1 = 40.0;
@@ -358,7 +374,7 @@ TEST(Checks, MethodLimitsAtTheirBoundaries) {
                           Band{2.499, std::nullopt}, Band{2.5, kWarning}, Band{2.501, kWarning},
                           Band{4.499, kWarning}, Band{4.5, std::nullopt}, Band{4.501, std::nullopt},
                           Band{8.999, std::nullopt}, Band{9.0, std::nullopt}, Band{9.001, kNote}}) {
-        const auto found = on(checkRun(PageId::VmkOv, s, run(0, 0, b.Fr), '.'), "Edit11");
+        const auto found = on(checkRun(PageId::VmkOv, s, run(0, 0, b.Fr), '.'), vmkOv.h1);
         ASSERT_EQ(found.size(), b.expected ? 1u : 0u) << b.Fr << "\n" << listed(found);
         if (b.expected) {
             EXPECT_EQ(found[0].severity, *b.expected) << b.Fr;
@@ -370,16 +386,16 @@ TEST(Checks, MethodLimitsAtTheirBoundaries) {
 // and the control that alone makes it; what the run wrote before stays.
 TEST(Checks, FaultsNameTheirPlace) {
     State s = workedState(PageId::VmkOv);
-    s.fields["Edit58"] = "0"; // B_p
+    s.fields[vmkOv.structureWidth] = "0"; // B_p
     for (auto& [name, text] : s.fields)
         std::replace(text.begin(), text.end(), '.', ',');
     const Applied a = runAndApply(PageId::VmkOv, s, ',');
     ASSERT_TRUE(a.error);
     const std::string where = "VMK-OV, kontrahovaná hloubka, Q = 2,0 m³/s (řádek 1): ";
     EXPECT_EQ(a.error->substr(0, where.size()), where) << *a.error;
-    EXPECT_EQ(a.run.errorControl, "Edit58");
-    EXPECT_EQ(rowOf(s, "StringGrid1", 3)[2], "0,81"); // the heads were written before
-    const auto found = on(checkRun(PageId::VmkOv, s, a.run, ','), "Edit58");
+    EXPECT_EQ(a.run.errorControl, vmkOv.structureWidth);
+    EXPECT_EQ(rowOf(s, vmkOv.resultGrid, 3)[2], "0,81"); // the heads were written before
+    const auto found = on(checkRun(PageId::VmkOv, s, a.run, ','), vmkOv.structureWidth);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[1].severity, kError);
     EXPECT_EQ(found[1].text, *a.error);
@@ -387,23 +403,23 @@ TEST(Checks, FaultsNameTheirPlace) {
     // A step outside the discharges: the crest thickness t of method 3.
     State t = workedState(PageId::VmkOv);
     t.radios["RadioGroup1"] = 3;
-    t.fields["Edit73"] = "0";
+    t.fields[vmkOv.thickness] = "0";
     const RunResult rt = runPage(PageId::VmkOv, t, '.');
     ASSERT_TRUE(rt.error);
     EXPECT_EQ(rt.error->rfind("VMK-OV, součinitel přepadu: ", 0), 0u) << *rt.error;
-    EXPECT_EQ(rt.errorControl, "Edit73");
+    EXPECT_EQ(rt.errorControl, vmkOv.thickness);
 
     // A row of the table: its cell that makes no sense is focused.
     State z = workedState(PageId::ZmkOv);
-    setRow(z, "StringGrid2", 3, {"-5", "1.2", "1.0", "1.0"});
+    setRow(z, zmkOv.inputGrid, 3, {"-5", "1.2", "1.0", "1.0"});
     const Applied r = runAndApply(PageId::ZmkOv, z);
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->rfind("ZMK-OV, druhá vzájemná hloubka, Q = -5.0 m³/s (řádek 3): ", 0), 0u)
         << *r.error;
-    EXPECT_EQ(r.run.errorControl, "StringGrid2");
+    EXPECT_EQ(r.run.errorControl, zmkOv.inputGrid);
     EXPECT_EQ(r.run.errorCol, 0);
     EXPECT_EQ(r.run.errorRow, 3);
-    EXPECT_EQ(rowOf(z, "StringGrid3", 2)[0], "0.29");
+    EXPECT_EQ(rowOf(z, zmkOv.resultGrid, 2)[0], "0.29");
 
     // In a long table the row is named from the thread that computed it.
     const Roles& f = roles(PageId::ZmkOv);
@@ -507,39 +523,39 @@ TEST(Checks, HazardsAtTheirLimits) {
     const double frFlare = 1 / (3 * tanEps); // tan ε = 1/(3·Fr) here
     const Case cases[] = {
         {PageId::ZmkSmOv,
-         {{"Edit166", "3"}},
+         {{zmkSmOv.p, "3"}},
          oneRow(fr * std::sqrt(g), 2.99),
          "můstek je pod",
          std::nullopt},
         {PageId::ZmkSmOv,
-         {{"Edit166", "3"}},
+         {{zmkSmOv.p, "3"}},
          oneRow(fr * std::sqrt(g), 3.0),
          "můstek je pod",
          kWarning},
         {PageId::VmkSmDv,
-         {{"Edit125", "1.5"}},
+         {{vmkSmDv.p, "1.5"}},
          oneRow(fr * std::sqrt(g), 1.6),
          "můstek je pod",
          kWarning},
         {PageId::VmkOv, {}, oneRow(18.0), "v₁ = q₁/h₁", std::nullopt},
         {PageId::VmkOv, {}, oneRow(18.01), "v₁ = q₁/h₁", kWarning},
         {PageId::ZmkDv, {}, oneRow(18.01), "v₁ = q₁/h₁", kWarning},
-        {PageId::VmkOv, {{"Edit138", "1.05"}}, oneRow(fr * std::sqrt(g)), "σ = ", std::nullopt},
-        {PageId::VmkOv, {{"Edit138", "1.0499"}}, oneRow(fr * std::sqrt(g)), "σ = ", kNote},
-        {PageId::VmkOv, {{"Edit138", "1"}}, oneRow(fr * std::sqrt(g)), "σ = ", kNote},
-        {PageId::VmkOv, {{"Edit138", "0.9999"}}, oneRow(fr * std::sqrt(g)), "σ = ", kWarning},
+        {PageId::VmkOv, {{vmkOv.sigma, "1.05"}}, oneRow(fr * std::sqrt(g)), "σ = ", std::nullopt},
+        {PageId::VmkOv, {{vmkOv.sigma, "1.0499"}}, oneRow(fr * std::sqrt(g)), "σ = ", kNote},
+        {PageId::VmkOv, {{vmkOv.sigma, "1"}}, oneRow(fr * std::sqrt(g)), "σ = ", kNote},
+        {PageId::VmkOv, {{vmkOv.sigma, "0.9999"}}, oneRow(fr * std::sqrt(g)), "σ = ", kWarning},
         {PageId::VmkDv,
-         {{"Edit60", "0.05"}},
+         {{vmkDv.eps, "0.05"}},
          oneRow(frFlare * (1 - 1e-6) * std::sqrt(g)),
          "tan ε",
          std::nullopt},
         {PageId::VmkDv,
-         {{"Edit60", "0.05"}},
+         {{vmkDv.eps, "0.05"}},
          oneRow(frFlare * (1 + 1e-6) * std::sqrt(g)),
          "tan ε",
          kWarning},
         // Plain basins have no walls that flare.
-        {PageId::VmkOv, {{"Edit60", "0.05"}}, oneRow(20 * std::sqrt(g)), "tan ε", std::nullopt},
+        {PageId::VmkOv, {{vmkDv.eps, "0.05"}}, oneRow(20 * std::sqrt(g)), "tan ε", std::nullopt},
     };
     for (const Case& c : cases) {
         State s = initialState();
@@ -569,7 +585,7 @@ TEST(Checks, HazardsAtTheirLimits) {
                              "vývaru s tlumicími zuby podle USBR EM 25)"),
               std::string::npos)
         << listed(v);
-    s.fields["Edit125"] = "1.5";
+    s.fields[vmkSmDv.p] = "1.5";
     RunResult lip = oneRow(fr * std::sqrt(g), 3.5);
     lip.plot.rows.push_back(lip.plot.rows[0]);
     lip.plot.rows[1].row = 2;
@@ -586,11 +602,11 @@ TEST(Checks, HazardsAtTheirLimits) {
 // strong jump no longer advises baffle blocks.
 TEST(Checks, SeveritiesAndWords) {
     State s = workedState(PageId::VmkOv);
-    s.fields["Edit7"] = "5";
-    s.fields["Edit2"] = "0.9";
-    s.fields["Edit6"] = "0.9";
+    s.fields[vmkOv.phi] = "5";
+    s.fields[vmkOv.alpha] = "0.9";
+    s.fields[vmkOv.beta] = "0.9";
     const auto found = checked(PageId::VmkOv, s);
-    for (const char* field : {"Edit7", "Edit2", "Edit6"}) {
+    for (const std::string& field : {vmkOv.phi, vmkOv.alpha, vmkOv.beta}) {
         const auto on1 = on(found, field);
         ASSERT_EQ(on1.size(), 1u) << field << "\n" << listed(found);
         EXPECT_EQ(on1[0].severity, kError) << field;
@@ -637,7 +653,7 @@ TEST(Checks, JumpClassOnEveryDischargeOfASeries) {
     }
     r.plot.design = 1; // the design row is steady; rows 1 and 3 oscillate
     const auto found = checkRun(PageId::VmkOv, initialState(), r, '.');
-    const auto h1 = on(found, "Edit11");
+    const auto h1 = on(found, vmkOv.h1);
     ASSERT_EQ(h1.size(), 1u) << listed(found);
     EXPECT_EQ(h1[0].severity, kWarning);
     EXPECT_EQ(h1[0].row, 1);
@@ -700,8 +716,8 @@ TEST(Checks, ComparisonsWithClassicalRelations) {
     // p = 3 m, d = 0): the page's drop Δ = 7.4861 gives L_p = 11.464 m; the
     // axis 3.25 m above the floor lands at 8.02 m.
     State s = initialState();
-    s.fields["Edit166"] = "3";
-    s.fields["Edit169"] = "0.3";
+    s.fields[zmkSmOv.p] = "3";
+    s.fields[zmkSmOv.nu] = "0.3";
     RunResult jet = oneRow(10, 1.5);
     jet.plot.rows[0].vp = 8.0;
     jet.plot.rows[0].hc = 0.5;
@@ -735,7 +751,7 @@ TEST(Checks, ComparisonsWithClassicalRelations) {
 // belongs to the text of its finding.
 TEST(Checks, ReviewMarksLowerWarningsOnly) {
     const std::vector<Finding> warning = {{kWarning, "", 1, "kmitavý skok", "", ""}};
-    const std::vector<Finding> error = {{kError, "Edit7", -1, "φ = 5", "", ""}};
+    const std::vector<Finding> error = {{kError, vmkOv.phi, -1, "φ = 5", "", ""}};
     const std::vector<ReviewMark> marks = {{"ZMK-OV", reviewKey("kmitavý skok"), "vlnolam"},
                                            {"ZMK-OV", reviewKey("φ = 5"), ""}};
     EXPECT_TRUE(strictFails(warning, {}, PageId::ZmkOv));

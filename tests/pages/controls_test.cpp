@@ -3,9 +3,11 @@
 
 #include "pages/controls.h"
 #include "pages/registry.h"
+#include "pages/state.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -33,83 +35,103 @@ TEST(Controls, EveryEditFieldBelongsToExactlyOnePage) {
     EXPECT_EQ(pageOf("Nothing"), nullptr);
 }
 
-// One table of the registry lines as the window names them (the texts must
-// match letter for letter), and what every page of a kind has.
+// Every registry line agrees with itself and with the control tables: the
+// page's names say its kind, and the page has the controls its kind needs.
+// (The window's names are the registry's; a line that contradicts its kind
+// or a control that is missing is a fault, whatever a page is called.)
 TEST(Controls, RegistryLines) {
-    struct Row {
-        PageId id;
-        const char* idText;
-        const char* caption;
-        const char* sheet;
-        const char* button;
-        const char* buttonCaption;
-        const char* message;
-        const char* rows;
-        const char* report;
-        const char* input;
-        const char* result;
-    };
-    const Row rows[] = {
-        {PageId::VmkOv, "VMK-OV", "VMK- OV", "TabSheet1", "Navrh_Qn", "Navrh_vyvaru", "Edit182", "",
-         "k_VMK_OV.txt", nullptr, "StringGrid1"},
-        {PageId::VmkDv, "VMK-DV", "VMK- DV", "TabSheet3", "Navrh_div_vyv", "Navrh_div_vyv",
-         "Edit183", "", "k_VMK_DV.txt", nullptr, "StringGrid4"},
-        {PageId::VmkSmOv, "VMK-SM-OV", "VMK- S+M- OV", "TabSheet4", "Navrh_vyvaru_za_konzolou",
-         "Navrh_vyvaru_za_mustkem", "Edit184", "", "k_VMK_SM_OV.txt", nullptr, "StringGrid5"},
-        {PageId::VmkSmDv, "VMK-SM-DV", "VMK-S+M- DV", "TabSheet5", "Navrh_div_vyv_za_mustkem",
-         "Navrh_div_vyv_za_mustkem", "Edit185", "", "k_VMK_SM_DV.txt", nullptr, "StringGrid6"},
-        {PageId::ZmkOv, "ZMK-OV", "ZMK- OV", "TabSheet2", "Navrh_vyvaru", "Navrh_vyvaru", "",
-         "Edit24", "", "StringGrid2", "StringGrid3"},
-        {PageId::ZmkDv, "ZMK-DV", "ZMK- DV", "TabSheet6", "ZMK_DV", "Navrh_div_vyv", "", "Edit154",
-         "", "StringGrid7", "StringGrid8"},
-        {PageId::ZmkSmOv, "ZMK-SM-OV", "ZMK- S+M- OV", "TabSheet7", "ZMK_M_OV",
-         "Navrh_vyv_za_mustkem", "", "Edit164", "", "StringGrid9", "StringGrid10"},
-        {PageId::ZmkSmDv, "ZMK-SM-DV", "ZMK- S+M- DV", "TabSheet8", "ZMK_M_DV",
-         "Navrh_div_vyv za_mustkem", "", "Edit171", "", "StringGrid11", "StringGrid12"},
-    };
     const auto& pages = pageSpecs();
-    ASSERT_EQ(pages.size(), std::size(rows));
+    ASSERT_EQ(pages.size(), kPageCount);
+    std::set<std::string> ids, sheets, buttons, grids, reports;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const PageSpec& p = pages[i];
-        const Row& r = rows[i];
-        SCOPED_TRACE(r.idText);
-        EXPECT_EQ(p.id, r.id);
+        const PageEntry& e = kPages[i];
+        SCOPED_TRACE(p.idText);
+        // The control table is the registry line's.
+        EXPECT_EQ(p.id, e.id);
         EXPECT_EQ(p.id, kAllPages[i]);
-        EXPECT_EQ(p.idText, r.idText);
-        EXPECT_EQ(p.tabCaption, r.caption);
-        EXPECT_EQ(p.sheetName, r.sheet);
-        EXPECT_EQ(p.buttonName, r.button);
-        EXPECT_EQ(p.buttonCaption, r.buttonCaption);
-        EXPECT_EQ(p.messageField, r.message);
-        EXPECT_EQ(p.rowCountField, r.rows);
-        EXPECT_EQ(p.reportFile, r.report);
-        EXPECT_EQ(resultGrid(p).name, r.result);
+        EXPECT_EQ(&pageEntry(p.id), &e);
+        EXPECT_EQ(p.idText, e.idText);
+        EXPECT_EQ(p.tabCaption, e.tabCaption);
+        EXPECT_EQ(p.sheetName, e.sheet);
+        EXPECT_EQ(p.buttonName, e.button);
+        EXPECT_EQ(p.buttonCaption, e.buttonCaption);
+        EXPECT_EQ(p.messageField, e.message);
+        EXPECT_EQ(p.reportFile, e.report);
+        EXPECT_EQ(resultGrid(p).name, e.resultGrid);
         EXPECT_EQ(&pageSpec(p.id), &p);
         EXPECT_EQ(findPage(p.idText), &p);
+        EXPECT_EQ(findPage(p.tabCaption), nullptr) << "a caption is not an id";
+        // Names that tell one page from another are the page's alone.
+        EXPECT_TRUE(ids.insert(p.idText).second);
+        EXPECT_TRUE(sheets.insert(p.sheetName).second);
+        EXPECT_TRUE(grids.insert(resultGrid(p).name).second);
+        EXPECT_TRUE(p.sheetName.starts_with("TabSheet"));
+        EXPECT_FALSE(p.buttonName.empty());
 
-        // The kind of the page is what its caption says, and the page has
-        // what its kind needs.
-        const PageEntry& e = pageEntry(p.id);
+        // The kind of the page is what its id and its caption say.
+        const bool computed = e.rating == Rating::Computed;
+        const bool chute = e.inflow == Inflow::Chute;
+        const bool divergent = e.basin == Basin::Divergent;
+        const std::string kindId = std::string(computed ? "VMK" : "ZMK") + (chute ? "-SM" : "") +
+                                   (divergent ? "-DV" : "-OV");
+        EXPECT_TRUE(p.idText.starts_with(kindId)) << kindId; // "VMK-OV", "VMK-OV2"
         const std::string caption = p.tabCaption;
-        EXPECT_EQ(e.rating == Rating::Computed, caption.starts_with("VMK"));
-        EXPECT_EQ(e.inflow == Inflow::Chute, caption.find("S+M") != std::string::npos);
-        EXPECT_EQ(e.basin == Basin::Divergent, caption.ends_with("DV"));
+        EXPECT_EQ(computed, caption.starts_with("VMK"));
+        EXPECT_EQ(!computed, caption.starts_with("ZMK"));
+        EXPECT_EQ(chute, caption.find("S+M") != std::string::npos);
+        EXPECT_EQ(divergent, caption.ends_with("DV"));
+        EXPECT_EQ(!divergent, caption.ends_with("OV"));
+
+        // The page has what its kind needs, and nothing of the other kinds.
         const Roles& f = roles(p.id);
-        if (e.rating == Rating::Computed) {
+        EXPECT_EQ(f.resultGrid, resultGrid(p).name);
+        if (computed) {
             EXPECT_EQ(inputGrid(p), nullptr);
+            EXPECT_EQ(p.rowCountField, "");
             ASSERT_NE(findField(p.messageField), nullptr);
             EXPECT_EQ(findField(p.messageField)->kind, FieldKind::Message);
+            EXPECT_EQ(f.message, p.messageField);
+            std::string report = "k_" + p.idText + ".txt";
+            std::replace(report.begin(), report.end(), '-', '_');
+            EXPECT_EQ(p.reportFile, report);
+            EXPECT_TRUE(reports.insert(p.reportFile).second);
             EXPECT_FALSE(f.qmax.empty());
+            EXPECT_FALSE(f.bd.empty());
+            EXPECT_TRUE(f.rows.empty());
         } else {
             ASSERT_NE(inputGrid(p), nullptr);
-            EXPECT_EQ(inputGrid(p)->name, r.input);
+            EXPECT_EQ(inputGrid(p)->name, e.inputGrid);
+            EXPECT_EQ(f.inputGrid, e.inputGrid);
+            EXPECT_TRUE(inputGrid(p)->input);
+            EXPECT_TRUE(grids.insert(inputGrid(p)->name).second);
+            EXPECT_EQ(p.rowCountField, f.rows);
+            ASSERT_NE(findField(p.rowCountField), nullptr);
             EXPECT_EQ(findField(p.rowCountField)->reading, core::Reading::Whole);
+            EXPECT_TRUE(isRowCountField(p.rowCountField));
+            EXPECT_EQ(p.messageField, "");
+            EXPECT_EQ(p.reportFile, "");
             EXPECT_FALSE(f.b.empty());
+            EXPECT_TRUE(f.qmax.empty());
         }
-        EXPECT_EQ(f.nu.empty(), e.inflow == Inflow::Weir);
-        EXPECT_EQ(f.eps.empty(), e.basin == Basin::Plain);
+        EXPECT_EQ(f.nu.empty(), !chute);
+        EXPECT_EQ(f.js.empty(), !(chute && computed));
+        EXPECT_EQ(f.eps.empty(), !divergent);
+        EXPECT_EQ(f.structureWidth.empty(), !(computed && !chute));
+        // Every control a role names is one of the page's.
+        for (int q = 0; q < kInputCount; ++q) {
+            const std::string& field = f[static_cast<In>(q)];
+            if (!field.empty()) {
+                EXPECT_EQ(pageOf(field), &p) << field;
+            }
+        }
     }
-    EXPECT_EQ(findPage("VMK- OV"), nullptr);
+    // Every kind has a page.
+    for (bool computed : {true, false})
+        for (Inflow inflow : {Inflow::Weir, Inflow::Chute})
+            for (Basin basin : {Basin::Plain, Basin::Divergent})
+                EXPECT_FALSE(pagesOf({computed ? Rating::Computed : Rating::Entered, inflow, basin})
+                                 .empty());
 }
 
 TEST(Controls, GridHeadersKeepTheirLeadingBlanks) {

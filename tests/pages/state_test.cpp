@@ -11,6 +11,16 @@
 namespace brolk::pages {
 namespace {
 
+// The controls of the pages by role.
+const Roles& vmkOv = roles(PageId::VmkOv);
+const Roles& vmkDv = roles(PageId::VmkDv);
+const Roles& vmkSmOv = roles(PageId::VmkSmOv);
+const Roles& vmkSmDv = roles(PageId::VmkSmDv);
+const Roles& zmkOv = roles(PageId::ZmkOv);
+const Roles& zmkDv = roles(PageId::ZmkDv);
+const Roles& zmkSmOv = roles(PageId::ZmkSmOv);
+const Roles& zmkSmDv = roles(PageId::ZmkSmDv);
+
 TEST(GridCells, OutsideReadsEmptyAndIgnoresWritesAndShrinkingLosesCells) {
     Grid g(3, 2);
     g.setCell(2, 1, "x");
@@ -131,14 +141,14 @@ TEST(InitialState, EveryPageStartsAtItsDefaults) {
         }
     }
     EXPECT_EQ(s.grids.size(), 12u);
-    EXPECT_EQ(s.field("Edit101"), "0");
-    EXPECT_EQ(s.field("Edit133"), "0");
-    EXPECT_EQ(s.field("Edit2"), "1.05");
-    EXPECT_EQ(s.field("Edit24"), "13");
+    EXPECT_EQ(s.field(vmkSmOv.mh), "0");
+    EXPECT_EQ(s.field(vmkSmDv.mh), "0");
+    EXPECT_EQ(s.field(vmkOv.alpha), "1.05");
+    EXPECT_EQ(s.field(zmkOv.rows), "13");
     EXPECT_EQ(s.field("NoSuchField"), "");
-    EXPECT_EQ(s.radios.at("RadioGroup1"), 0);
-    EXPECT_EQ(s.radios.at("RadioGroup2"), 0);
-    for (const char* f : {"Edit72", "Edit73", "Edit74", "Edit75"}) {
+    EXPECT_EQ(s.radios.at(vmkOv.method), 0);
+    EXPECT_EQ(s.radios.at(vmkDv.method), 0);
+    for (const std::string& f : {vmkOv.mGiven, vmkOv.thickness, vmkDv.mGiven, vmkDv.thickness}) {
         EXPECT_TRUE(s.enabled.at(f)) << f;
     }
 }
@@ -147,12 +157,12 @@ TEST(Reset, RestoresEverythingAfterRunsAndEdits) {
     const State fresh = initialState();
     State s = fresh;
     for (auto& [name, text] : s.fields) {
-        if (name != "Edit101" && name != "Edit133") {
+        if (name != vmkSmOv.mh && name != vmkSmDv.mh) {
             text = "7,5";
         }
     }
     // A run enlarged a result grid beyond 20 rows and filled it.
-    Grid& g1 = s.grids.at("StringGrid1");
+    Grid& g1 = s.grids.at(vmkOv.resultGrid);
     g1.setRowCount(32);
     for (int r = 0; r < 32; ++r) {
         for (int c = 0; c < 6; ++c) {
@@ -160,117 +170,117 @@ TEST(Reset, RestoresEverythingAfterRunsAndEdits) {
         }
     }
     // The user enlarged a ZMK table and typed into it.
-    s.fields["Edit24"] = "30";
-    ASSERT_FALSE(rowCountExit(s, "Edit24"));
-    ASSERT_EQ(s.grids.at("StringGrid2").rowCount(), 31);
-    s.grids.at("StringGrid2").setCell(3, 30, "2.5");
-    s.grids.at("StringGrid3").setCell(6, 30, "chyba");
-    s.grids.at("StringGrid12").setCell(8, 13, "4.0");
-    s.grids.at("StringGrid12").setCell(0, 0, "overwritten header");
+    s.fields[zmkOv.rows] = "30";
+    ASSERT_FALSE(rowCountExit(s, zmkOv.rows));
+    ASSERT_EQ(s.grids.at(zmkOv.inputGrid).rowCount(), 31);
+    s.grids.at(zmkOv.inputGrid).setCell(3, 30, "2.5");
+    s.grids.at(zmkOv.resultGrid).setCell(6, 30, "chyba");
+    s.grids.at(zmkSmDv.resultGrid).setCell(8, 13, "4.0");
+    s.grids.at(zmkSmDv.resultGrid).setCell(0, 0, "overwritten header");
 
     reset(s);
     EXPECT_EQ(s, fresh);
-    EXPECT_EQ(s.field("Edit24"), "13");
-    EXPECT_EQ(s.grids.at("StringGrid2").rowCount(), 14);
-    EXPECT_EQ(s.grids.at("StringGrid1").rowCount(), 19);
-    EXPECT_EQ(s.grids.at("StringGrid1").cell(0, 0), " Q/ [m3/s]");
-    EXPECT_EQ(s.field("Edit182"), "");
+    EXPECT_EQ(s.field(zmkOv.rows), "13");
+    EXPECT_EQ(s.grids.at(zmkOv.inputGrid).rowCount(), 14);
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).rowCount(), 19);
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).cell(0, 0), " Q/ [m3/s]");
+    EXPECT_EQ(s.field(vmkOv.message), "");
     // Growing the grids again shows no text of before the reset.
-    s.grids.at("StringGrid1").setRowCount(32);
-    EXPECT_EQ(s.grids.at("StringGrid1").cell(5, 25), "");
+    s.grids.at(vmkOv.resultGrid).setRowCount(32);
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).cell(5, 25), "");
 }
 
 TEST(Reset, LeavesTheChuteSlopesAndEnabledStatesAlone) {
     State s = initialState();
-    s.fields["Edit101"] = "0.5";
-    s.fields["Edit133"] = "";
-    s.enabled["Edit72"] = false;
-    s.enabled["Edit75"] = false;
+    s.fields[vmkSmOv.mh] = "0.5";
+    s.fields[vmkSmDv.mh] = "";
+    s.enabled[vmkOv.mGiven] = false;
+    s.enabled[vmkDv.thickness] = false;
     reset(s);
-    EXPECT_EQ(s.field("Edit101"), "0.5");
-    EXPECT_EQ(s.field("Edit133"), "");
+    EXPECT_EQ(s.field(vmkSmOv.mh), "0.5");
+    EXPECT_EQ(s.field(vmkSmDv.mh), "");
     // Item 0 was already selected: no click, enabled states stay as they were.
-    EXPECT_FALSE(s.enabled.at("Edit72"));
-    EXPECT_TRUE(s.enabled.at("Edit73"));
-    EXPECT_TRUE(s.enabled.at("Edit74"));
-    EXPECT_FALSE(s.enabled.at("Edit75"));
+    EXPECT_FALSE(s.enabled.at(vmkOv.mGiven));
+    EXPECT_TRUE(s.enabled.at(vmkOv.thickness));
+    EXPECT_TRUE(s.enabled.at(vmkDv.mGiven));
+    EXPECT_FALSE(s.enabled.at(vmkDv.thickness));
 }
 
 TEST(Reset, GroupHoldingGivenCoefficientReturnsToItemZero) {
     State s = initialState();
-    radioSelect(s, "RadioGroup2", 2);
-    s.fields["Edit74"] = "0.42";
-    ASSERT_TRUE(s.enabled.at("Edit74"));
+    radioSelect(s, vmkDv.method, 2);
+    s.fields[vmkDv.mGiven] = "0.42";
+    ASSERT_TRUE(s.enabled.at(vmkDv.mGiven));
     reset(s);
-    EXPECT_EQ(s.radios.at("RadioGroup2"), 0);
-    EXPECT_EQ(s.field("Edit74"), "");
-    EXPECT_FALSE(s.enabled.at("Edit74"));
-    EXPECT_FALSE(s.enabled.at("Edit75"));
+    EXPECT_EQ(s.radios.at(vmkDv.method), 0);
+    EXPECT_EQ(s.field(vmkDv.mGiven), "");
+    EXPECT_FALSE(s.enabled.at(vmkDv.mGiven));
+    EXPECT_FALSE(s.enabled.at(vmkDv.thickness));
     // The other group held item 0 and is untouched.
-    EXPECT_TRUE(s.enabled.at("Edit72"));
-    EXPECT_TRUE(s.enabled.at("Edit73"));
+    EXPECT_TRUE(s.enabled.at(vmkOv.mGiven));
+    EXPECT_TRUE(s.enabled.at(vmkOv.thickness));
 }
 
 TEST(RadioGroups, ChoosingAnItemEnablesItsFieldAndEmptiesTheOther) {
     State s = initialState();
-    s.fields["Edit72"] = "0.40";
-    s.fields["Edit73"] = "0.8";
-    radioSelect(s, "RadioGroup1", 2);
-    EXPECT_TRUE(s.enabled.at("Edit72"));
-    EXPECT_FALSE(s.enabled.at("Edit73"));
-    EXPECT_EQ(s.field("Edit72"), "0.40");
-    EXPECT_EQ(s.field("Edit73"), "");
+    s.fields[vmkOv.mGiven] = "0.40";
+    s.fields[vmkOv.thickness] = "0.8";
+    radioSelect(s, vmkOv.method, 2);
+    EXPECT_TRUE(s.enabled.at(vmkOv.mGiven));
+    EXPECT_FALSE(s.enabled.at(vmkOv.thickness));
+    EXPECT_EQ(s.field(vmkOv.mGiven), "0.40");
+    EXPECT_EQ(s.field(vmkOv.thickness), "");
 
-    radioSelect(s, "RadioGroup1", 0);
-    EXPECT_FALSE(s.enabled.at("Edit72"));
-    EXPECT_FALSE(s.enabled.at("Edit73"));
-    EXPECT_EQ(s.field("Edit72"), "");
+    radioSelect(s, vmkOv.method, 0);
+    EXPECT_FALSE(s.enabled.at(vmkOv.mGiven));
+    EXPECT_FALSE(s.enabled.at(vmkOv.thickness));
+    EXPECT_EQ(s.field(vmkOv.mGiven), "");
 
-    radioSelect(s, "RadioGroup1", 3);
-    EXPECT_FALSE(s.enabled.at("Edit72"));
-    EXPECT_TRUE(s.enabled.at("Edit73"));
+    radioSelect(s, vmkOv.method, 3);
+    EXPECT_FALSE(s.enabled.at(vmkOv.mGiven));
+    EXPECT_TRUE(s.enabled.at(vmkOv.thickness));
     // RadioGroup2 and its fields are not affected.
-    EXPECT_EQ(s.radios.at("RadioGroup2"), 0);
-    EXPECT_TRUE(s.enabled.at("Edit74"));
+    EXPECT_EQ(s.radios.at(vmkDv.method), 0);
+    EXPECT_TRUE(s.enabled.at(vmkDv.mGiven));
 }
 
 TEST(RadioGroups, EnterAppliesBothRulesExitOnlyEmpties) {
     State s = initialState();
-    s.radios["RadioGroup2"] = 3; // selection as loaded, no handler run yet
-    s.fields["Edit74"] = "0.4";
-    s.fields["Edit75"] = "1.2";
-    radioExit(s, "RadioGroup2");
-    EXPECT_EQ(s.field("Edit74"), "");
-    EXPECT_EQ(s.field("Edit75"), "1.2");
-    EXPECT_TRUE(s.enabled.at("Edit74"));
-    EXPECT_TRUE(s.enabled.at("Edit75"));
+    s.radios[vmkDv.method] = 3; // selection as loaded, no handler run yet
+    s.fields[vmkDv.mGiven] = "0.4";
+    s.fields[vmkDv.thickness] = "1.2";
+    radioExit(s, vmkDv.method);
+    EXPECT_EQ(s.field(vmkDv.mGiven), "");
+    EXPECT_EQ(s.field(vmkDv.thickness), "1.2");
+    EXPECT_TRUE(s.enabled.at(vmkDv.mGiven));
+    EXPECT_TRUE(s.enabled.at(vmkDv.thickness));
 
-    radioEnter(s, "RadioGroup2");
-    EXPECT_FALSE(s.enabled.at("Edit74"));
-    EXPECT_TRUE(s.enabled.at("Edit75"));
-    EXPECT_EQ(s.field("Edit75"), "1.2");
+    radioEnter(s, vmkDv.method);
+    EXPECT_FALSE(s.enabled.at(vmkDv.mGiven));
+    EXPECT_TRUE(s.enabled.at(vmkDv.thickness));
+    EXPECT_EQ(s.field(vmkDv.thickness), "1.2");
 
-    s.radios["RadioGroup2"] = -1; // nothing selected
-    radioClick(s, "RadioGroup2");
-    EXPECT_FALSE(s.enabled.at("Edit75"));
-    EXPECT_EQ(s.field("Edit75"), "");
+    s.radios[vmkDv.method] = -1; // nothing selected
+    radioClick(s, vmkDv.method);
+    EXPECT_FALSE(s.enabled.at(vmkDv.thickness));
+    EXPECT_EQ(s.field(vmkDv.thickness), "");
 }
 
 TEST(RadioGroups, EnteringAFieldOfAnUnselectedItemDisablesIt) {
     State s = initialState();
-    fieldEnter(s, "Edit73");
-    EXPECT_FALSE(s.enabled.at("Edit73"));
-    EXPECT_TRUE(s.enabled.at("Edit72")); // only the entered field changes
-    s.radios["RadioGroup1"] = 2;
-    fieldEnter(s, "Edit72");
-    EXPECT_TRUE(s.enabled.at("Edit72"));
-    s.radios["RadioGroup2"] = 3;
-    fieldEnter(s, "Edit75");
-    fieldEnter(s, "Edit74");
-    EXPECT_TRUE(s.enabled.at("Edit75"));
-    EXPECT_FALSE(s.enabled.at("Edit74"));
+    fieldEnter(s, vmkOv.thickness);
+    EXPECT_FALSE(s.enabled.at(vmkOv.thickness));
+    EXPECT_TRUE(s.enabled.at(vmkOv.mGiven)); // only the entered field changes
+    s.radios[vmkOv.method] = 2;
+    fieldEnter(s, vmkOv.mGiven);
+    EXPECT_TRUE(s.enabled.at(vmkOv.mGiven));
+    s.radios[vmkDv.method] = 3;
+    fieldEnter(s, vmkDv.thickness);
+    fieldEnter(s, vmkDv.mGiven);
+    EXPECT_TRUE(s.enabled.at(vmkDv.thickness));
+    EXPECT_FALSE(s.enabled.at(vmkDv.mGiven));
     const State before = s;
-    fieldEnter(s, "Edit9");
+    fieldEnter(s, vmkOv.qmin);
     EXPECT_EQ(s, before);
 }
 
@@ -284,14 +294,14 @@ TEST(RowCount, LeavingTheFieldResizesBothGrids) {
         {"0", "1", 2}, {"-5", "1", 2}, {"20", "20", 21}, {" 3 ", " 3 ", 4}, {"1", "1", 2},
     };
     struct PageGrids {
-        const char* field;
-        const char* input;
-        const char* result;
+        std::string field;
+        std::string input;
+        std::string result;
     };
-    const PageGrids pages[] = {{"Edit24", "StringGrid2", "StringGrid3"},
-                               {"Edit154", "StringGrid7", "StringGrid8"},
-                               {"Edit164", "StringGrid9", "StringGrid10"},
-                               {"Edit171", "StringGrid11", "StringGrid12"}};
+    const PageGrids pages[] = {{zmkOv.rows, zmkOv.inputGrid, zmkOv.resultGrid},
+                               {zmkDv.rows, zmkDv.inputGrid, zmkDv.resultGrid},
+                               {zmkSmOv.rows, zmkSmOv.inputGrid, zmkSmOv.resultGrid},
+                               {zmkSmDv.rows, zmkSmDv.inputGrid, zmkSmDv.resultGrid}};
     for (const PageGrids& p : pages) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(p.field) + " <- '" + c.typed + "'");
@@ -309,46 +319,47 @@ TEST(RowCount, RefusedTextChangesNothing) {
     for (const char* typed : {"abc", "", "2.5", "2000000", "1000001"}) {
         SCOPED_TRACE(typed);
         State s = initialState();
-        s.fields["Edit154"] = typed;
+        s.fields[zmkDv.rows] = typed;
         const State before = s;
-        const auto error = rowCountExit(s, "Edit154");
+        const auto error = rowCountExit(s, zmkDv.rows);
         ASSERT_TRUE(error.has_value());
         EXPECT_FALSE(error->empty());
         EXPECT_EQ(s, before);
     }
     State s = initialState();
-    s.fields["Edit24"] = "2000000";
-    const auto error = rowCountExit(s, "Edit24");
+    s.fields[zmkOv.rows] = "2000000";
+    const auto error = rowCountExit(s, zmkOv.rows);
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("2000000"), std::string::npos);
-    s.fields["Edit24"] = "abc";
-    EXPECT_NE(rowCountExit(s, "Edit24")->find("abc"), std::string::npos);
+    s.fields[zmkOv.rows] = "abc";
+    EXPECT_NE(rowCountExit(s, zmkOv.rows)->find("abc"), std::string::npos);
 }
 
 TEST(RowCount, KeepsTheCellsOfTheRowsThatStay) {
     State s = initialState();
-    s.grids.at("StringGrid2").setCell(0, 3, "1.5");
-    s.grids.at("StringGrid3").setCell(6, 13, "12.0");
-    s.fields["Edit24"] = "40";
-    ASSERT_FALSE(rowCountExit(s, "Edit24"));
-    EXPECT_EQ(s.grids.at("StringGrid2").cell(0, 3), "1.5");
-    EXPECT_EQ(s.grids.at("StringGrid3").cell(6, 13), "12.0");
-    EXPECT_EQ(s.grids.at("StringGrid3").cell(0, 0), "   h1/ [m]");
+    s.grids.at(zmkOv.inputGrid).setCell(0, 3, "1.5");
+    s.grids.at(zmkOv.resultGrid).setCell(6, 13, "12.0");
+    s.fields[zmkOv.rows] = "40";
+    ASSERT_FALSE(rowCountExit(s, zmkOv.rows));
+    EXPECT_EQ(s.grids.at(zmkOv.inputGrid).cell(0, 3), "1.5");
+    EXPECT_EQ(s.grids.at(zmkOv.resultGrid).cell(6, 13), "12.0");
+    EXPECT_EQ(s.grids.at(zmkOv.resultGrid).cell(0, 0), "   h1/ [m]");
     // Other pages' grids keep their sizes.
-    EXPECT_EQ(s.grids.at("StringGrid7").rowCount(), 14);
+    EXPECT_EQ(s.grids.at(zmkDv.inputGrid).rowCount(), 14);
 }
 
 TEST(RowCount, OnlyTheFourRowCountFields) {
-    for (const char* f : {"Edit24", "Edit154", "Edit164", "Edit171"}) {
+    for (const std::string& f : {zmkOv.rows, zmkDv.rows, zmkSmOv.rows, zmkSmDv.rows}) {
         EXPECT_TRUE(isRowCountField(f)) << f;
     }
-    for (const char* f : {"Edit9", "Edit163", "StringGrid2", "", "Edit999"}) {
+    for (const std::string& f :
+         {vmkOv.qmin, zmkOv.sigma, zmkOv.inputGrid, std::string(), std::string("Edit999")}) {
         EXPECT_FALSE(isRowCountField(f)) << f;
     }
     State s = initialState();
-    s.fields["Edit163"] = "-3";
+    s.fields[zmkOv.sigma] = "-3";
     const State before = s;
-    EXPECT_EQ(rowCountExit(s, "Edit163"), std::nullopt);
+    EXPECT_EQ(rowCountExit(s, zmkOv.sigma), std::nullopt);
     EXPECT_EQ(s, before);
 }
 

@@ -14,6 +14,10 @@ using namespace brolk::pages;
 
 namespace {
 
+// The controls of the pages by role.
+const Roles& vmkOv = roles(PageId::VmkOv);
+const Roles& zmkOv = roles(PageId::ZmkOv);
+
 // The column of a result grid by its header without the padding blanks.
 int column(const GridSpec& g, const std::string& header) {
     for (std::size_t c = 0; c < g.headers.size(); ++c)
@@ -143,7 +147,7 @@ TEST(Variants, CountTheFindingsOfEachRun) {
     State s = initialState();
     ASSERT_TRUE(brolk::testing::workedExample(PageId::VmkOv, s));
     // σ below 1 is a "varování".
-    const Variants sigma = runVariants(PageId::VmkOv, s, "Edit138", {"0.9", "1.05"}, '.');
+    const Variants sigma = runVariants(PageId::VmkOv, s, vmkOv.sigma, {"0.9", "1.05"}, '.');
     EXPECT_GE(sigma.rows[0].warnings, 1);
     // σ = 0.9 adds its own warning (and may change those of the basin it gives).
     EXPECT_GT(sigma.rows[0].warnings, sigma.rows[1].warnings);
@@ -157,7 +161,7 @@ TEST(Variants, StopWhenTheProgressSaysSo) {
     State s = initialState();
     ASSERT_TRUE(brolk::testing::workedExample(PageId::ZmkOv, s));
     std::size_t calls = 0;
-    const Variants v = runVariants(PageId::ZmkOv, s, "Edit163", {"1", "1.1", "1.2", "1.3"}, '.',
+    const Variants v = runVariants(PageId::ZmkOv, s, zmkOv.sigma, {"1", "1.1", "1.2", "1.3"}, '.',
                                    [&](std::size_t done, std::size_t total) {
                                        ++calls;
                                        EXPECT_EQ(total, 4u);
@@ -169,12 +173,12 @@ TEST(Variants, StopWhenTheProgressSaysSo) {
 }
 
 TEST(Variants, OnlyNumericInputsOfThePage) {
-    EXPECT_TRUE(isVariableField(PageId::VmkOv, "Edit17"));
-    EXPECT_FALSE(isVariableField(PageId::VmkOv, "Edit71"));  // an output
-    EXPECT_FALSE(isVariableField(PageId::VmkOv, "Edit182")); // the message
-    EXPECT_FALSE(isVariableField(PageId::VmkOv, "Edit163")); // another page's σ
-    EXPECT_FALSE(isVariableField(PageId::ZmkOv, "Edit24"));  // the row count
-    EXPECT_TRUE(isVariableField(PageId::ZmkOv, "Edit163"));
+    EXPECT_TRUE(isVariableField(PageId::VmkOv, vmkOv.nd));
+    EXPECT_FALSE(isVariableField(PageId::VmkOv, vmkOv.hn));      // an output
+    EXPECT_FALSE(isVariableField(PageId::VmkOv, vmkOv.message)); // the message
+    EXPECT_FALSE(isVariableField(PageId::VmkOv, zmkOv.sigma));   // another page's σ
+    EXPECT_FALSE(isVariableField(PageId::ZmkOv, zmkOv.rows));    // the row count
+    EXPECT_TRUE(isVariableField(PageId::ZmkOv, zmkOv.sigma));
 }
 
 TEST(Variants, ValuesFromAListOrARange) {

@@ -8,6 +8,9 @@ using namespace brolk::pages::testing;
 
 namespace {
 
+// The controls of the pages by role.
+const Roles& vmkOv = roles(PageId::VmkOv);
+
 State worked() {
     return vmkOvWorkedExample();
 }
@@ -20,16 +23,16 @@ TEST(VmkOv, WorkedExample) {
     State s = worked();
     const Applied a = runAndApply(PageId::VmkOv, s);
     ASSERT_FALSE(a.error) << *a.error;
-    const Grid& g = s.grids.at("StringGrid1");
+    const Grid& g = s.grids.at(vmkOv.resultGrid);
     EXPECT_EQ(g.rowCount(), 4);
-    EXPECT_EQ(rowOf(s, "StringGrid1", 1), (Row{"2.0", "0.46", "0.31", "0.05", "0.63", "0.23"}));
-    EXPECT_EQ(rowOf(s, "StringGrid1", 2), (Row{"6.0", "0.88", "0.60", "0.15", "1.09", "0.31"}));
-    EXPECT_EQ(rowOf(s, "StringGrid1", 3), (Row{"10.0", "1.18", "0.81", "0.25", "1.39", "0.35"}));
+    EXPECT_EQ(rowOf(s, vmkOv.resultGrid, 1), (Row{"2.0", "0.46", "0.31", "0.05", "0.63", "0.23"}));
+    EXPECT_EQ(rowOf(s, vmkOv.resultGrid, 2), (Row{"6.0", "0.88", "0.60", "0.15", "1.09", "0.31"}));
+    EXPECT_EQ(rowOf(s, vmkOv.resultGrid, 3), (Row{"10.0", "1.18", "0.81", "0.25", "1.39", "0.35"}));
     const std::map<std::string, std::string> out = {
-        {"Edit71", "0.782"},    {"Edit20", "0.35"},   {"Edit5", "1.18"},  {"Edit8", "0.81"},
-        {"Edit30", "0.72"},     {"Edit22", "10.0"},   {"Edit11", "0.25"}, {"Edit12", "1.39"},
-        {"Edit14", "oddaleny"}, {"Edit27", "vzduty"}, {"Edit10", "4.5"},  {"Edit28", "5.5"},
-        {"Edit182", ""}};
+        {vmkOv.hn, "0.782"},      {vmkOv.d, "0.35"},      {vmkOv.hd, "1.18"}, {vmkOv.h0, "0.81"},
+        {vmkOv.v0, "0.72"},       {vmkOv.qn, "10.0"},     {vmkOv.h1, "0.25"}, {vmkOv.h2, "1.39"},
+        {vmkOv.typ0, "oddaleny"}, {vmkOv.typ1, "vzduty"}, {vmkOv.K, "4.5"},   {vmkOv.Lv, "5.5"},
+        {vmkOv.message, ""}};
     for (const auto& [k, v] : out)
         EXPECT_EQ(s.field(k), v) << k;
     ASSERT_EQ(a.reports.size(), 1u);
@@ -44,71 +47,71 @@ TEST(VmkOv, WorkedExample) {
 
 TEST(VmkOv, RegionalSeparator) {
     State s = worked();
-    s.fields["Edit7"] = "0,95";
+    s.fields[vmkOv.phi] = "0,95";
     const Applied a = runAndApply(PageId::VmkOv, s, ',');
     ASSERT_FALSE(a.error);
-    EXPECT_EQ(s.field("Edit71"), "0,782");
-    EXPECT_EQ(rowOf(s, "StringGrid1", 3), (Row{"10,0", "1,18", "0,81", "0,25", "1,39", "0,35"}));
+    EXPECT_EQ(s.field(vmkOv.hn), "0,782");
+    EXPECT_EQ(rowOf(s, vmkOv.resultGrid, 3), (Row{"10,0", "1,18", "0,81", "0,25", "1,39", "0,35"}));
 }
 
 TEST(VmkOv, MessageStaysUntilALaterRunWritesTheOutputs) {
     State s = worked();
-    s.fields["Edit23"] = "0.1"; // r = 80
+    s.fields[vmkOv.qp] = "0.1"; // r = 80
     const Applied a = runAndApply(PageId::VmkOv, s);
     EXPECT_FALSE(a.error);
-    EXPECT_EQ(s.field("Edit182"), "Příliš velký krok při načítání průtoků při daném rozpětí.");
+    EXPECT_EQ(s.field(vmkOv.message), "Příliš velký krok při načítání průtoků při daném rozpětí.");
     ASSERT_EQ(a.run.effects.size(), 1u); // nothing else changes
     // The last discharge drowns the weir: no outputs, the message stays.
     State d = worked();
-    d.fields["Edit182"] = "stará zpráva";
-    d.fields["Edit3"] = "1.0"; // s below hd of Q_max
+    d.fields[vmkOv.message] = "stará zpráva";
+    d.fields[vmkOv.s] = "1.0"; // s below hd of Q_max
     const Applied b = runAndApply(PageId::VmkOv, d);
     EXPECT_FALSE(b.error);
-    EXPECT_EQ(d.field("Edit182"), "stará zpráva");
+    EXPECT_EQ(d.field(vmkOv.message), "stará zpráva");
     EXPECT_TRUE(b.reports.empty());
-    EXPECT_EQ(d.field("Edit20"), "");
+    EXPECT_EQ(d.field(vmkOv.d), "");
     // A complete run empties it.
-    d.fields["Edit3"] = "2";
+    d.fields[vmkOv.s] = "2";
     runAndApply(PageId::VmkOv, d);
-    EXPECT_EQ(d.field("Edit182"), "");
-    EXPECT_EQ(d.field("Edit20"), "0.35");
+    EXPECT_EQ(d.field(vmkOv.message), "");
+    EXPECT_EQ(d.field(vmkOv.d), "0.35");
 }
 
 TEST(VmkOv, RefusedInputs) {
     const struct {
-        const char* field;
+        std::string field;
         const char* text;
         const char* message;
     } cases[] = {
-        {"Edit23", "0", "Krok průtoků Qp musí být kladný."},
-        {"Edit23", "-1", "Krok průtoků Qp musí být kladný."},
-        {"Edit9", "0", "Průtoky Qmin a Qmax musí být kladné."},
-        {"Edit13", "-10", "Průtoky Qmin a Qmax musí být kladné."},
-        {"Edit15", "0", "Sklon dolního koryta J musí být kladný."},
-        {"Edit13", "31", "Příliš velký krok při načítání průtoků při daném rozpětí."},
+        {vmkOv.qp, "0", "Krok průtoků Qp musí být kladný."},
+        {vmkOv.qp, "-1", "Krok průtoků Qp musí být kladný."},
+        {vmkOv.qmin, "0", "Průtoky Qmin a Qmax musí být kladné."},
+        {vmkOv.qmax, "-10", "Průtoky Qmin a Qmax musí být kladné."},
+        {vmkOv.jd, "0", "Sklon dolního koryta J musí být kladný."},
+        {vmkOv.qmax, "31", "Příliš velký krok při načítání průtoků při daném rozpětí."},
     };
     for (const auto& c : cases) {
         State s = worked();
         s.fields[c.field] = c.text;
-        if (std::string(c.field) == "Edit13")
-            s.fields["Edit9"] = std::string(c.text) == "31" ? "1" : "2";
+        if (std::string(c.field) == vmkOv.qmax)
+            s.fields[vmkOv.qmin] = std::string(c.text) == "31" ? "1" : "2";
         if (std::string(c.text) == "31")
-            s.fields["Edit23"] = "1";
+            s.fields[vmkOv.qp] = "1";
         const Applied a = runAndApply(PageId::VmkOv, s);
         EXPECT_FALSE(a.error) << c.field;
-        EXPECT_EQ(s.field("Edit182"), c.message) << c.field << "=" << c.text;
+        EXPECT_EQ(s.field(vmkOv.message), c.message) << c.field << "=" << c.text;
         EXPECT_EQ(a.run.effects.size(), 1u) << c.field;
     }
 }
 
 TEST(VmkOv, SeriesOf32DischargesIsComputedWhole) {
     State s = worked();
-    setFields(s, {{"Edit9", "2"}, {"Edit13", "2.3"}, {"Edit23", "0.01"}, {"Edit3", "5"}});
+    setFields(s, {{vmkOv.qmin, "2"}, {vmkOv.qmax, "2.3"}, {vmkOv.qp, "0.01"}, {vmkOv.s, "5"}});
     const Applied a = runAndApply(PageId::VmkOv, s);
     ASSERT_FALSE(a.error) << *a.error;
-    EXPECT_EQ(s.grids.at("StringGrid1").rowCount(), 33);
-    EXPECT_EQ(s.grids.at("StringGrid1").cell(0, 32), "2.3");
-    EXPECT_EQ(s.grids.at("StringGrid1").cell(0, 31), "2.3");
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).rowCount(), 33);
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).cell(0, 32), "2.3");
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).cell(0, 31), "2.3");
     ASSERT_EQ(a.reports.size(), 1u);
     EXPECT_EQ(a.reports[0].lines.size(), 32u);
 }
@@ -120,76 +123,76 @@ TEST(VmkOv, EveryDischargeGetsItsRow) {
                                                               {{"1", "10.0005", "1"}, 12}};
     for (const auto& [q, rows] : cases) {
         State s = worked();
-        setFields(s, {{"Edit9", q[0]}, {"Edit13", q[1]}, {"Edit23", q[2]}});
+        setFields(s, {{vmkOv.qmin, q[0]}, {vmkOv.qmax, q[1]}, {vmkOv.qp, q[2]}});
         const Applied a = runAndApply(PageId::VmkOv, s);
         ASSERT_FALSE(a.error) << *a.error;
-        EXPECT_EQ(s.grids.at("StringGrid1").rowCount(), rows) << q[0];
-        EXPECT_NE(s.grids.at("StringGrid1").cell(0, rows - 1), "") << q[0];
+        EXPECT_EQ(s.grids.at(vmkOv.resultGrid).rowCount(), rows) << q[0];
+        EXPECT_NE(s.grids.at(vmkOv.resultGrid).cell(0, rows - 1), "") << q[0];
     }
     // Q_max below Q_min: the single discharge Q_max.
     State s = worked();
-    setFields(s, {{"Edit9", "12"}, {"Edit13", "10"}});
+    setFields(s, {{vmkOv.qmin, "12"}, {vmkOv.qmax, "10"}});
     ASSERT_FALSE(runAndApply(PageId::VmkOv, s).error);
-    EXPECT_EQ(s.grids.at("StringGrid1").rowCount(), 2);
-    EXPECT_EQ(s.grids.at("StringGrid1").cell(0, 1), "10.0");
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).rowCount(), 2);
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).cell(0, 1), "10.0");
 }
 
 TEST(VmkOv, NoContractionRuleEmptiesItsFieldsEvenWhenTheRunFailsLater) {
     State s = worked();
-    setFields(s, {{"Edit19", "6"}, {"Edit21", "0"}, {"Edit61", "2"}, {"Edit62", "0.7"}});
-    s.fields["Edit7"] = "0"; // φ = 0 faults later
+    setFields(s, {{vmkOv.bh, "6"}, {vmkOv.mh, "0"}, {vmkOv.nk[0], "2"}, {vmkOv.zeta[0], "0.7"}});
+    s.fields[vmkOv.phi] = "0"; // φ = 0 faults later
     const Applied a = runAndApply(PageId::VmkOv, s);
     ASSERT_TRUE(a.error);
-    EXPECT_EQ(s.field("Edit61"), "");
-    EXPECT_EQ(s.field("Edit62"), "");
-    EXPECT_EQ(s.grids.at("StringGrid1").cell(1, 3), "1.18"); // written before the fault
+    EXPECT_EQ(s.field(vmkOv.nk[0]), "");
+    EXPECT_EQ(s.field(vmkOv.zeta[0]), "");
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).cell(1, 3), "1.18"); // written before the fault
 }
 
 TEST(VmkOv, ContractionsTooLarge) {
     State s = worked();
-    setFields(s, {{"Edit25", "1"}, {"Edit61", "20"}, {"Edit62", "1"}});
+    setFields(s, {{vmkOv.clearWidth, "1"}, {vmkOv.nk[0], "20"}, {vmkOv.zeta[0], "1"}});
     const Applied a = runAndApply(PageId::VmkOv, s);
     ASSERT_FALSE(a.error);
-    EXPECT_EQ(s.field("Edit182"), "Příliš velké kontrakce vzhledem k šířce přelivu!");
-    EXPECT_EQ(s.grids.at("StringGrid1").cell(2, 1), "");
-    EXPECT_EQ(s.field("Edit71"), "");
+    EXPECT_EQ(s.field(vmkOv.message), "Příliš velké kontrakce vzhledem k šířce přelivu!");
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).cell(2, 1), "");
+    EXPECT_EQ(s.field(vmkOv.hn), "");
     EXPECT_TRUE(a.reports.empty());
     // b_p ≤ 0 is reported the same way.
     State z = worked();
-    z.fields["Edit25"] = "0";
+    z.fields[vmkOv.clearWidth] = "0";
     runAndApply(PageId::VmkOv, z);
-    EXPECT_EQ(z.field("Edit182"), "Příliš velké kontrakce vzhledem k šířce přelivu!");
+    EXPECT_EQ(z.field(vmkOv.message), "Příliš velké kontrakce vzhledem k šířce přelivu!");
 }
 
 TEST(VmkOv, LateReadsOfTheCoefficientFields) {
     // Method 3 reads t after columns 0–1 and h_n are written.
     State s = worked();
     radioSelect(s, "RadioGroup1", 3);
-    s.fields["Edit73"] = "tloušťka";
+    s.fields[vmkOv.thickness] = "tloušťka";
     const Applied a = runAndApply(PageId::VmkOv, s);
     ASSERT_TRUE(a.error);
     EXPECT_EQ(*a.error, "VMK-OV, t: 'tloušťka' není platné číslo.");
-    EXPECT_EQ(s.grids.at("StringGrid1").cell(0, 3), "10.0");
-    EXPECT_EQ(s.field("Edit71"), "0.858"); // design head with m0 = 0.44
+    EXPECT_EQ(s.grids.at(vmkOv.resultGrid).cell(0, 3), "10.0");
+    EXPECT_EQ(s.field(vmkOv.hn), "0.858"); // design head with m0 = 0.44
     // Method 2 with a given m.
     State m = worked();
     radioSelect(m, "RadioGroup1", 2);
-    m.fields["Edit72"] = "0.499";
+    m.fields[vmkOv.mGiven] = "0.499";
     ASSERT_FALSE(runAndApply(PageId::VmkOv, m).error);
-    EXPECT_EQ(m.field("Edit71"), "0.782");
-    m.fields["Edit72"] = "0";
+    EXPECT_EQ(m.field(vmkOv.hn), "0.782");
+    m.fields[vmkOv.mGiven] = "0";
     EXPECT_TRUE(runAndApply(PageId::VmkOv, m).error); // m = 0 divides by zero
 }
 
 TEST(VmkOv, TailwaterThatCannotBeFoundIsChyba) {
     State s = worked();
-    s.fields["Edit15"] = "1e-30"; // a nearly flat channel: no depth below 100 m
-    s.fields["Edit23"] = "8";
+    s.fields[vmkOv.jd] = "1e-30"; // a nearly flat channel: no depth below 100 m
+    s.fields[vmkOv.qp] = "8";
     const auto t0 = std::chrono::steady_clock::now();
     const Applied a = runAndApply(PageId::VmkOv, s);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
     ASSERT_FALSE(a.error);
-    EXPECT_EQ(rowOf(s, "StringGrid1", 1)[1], "chyba");
+    EXPECT_EQ(rowOf(s, vmkOv.resultGrid, 1)[1], "chyba");
     EXPECT_TRUE(a.reports.empty());
 }
 
@@ -197,10 +200,10 @@ TEST(VmkOv, StaleCellsKeptOnASecondRun) {
     State s = worked();
     runAndApply(PageId::VmkOv, s);
     // Second run with a drowned weir for every discharge: only Q and hd change.
-    s.fields["Edit3"] = "0.1";
+    s.fields[vmkOv.s] = "0.1";
     runAndApply(PageId::VmkOv, s);
-    EXPECT_EQ(rowOf(s, "StringGrid1", 1), (Row{"2.0", "0.46", "0.31", "0.05", "0.63", "0.23"}));
-    EXPECT_EQ(s.field("Edit20"), "0.35");
+    EXPECT_EQ(rowOf(s, vmkOv.resultGrid, 1), (Row{"2.0", "0.46", "0.31", "0.05", "0.63", "0.23"}));
+    EXPECT_EQ(s.field(vmkOv.d), "0.35");
 }
 
 TEST(VmkOv, JumpKindsOfADesignRowBeforeTheLast) {
@@ -209,17 +212,17 @@ TEST(VmkOv, JumpKindsOfADesignRowBeforeTheLast) {
     // h2 of the last discharge, TYP_1 the hd of the last discharge raised by
     // d: 0.61 < 1.39 is repelled, 1.49 + 0.06 >= 1.39 submerged.
     State s = worked();
-    s.fields["Edit1"] = "3";
-    s.fields["Edit23"] = "2";
+    s.fields[vmkOv.bd] = "3";
+    s.fields[vmkOv.qp] = "2";
     const Applied a = runAndApply(PageId::VmkOv, s);
     ASSERT_FALSE(a.error) << *a.error;
-    EXPECT_EQ(rowOf(s, "StringGrid1", 1), (Row{"2.0", "0.61", "0.31", "0.05", "0.63", "0.06"}));
-    EXPECT_EQ(rowOf(s, "StringGrid1", 5), (Row{"10.0", "1.49", "0.81", "0.25", "1.39", "0.00"}));
-    EXPECT_EQ(s.field("Edit22"), "2.0");
-    EXPECT_EQ(s.field("Edit20"), "0.06");
-    EXPECT_EQ(s.field("Edit5"), "0.61");
-    EXPECT_EQ(s.field("Edit14"), "oddaleny");
-    EXPECT_EQ(s.field("Edit27"), "vzduty");
+    EXPECT_EQ(rowOf(s, vmkOv.resultGrid, 1), (Row{"2.0", "0.61", "0.31", "0.05", "0.63", "0.06"}));
+    EXPECT_EQ(rowOf(s, vmkOv.resultGrid, 5), (Row{"10.0", "1.49", "0.81", "0.25", "1.39", "0.00"}));
+    EXPECT_EQ(s.field(vmkOv.qn), "2.0");
+    EXPECT_EQ(s.field(vmkOv.d), "0.06");
+    EXPECT_EQ(s.field(vmkOv.hd), "0.61");
+    EXPECT_EQ(s.field(vmkOv.typ0), "oddaleny");
+    EXPECT_EQ(s.field(vmkOv.typ1), "vzduty");
 }
 
 TEST(VmkOv, ValuesBehindTheGridAtFullPrecision) {
