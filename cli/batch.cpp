@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include "cli/cli.h"
+#include "cli/options.h"
 #include "files/cp1250.h"
 #include "pages/table_threads.h"
 
@@ -55,15 +56,6 @@ std::string jsonText(std::string_view text) {
 struct Design {
     BatchLine line;
     std::string name; // the folder of its reports, unique in the batch
-};
-
-struct BatchOptions {
-    std::string list;
-    std::string reportDir; // the parent of the designs' report folders
-    unsigned jobs = 0;     // 0: the machine's cores
-    std::vector<std::string> sets;
-    std::string page;
-    bool strict = false;
 };
 
 // A name that is safe as one folder name: the file's stem with anything but
@@ -139,8 +131,8 @@ std::string errorObject(const Design& d, const std::string& page, const std::str
            ", \"fields\": {}, \"grid\": null, \"report\": null, \"checks\": []}\n";
 }
 
-Outcome runDesign(const Design& d, const BatchOptions& o, char separator) {
-    const std::string page = d.line.page.empty() ? o.page : d.line.page;
+Outcome runDesign(const Design& d, const Options& o, char separator) {
+    const std::string page = d.line.page.empty() ? o.page.value_or("") : d.line.page;
     if (!d.line.error.empty())
         return {errorObject(d, page, d.line.error), 1};
     if (page.empty())
@@ -260,50 +252,17 @@ bool parseBatchLine(const std::string& line, BatchLine& design) {
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              char separator) {
-    BatchOptions o;
+    Options o;
     try {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string& a = args[i];
-            auto value = [&]() -> std::string {
-                if (i + 1 >= args.size())
-                    throw std::invalid_argument(a + " potřebuje hodnotu");
-                return args[++i];
-            };
-            if (a == "--batch")
-                o.list = value();
-            else if (a == "--report-dir")
-                o.reportDir = value();
-            else if (a == "--set")
-                o.sets.push_back(value());
-            else if (a == "--strict")
-                o.strict = true;
-            else if (a == "--json")
-                ; // a batch prints JSON Lines anyway
-            else if (a == "--jobs") {
-                const std::string v = value();
-                int n = 0;
-                if (v.empty() || v.size() > 4 ||
-                    !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-                    (n = std::stoi(v)) < 1)
-                    throw std::invalid_argument("--jobs potřebuje počet od 1 do 9999: " + v);
-                o.jobs = static_cast<unsigned>(n);
-            } else if (!a.empty() && a[0] == '-')
-                throw std::invalid_argument("S --batch nelze použít " + a);
-            else if (!o.page.empty())
-                throw std::invalid_argument("Zadejte nejvýš jednu stránku.");
-            else
-                o.page = a;
-        }
-        if (o.list.empty())
-            throw std::invalid_argument("--batch potřebuje seznam nebo složku");
-    } catch (const std::invalid_argument& e) {
+        o = parseOptions(args, Command::Batch);
+    } catch (const UsageError& e) {
         err << e.what() << "\n" << kBatchUsage;
         return 2;
     }
 
     std::vector<Design> designs;
     try {
-        designs = readList(o.list);
+        designs = readList(o.batchList);
     } catch (const std::runtime_error& e) {
         err << e.what() << "\n";
         return 2;

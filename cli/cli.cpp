@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/batch.h"
+#include "cli/options.h"
 #include "cli/pdf.h"
 #include "core/numbers.h"
 #include "files/atomic_write.h"
@@ -238,24 +239,6 @@ void printGrid(std::ostream& out, const Grid& g) {
         out << line;
     }
 }
-
-struct Options {
-    std::optional<std::string> project;
-    std::vector<std::string> sets;
-    std::vector<std::string> infos; // --info KEY=TEXT
-    std::optional<std::string> save;
-    bool json = false;
-    bool strict = false; // exit 3 on a "chyba" or "varování" finding
-    std::optional<std::string> page;
-    std::optional<std::string> csv, pdf; // exports of the page after its run
-    std::string reportDir;               // empty: the current folder
-    std::optional<std::string> fieldsOf; // --fields: the page whose controls are listed
-    std::optional<std::string> vary;     // --vary EditN=VALUES
-    std::optional<std::string> table;    // --table FILE: the rating table of a ZMK page
-    std::optional<std::string> tableColumns;
-    std::optional<std::string> section; // --section FILE.dxf|FILE.svg
-    char decimal = 0; // --decimal: the decimal mark of --csv and --pdf, 0 the regional one
-};
 
 // A page by its id ("VMK-SM-OV") or its tab caption ("VMK- S+M- OV"), in any
 // case of the letters and with or without the caption's spaces.
@@ -503,14 +486,6 @@ void printFieldsJson(std::ostream& out, const PageSpec& page) {
         out << "]}";
     }
     out << "]}\n";
-}
-
-// A name or text as it is echoed in a message: valid UTF-8, and short.
-std::string shown(std::string_view text) {
-    std::string s = files::asValidUtf8(text.substr(0, 64));
-    if (text.size() > 64)
-        s = files::asValidUtf8(text.substr(0, 60)) + "…";
-    return s;
 }
 
 enum class Index { Malformed, Fits, TooLarge };
@@ -998,6 +973,7 @@ class TerminalBuf : public std::streambuf {
 };
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, char separator);
+int execute(const Options& o, std::ostream& out, std::ostream& err, char separator);
 
 } // namespace
 
@@ -1020,74 +996,31 @@ namespace {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         char separator) {
-    Options o;
     if (args.empty()) {
         err << kUsage << "Více: brolk-cli --help\n";
         return 2;
     }
+    Options o;
     try {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string& a = args[i];
-            auto value = [&]() -> std::string {
-                if (i + 1 >= args.size())
-                    throw std::invalid_argument(a + " potřebuje hodnotu");
-                return args[++i];
-            };
-            if (a == "--project")
-                o.project = value();
-            else if (a == "--set")
-                o.sets.push_back(value());
-            else if (a == "--info")
-                o.infos.push_back(value());
-            else if (a == "--save")
-                o.save = value();
-            else if (a == "--json")
-                o.json = true;
-            else if (a == "--strict")
-                o.strict = true;
-            else if (a == "--table")
-                o.table = value();
-            else if (a == "--section")
-                o.section = value();
-            else if (a == "--table-columns")
-                o.tableColumns = value();
-            else if (a == "--decimal") {
-                const std::string mark = value();
-                if (mark != "," && mark != ".")
-                    throw std::invalid_argument("--decimal je „,“ nebo „.“: " + shown(mark));
-                o.decimal = mark[0];
-            } else if (a == "--vary") {
-                if (o.vary)
-                    throw std::invalid_argument("--vary se zadává nejvýš jednou.");
-                o.vary = value();
-            } else if (a == "--csv")
-                o.csv = value();
-            else if (a == "--pdf")
-                o.pdf = value();
-            else if (a == "--report-dir") {
-                o.reportDir = value();
-                if (o.reportDir.empty())
-                    throw std::invalid_argument("--report-dir potřebuje název složky");
-            } else if (a == "--fields")
-                o.fieldsOf = value();
-            else if (a == "--help" || a == "-h") {
-                out << helpText();
-                return 0;
-            } else if (a == "--version") {
-                out << "brolk-cli " << BROLK_VERSION << "\n";
-                return 0;
-            } else if (!a.empty() && a[0] == '-')
-                throw std::invalid_argument("Neznámý přepínač: " + shown(a));
-            else if (o.page)
-                throw std::invalid_argument("Zadejte nejvýš jednu stránku.");
-            else
-                o.page = a;
-        }
-    } catch (const std::invalid_argument& e) {
+        o = parseOptions(args, Command::Single);
+    } catch (const UsageError& e) {
         err << e.what() << "\n" << kUsage;
         return 2;
     }
+    if (o.help) {
+        out << helpText();
+        return 0;
+    }
+    if (o.version) {
+        out << "brolk-cli " << BROLK_VERSION << "\n";
+        return 0;
+    }
+    return execute(o, out, err, separator);
+}
 
+// The run the options ask for: a page's controls listed, or the inputs
+// opened, set and saved, the page run and its results written and exported.
+int execute(const Options& o, std::ostream& out, std::ostream& err, char separator) {
     if (o.fieldsOf) {
         const PageSpec* listed = pageNamed(*o.fieldsOf);
         if (!listed) {
