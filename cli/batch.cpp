@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include "cli/cli.h"
+#include "cli/json.h"
 #include "cli/options.h"
 #include "files/cp1250.h"
 #include "pages/table_threads.h"
@@ -27,30 +28,6 @@ namespace {
 const char* kBatchUsage =
     "Použití: brolk-cli --batch SEZNAM|SLOŽKA [--report-dir SLOŽKA] [--jobs N]\n"
     "                   [--set JMÉNO=TEXT]... [--strict] [STRÁNKA]\n";
-
-std::string jsonText(std::string_view text) {
-    const std::string s = files::asValidUtf8(text);
-    std::string o = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            o += '\\';
-            o += static_cast<char>(c);
-        } else if (c == '\n') {
-            o += "\\n";
-        } else if (c == '\r') {
-            o += "\\r";
-        } else if (c == '\t') {
-            o += "\\t";
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            o += buf;
-        } else {
-            o += static_cast<char>(c);
-        }
-    }
-    return o + "\"";
-}
 
 // A design as the batch runs it.
 struct Design {
@@ -125,10 +102,15 @@ struct Outcome {
 
 // The JSON object of a design that did not get to its run.
 std::string errorObject(const Design& d, const std::string& page, const std::string& error) {
-    return "{\"project\": " + jsonText(d.line.project) + ", \"design\": " + jsonText(d.name) +
-           ", \"page\": " + (page.empty() ? std::string("null") : jsonText(page)) +
-           ", \"error\": " + jsonText(error) +
-           ", \"fields\": {}, \"grid\": null, \"report\": null, \"checks\": []}\n";
+    const Json o = {{"project", jsonText(d.line.project)},
+                    {"design", jsonText(d.name)},
+                    {"page", jsonTextOrNull(page)},
+                    {"error", jsonText(error)},
+                    {"fields", Json::object()},
+                    {"grid", nullptr},
+                    {"report", nullptr},
+                    {"checks", Json::array()}};
+    return writeJson(o) + "\n";
 }
 
 Outcome runDesign(const Design& d, const Options& o, char separator) {
@@ -173,8 +155,11 @@ Outcome runDesign(const Design& d, const Options& o, char separator) {
 
     r.json = out.str();
     if (r.json.size() > 1 && r.json.front() == '{') {
-        r.json.insert(1, "\"project\": " + jsonText(d.line.project) +
-                             ", \"design\": " + jsonText(d.name) + ", ");
+        // The design's keys first: the object of its run opened for them.
+        std::string head =
+            writeJson({{"project", jsonText(d.line.project)}, {"design", jsonText(d.name)}});
+        head.back() = ',';
+        r.json.replace(0, 1, head + " ");
     } else {
         // A usage error of the line (an unknown page or name): its first line.
         std::string message = err.str();
