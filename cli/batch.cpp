@@ -4,15 +4,14 @@
 #include "cli/json.h"
 #include "cli/options.h"
 #include "files/cp1250.h"
+#include "pages/parallel_map.h"
 #include "pages/table_threads.h"
 
 #include <algorithm>
 #include <cctype>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -271,52 +270,18 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     pages::setTableThreads(std::max(1u, cores / jobs));
 
     // Results are written in the order of the list; the workers run at most
-    // `window` designs ahead of the writer.
-    const std::size_t window = 64 * static_cast<std::size_t>(jobs);
-    std::vector<std::optional<Outcome>> done(std::min(window, designs.size()));
-    std::mutex m;
-    std::condition_variable cv;
-    std::size_t next = 0, written = 0;
-    auto worker = [&] {
-        for (;;) {
-            std::size_t k = 0;
-            {
-                std::unique_lock lock(m);
-                cv.wait(lock, [&] { return next >= designs.size() || next < written + window; });
-                if (next >= designs.size())
-                    return;
-                k = next++;
-            }
-            Outcome r = runDesign(designs[k], o, separator);
-            {
-                std::lock_guard lock(m);
-                done[k % window] = std::move(r);
-            }
-            cv.notify_all();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < jobs; ++t)
-        threads.emplace_back(worker);
-
+    // 64 designs each ahead of the writer.
     int failed = 0, strictFailed = 0;
-    for (std::size_t k = 0; k < designs.size(); ++k) {
-        Outcome r;
-        {
-            std::unique_lock lock(m);
-            cv.wait(lock, [&] { return done[k % window].has_value(); });
-            r = std::move(*done[k % window]);
-            done[k % window].reset();
-            written = k + 1;
-        }
-        cv.notify_all();
-        out << r.json;
-        failed += r.code == 1 || r.code == 2;
-        strictFailed += r.code == 3;
-    }
+    pages::parallelOrderedMap(
+        designs.size(), jobs, 64 * static_cast<std::size_t>(jobs),
+        [&](std::size_t k) { return runDesign(designs[k], o, separator); },
+        [&](std::size_t, Outcome&& r) {
+            out << r.json;
+            failed += r.code == 1 || r.code == 2;
+            strictFailed += r.code == 3;
+            return true;
+        });
     out.flush();
-    for (std::thread& t : threads)
-        t.join();
     pages::setTableThreads(0);
     if (failed)
         err << "Chybou skončilo " << failed << " z " << designs.size() << " návrhů.\n";
