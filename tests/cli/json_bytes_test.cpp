@@ -65,8 +65,9 @@ std::vector<Case> cases() {
         {"vary_range",
          {"--project", ov, "--vary", "Edit138=±20%/5", "--json", "--report-dir", "@", "VMK-OV"}});
     v.push_back({"vary_chute",
-                 {"--project", examples + "/skluz-ov.txt", "--vary", "Edit120=1,2,3,-1", "--json",
-                  "--report-dir", "@", "VMK-SM-OV"}});
+                 {"--project", examples + "/skluz-ov.txt", "--vary", "Edit90=6,8,-1", "--json",
+                  "--report-dir", "@", "VMK-SM-OV"},
+                 '.'});
     v.push_back(
         {"vary_point",
          {"--project", ov, "--vary", "Edit17=0.025,0.03", "--json", "--report-dir", "@", "VMK-OV"},
