@@ -1,16 +1,17 @@
 #include "cli/batch.h"
 
 #include "cli/cli.h"
+#include "cli/json.h"
+#include "cli/options.h"
 #include "files/cp1250.h"
+#include "pages/parallel_map.h"
 #include "pages/table_threads.h"
 
 #include <algorithm>
 #include <cctype>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -27,43 +28,10 @@ const char* kBatchUsage =
     "Použití: brolk-cli --batch SEZNAM|SLOŽKA [--report-dir SLOŽKA] [--jobs N]\n"
     "                   [--set JMÉNO=TEXT]... [--strict] [STRÁNKA]\n";
 
-std::string jsonText(std::string_view text) {
-    const std::string s = files::asValidUtf8(text);
-    std::string o = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            o += '\\';
-            o += static_cast<char>(c);
-        } else if (c == '\n') {
-            o += "\\n";
-        } else if (c == '\r') {
-            o += "\\r";
-        } else if (c == '\t') {
-            o += "\\t";
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            o += buf;
-        } else {
-            o += static_cast<char>(c);
-        }
-    }
-    return o + "\"";
-}
-
 // A design as the batch runs it.
 struct Design {
     BatchLine line;
     std::string name; // the folder of its reports, unique in the batch
-};
-
-struct BatchOptions {
-    std::string list;
-    std::string reportDir; // the parent of the designs' report folders
-    unsigned jobs = 0;     // 0: the machine's cores
-    std::vector<std::string> sets;
-    std::string page;
-    bool strict = false;
 };
 
 // A name that is safe as one folder name: the file's stem with anything but
@@ -133,14 +101,19 @@ struct Outcome {
 
 // The JSON object of a design that did not get to its run.
 std::string errorObject(const Design& d, const std::string& page, const std::string& error) {
-    return "{\"project\": " + jsonText(d.line.project) + ", \"design\": " + jsonText(d.name) +
-           ", \"page\": " + (page.empty() ? std::string("null") : jsonText(page)) +
-           ", \"error\": " + jsonText(error) +
-           ", \"fields\": {}, \"grid\": null, \"report\": null, \"checks\": []}\n";
+    const Json o = {{"project", jsonText(d.line.project)},
+                    {"design", jsonText(d.name)},
+                    {"page", jsonTextOrNull(page)},
+                    {"error", jsonText(error)},
+                    {"fields", Json::object()},
+                    {"grid", nullptr},
+                    {"report", nullptr},
+                    {"checks", Json::array()}};
+    return writeJson(o) + "\n";
 }
 
-Outcome runDesign(const Design& d, const BatchOptions& o, char separator) {
-    const std::string page = d.line.page.empty() ? o.page : d.line.page;
+Outcome runDesign(const Design& d, const Options& o, char separator) {
+    const std::string page = d.line.page.empty() ? o.page.value_or("") : d.line.page;
     if (!d.line.error.empty())
         return {errorObject(d, page, d.line.error), 1};
     if (page.empty())
@@ -181,8 +154,11 @@ Outcome runDesign(const Design& d, const BatchOptions& o, char separator) {
 
     r.json = out.str();
     if (r.json.size() > 1 && r.json.front() == '{') {
-        r.json.insert(1, "\"project\": " + jsonText(d.line.project) +
-                             ", \"design\": " + jsonText(d.name) + ", ");
+        // The design's keys first: the object of its run opened for them.
+        std::string head =
+            writeJson({{"project", jsonText(d.line.project)}, {"design", jsonText(d.name)}});
+        head.back() = ',';
+        r.json.replace(0, 1, head + " ");
     } else {
         // A usage error of the line (an unknown page or name): its first line.
         std::string message = err.str();
@@ -260,50 +236,17 @@ bool parseBatchLine(const std::string& line, BatchLine& design) {
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              char separator) {
-    BatchOptions o;
+    Options o;
     try {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string& a = args[i];
-            auto value = [&]() -> std::string {
-                if (i + 1 >= args.size())
-                    throw std::invalid_argument(a + " potřebuje hodnotu");
-                return args[++i];
-            };
-            if (a == "--batch")
-                o.list = value();
-            else if (a == "--report-dir")
-                o.reportDir = value();
-            else if (a == "--set")
-                o.sets.push_back(value());
-            else if (a == "--strict")
-                o.strict = true;
-            else if (a == "--json")
-                ; // a batch prints JSON Lines anyway
-            else if (a == "--jobs") {
-                const std::string v = value();
-                int n = 0;
-                if (v.empty() || v.size() > 4 ||
-                    !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-                    (n = std::stoi(v)) < 1)
-                    throw std::invalid_argument("--jobs potřebuje počet od 1 do 9999: " + v);
-                o.jobs = static_cast<unsigned>(n);
-            } else if (!a.empty() && a[0] == '-')
-                throw std::invalid_argument("S --batch nelze použít " + a);
-            else if (!o.page.empty())
-                throw std::invalid_argument("Zadejte nejvýš jednu stránku.");
-            else
-                o.page = a;
-        }
-        if (o.list.empty())
-            throw std::invalid_argument("--batch potřebuje seznam nebo složku");
-    } catch (const std::invalid_argument& e) {
+        o = parseOptions(args, Command::Batch);
+    } catch (const UsageError& e) {
         err << e.what() << "\n" << kBatchUsage;
         return 2;
     }
 
     std::vector<Design> designs;
     try {
-        designs = readList(o.list);
+        designs = readList(o.batchList);
     } catch (const std::runtime_error& e) {
         err << e.what() << "\n";
         return 2;
@@ -327,52 +270,18 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     pages::setTableThreads(std::max(1u, cores / jobs));
 
     // Results are written in the order of the list; the workers run at most
-    // `window` designs ahead of the writer.
-    const std::size_t window = 64 * static_cast<std::size_t>(jobs);
-    std::vector<std::optional<Outcome>> done(std::min(window, designs.size()));
-    std::mutex m;
-    std::condition_variable cv;
-    std::size_t next = 0, written = 0;
-    auto worker = [&] {
-        for (;;) {
-            std::size_t k = 0;
-            {
-                std::unique_lock lock(m);
-                cv.wait(lock, [&] { return next >= designs.size() || next < written + window; });
-                if (next >= designs.size())
-                    return;
-                k = next++;
-            }
-            Outcome r = runDesign(designs[k], o, separator);
-            {
-                std::lock_guard lock(m);
-                done[k % window] = std::move(r);
-            }
-            cv.notify_all();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < jobs; ++t)
-        threads.emplace_back(worker);
-
+    // 64 designs each ahead of the writer.
     int failed = 0, strictFailed = 0;
-    for (std::size_t k = 0; k < designs.size(); ++k) {
-        Outcome r;
-        {
-            std::unique_lock lock(m);
-            cv.wait(lock, [&] { return done[k % window].has_value(); });
-            r = std::move(*done[k % window]);
-            done[k % window].reset();
-            written = k + 1;
-        }
-        cv.notify_all();
-        out << r.json;
-        failed += r.code == 1 || r.code == 2;
-        strictFailed += r.code == 3;
-    }
+    pages::parallelOrderedMap(
+        designs.size(), jobs, 64 * static_cast<std::size_t>(jobs),
+        [&](std::size_t k) { return runDesign(designs[k], o, separator); },
+        [&](std::size_t, Outcome&& r) {
+            out << r.json;
+            failed += r.code == 1 || r.code == 2;
+            strictFailed += r.code == 3;
+            return true;
+        });
     out.flush();
-    for (std::thread& t : threads)
-        t.join();
     pages::setTableThreads(0);
     if (failed)
         err << "Chybou skončilo " << failed << " z " << designs.size() << " návrhů.\n";

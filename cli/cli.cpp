@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
 #include "cli/batch.h"
+#include "cli/json.h"
+#include "cli/options.h"
 #include "cli/pdf.h"
 #include "core/numbers.h"
 #include "files/atomic_write.h"
@@ -150,55 +152,22 @@ std::string helpText() {
     return h;
 }
 
-std::string jsonString(std::string_view text) {
-    // Whatever the bytes, the output is valid UTF-8.
-    const std::string s = files::asValidUtf8(text);
-    std::string o = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"':
-            o += "\\\"";
-            break;
-        case '\\':
-            o += "\\\\";
-            break;
-        case '\n':
-            o += "\\n";
-            break;
-        case '\r':
-            o += "\\r";
-            break;
-        case '\t':
-            o += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                o += buf;
-            } else {
-                o += static_cast<char>(c);
-            }
-        }
-    }
-    return o + "\"";
-}
-
-std::string jsonOpt(const std::optional<std::string>& s) {
-    return s ? jsonString(*s) : "null";
-}
-
-std::string jsonGrid(const State& s, const std::string& name) {
+// A grid as the JSON object {"name", "rows", "cells": [[row 0], ...]}.
+void writeGrid(JsonWriter& w, const State& s, const std::string& name) {
     const Grid& g = s.grids.at(name);
-    std::string o = "{\"name\": " + jsonString(name) +
-                    ", \"rows\": " + std::to_string(g.rowCount()) + ", \"cells\": [";
+    w.beginObject();
+    w.member("name", jsonText(name));
+    w.member("rows", g.rowCount());
+    w.key("cells");
+    w.beginArray();
     for (int r = 0; r < g.rowCount(); ++r) {
-        o += r ? ", [" : "[";
+        w.beginArray();
         for (int c = 0; c < g.colCount(); ++c)
-            o += (c ? ", " : "") + jsonString(g.cell(c, r));
-        o += "]";
+            w.text(g.cell(c, r));
+        w.endArray();
     }
-    return o + "]}";
+    w.endArray();
+    w.endObject();
 }
 
 // "h<sub>n</sub>" -> "h_n" for the plain listing; the message field by its name.
@@ -238,24 +207,6 @@ void printGrid(std::ostream& out, const Grid& g) {
         out << line;
     }
 }
-
-struct Options {
-    std::optional<std::string> project;
-    std::vector<std::string> sets;
-    std::vector<std::string> infos; // --info KEY=TEXT
-    std::optional<std::string> save;
-    bool json = false;
-    bool strict = false; // exit 3 on a "chyba" or "varování" finding
-    std::optional<std::string> page;
-    std::optional<std::string> csv, pdf; // exports of the page after its run
-    std::string reportDir;               // empty: the current folder
-    std::optional<std::string> fieldsOf; // --fields: the page whose controls are listed
-    std::optional<std::string> vary;     // --vary EditN=VALUES
-    std::optional<std::string> table;    // --table FILE: the rating table of a ZMK page
-    std::optional<std::string> tableColumns;
-    std::optional<std::string> section; // --section FILE.dxf|FILE.svg
-    char decimal = 0; // --decimal: the decimal mark of --csv and --pdf, 0 the regional one
-};
 
 // A page by its id ("VMK-SM-OV") or its tab caption ("VMK- S+M- OV"), in any
 // case of the letters and with or without the caption's spaces.
@@ -453,64 +404,57 @@ void printFields(std::ostream& out, const PageSpec& page) {
 
 void printFieldsJson(std::ostream& out, const PageSpec& page) {
     const State start = initialState();
-    out << "{\"page\": " << jsonString(page.idText)
-        << ", \"caption\": " << jsonString(page.tabCaption) << ", \"fields\": [";
-    for (std::size_t i = 0; i < page.fields.size(); ++i) {
-        const FieldSpec& f = page.fields[i];
+    Json fields = Json::array();
+    for (const FieldSpec& f : page.fields) {
         const Described d = describedField(f);
         const char* reading = readingName(f);
-        const std::string when = readWhen(page, f.name);
-        out << (i ? ", " : "") << "{\"name\": " << jsonString(f.name)
-            << ", \"symbol\": " << jsonString(d.symbol)
-            << ", \"meaning\": " << jsonString(d.meaning) << ", \"unit\": " << jsonString(d.unit)
-            << ", \"default\": " << jsonString(f.defaultText) << ", \"kind\": \""
-            << kindName(f.kind) << "\", \"reading\": "
-            << (reading ? "\"" + std::string(reading) + "\"" : std::string("null"))
-            << ", \"required\": "
-            << (reading && f.reading != core::Reading::Optional ? "true" : "false")
-            << ", \"read_when\": " << (when.empty() ? std::string("null") : jsonString(when))
-            << "}";
+        fields.push_back({{"name", jsonText(f.name)},
+                          {"symbol", jsonText(d.symbol)},
+                          {"meaning", jsonText(d.meaning)},
+                          {"unit", jsonText(d.unit)},
+                          {"default", jsonText(f.defaultText)},
+                          {"kind", kindName(f.kind)},
+                          {"reading", reading ? Json(reading) : Json()},
+                          {"required", reading && f.reading != core::Reading::Optional},
+                          {"read_when", jsonTextOrNull(readWhen(page, f.name))}});
     }
-    out << "], \"choices\": [";
-    for (std::size_t i = 0; i < page.radios.size(); ++i) {
-        const RadioSpec& r = page.radios[i];
-        out << (i ? ", " : "") << "{\"name\": " << jsonString(r.name)
-            << ", \"caption\": " << jsonString(squeezed(r.caption))
-            << ", \"default\": " << start.radios.at(r.name) << ", \"items\": [";
+    Json choices = Json::array();
+    for (const RadioSpec& r : page.radios) {
+        Json items = Json::array();
         for (std::size_t k = 0; k < r.items.size(); ++k) {
             const std::string& field = k == 2 ? r.item2Field : k == 3 ? r.item3Field : "";
-            out << (k ? ", " : "") << "{\"index\": " << k
-                << ", \"text\": " << jsonString(squeezed(r.items[k]))
-                << ", \"field\": " << (field.empty() ? std::string("null") : jsonString(field))
-                << "}";
+            items.push_back({{"index", k},
+                             {"text", jsonText(squeezed(r.items[k]))},
+                             {"field", jsonTextOrNull(field)}});
         }
-        out << "]}";
+        choices.push_back({{"name", jsonText(r.name)},
+                           {"caption", jsonText(squeezed(r.caption))},
+                           {"default", start.radios.at(r.name)},
+                           {"items", std::move(items)}});
     }
-    out << "], \"grids\": [";
-    for (std::size_t i = 0; i < page.grids.size(); ++i) {
-        const GridSpec& g = page.grids[i];
-        out << (i ? ", " : "") << "{\"name\": " << jsonString(g.name) << ", \"role\": \""
-            << (g.input ? "input" : "result") << "\", \"rows\": " << g.initialRows
-            << ", \"columns\": [";
+    Json grids = Json::array();
+    for (const GridSpec& g : page.grids) {
+        Json columns = Json::array();
         for (std::size_t c = 0; c < g.headers.size(); ++c) {
             const std::string header = squeezed(g.headers[c]);
             const Described d = described(header, gridColumnMeaning(g.name, static_cast<int>(c)));
-            out << (c ? ", " : "") << "{\"col\": " << c << ", \"header\": " << jsonString(header)
-                << ", \"symbol\": " << jsonString(d.symbol)
-                << ", \"meaning\": " << jsonString(d.meaning)
-                << ", \"unit\": " << jsonString(d.unit) << "}";
+            columns.push_back({{"col", c},
+                               {"header", jsonText(header)},
+                               {"symbol", jsonText(d.symbol)},
+                               {"meaning", jsonText(d.meaning)},
+                               {"unit", jsonText(d.unit)}});
         }
-        out << "]}";
+        grids.push_back({{"name", jsonText(g.name)},
+                         {"role", g.input ? "input" : "result"},
+                         {"rows", g.initialRows},
+                         {"columns", std::move(columns)}});
     }
-    out << "]}\n";
-}
-
-// A name or text as it is echoed in a message: valid UTF-8, and short.
-std::string shown(std::string_view text) {
-    std::string s = files::asValidUtf8(text.substr(0, 64));
-    if (text.size() > 64)
-        s = files::asValidUtf8(text.substr(0, 60)) + "…";
-    return s;
+    const Json doc = {{"page", jsonText(page.idText)},
+                      {"caption", jsonText(page.tabCaption)},
+                      {"fields", std::move(fields)},
+                      {"choices", std::move(choices)},
+                      {"grids", std::move(grids)}};
+    out << writeJson(doc) << "\n";
 }
 
 enum class Index { Malformed, Fits, TooLarge };
@@ -667,125 +611,122 @@ std::string infoChange(const std::string& arg) {
            files::infoText(files::isUtf8(rawText) ? rawText : files::fromCp1250(rawText));
 }
 
-// The fingerprint as JSON: its digits, null when the inputs cannot be saved.
-std::string jsonFingerprint(const std::optional<std::string>& fingerprint) {
-    return fingerprint ? jsonString(*fingerprint) : "null";
-}
-
 // The findings of the design checks as a JSON list.
-std::string jsonChecks(const std::vector<Finding>& findings) {
-    std::string o = "[";
-    for (std::size_t i = 0; i < findings.size(); ++i) {
-        const Finding& f = findings[i];
-        o += i ? ", " : "";
-        o += "{\"severity\": " + jsonString(severityWord(f.severity)) +
-             ", \"field\": " + (f.field.empty() ? std::string("null") : jsonString(f.field)) +
-             ", \"row\": " + (f.row < 0 ? std::string("null") : std::to_string(f.row)) +
-             ", \"text\": " + jsonString(f.text) + "}";
-    }
-    return o + "]";
+Json jsonChecks(const std::vector<Finding>& findings) {
+    Json o = Json::array();
+    for (const Finding& f : findings)
+        o.push_back({{"severity", jsonText(severityWord(f.severity))},
+                     {"field", jsonTextOrNull(f.field)},
+                     {"row", jsonRow(f.row)},
+                     {"text", jsonText(f.text)}});
+    return o;
 }
 
 // The classical relations beside the run's values as a JSON list.
-std::string jsonComparisons(const std::vector<Comparison>& comparisons) {
-    std::string o = "[";
-    for (std::size_t i = 0; i < comparisons.size(); ++i) {
-        const Comparison& c = comparisons[i];
-        o += i ? ", " : "";
-        o += "{\"quantity\": " + jsonString(c.quantity) + ", \"page\": " + jsonString(c.page) +
-             ", \"classical\": " + jsonString(c.classical) +
-             ", \"relation\": " + jsonString(c.relation) + ", \"difference_percent\": " +
-             (c.difference.empty() ? std::string("null") : jsonString(c.difference)) +
-             ", \"row\": " + (c.row < 0 ? std::string("null") : std::to_string(c.row)) + "}";
-    }
-    return o + "]";
+Json jsonComparisons(const std::vector<Comparison>& comparisons) {
+    Json o = Json::array();
+    for (const Comparison& c : comparisons)
+        o.push_back({{"quantity", jsonText(c.quantity)},
+                     {"page", jsonText(c.page)},
+                     {"classical", jsonText(c.classical)},
+                     {"relation", jsonText(c.relation)},
+                     {"difference_percent", jsonTextOrNull(c.difference)},
+                     {"row", jsonRow(c.row)}});
+    return o;
 }
 
-// A number of the alternatives for JSON: null when absent, else six
-// significant digits.
-std::string jsonNumber(std::optional<double> v) {
-    if (!v || !std::isfinite(*v))
-        return "null";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", *v);
-    return buf;
-}
-
-// The basin alternatives as a JSON list, the page's own design first.
-std::string jsonAlternatives(const Alternatives* alts) {
-    std::string o = "[";
+// The basin alternatives as a JSON list, the page's own design first; their
+// numbers with six significant digits.
+Json jsonAlternatives(const Alternatives* alts) {
+    Json o = Json::array();
     if (!alts)
-        return o + "]";
-    for (std::size_t i = 0; i < alts->types.size(); ++i) {
-        const Alternative& a = alts->types[i];
-        o += i ? ", " : "";
-        o += "{\"type\": " + jsonString(a.key) + ", \"name\": " + jsonString(a.name) +
-             ", \"applies\": " + (a.applies ? "true" : "false") +
-             ", \"reason\": " + (a.reason.empty() ? std::string("null") : jsonString(a.reason)) +
-             ", \"q_governing\": " + jsonNumber(a.qGoverning) +
-             ", \"tailwater_required\": " + jsonNumber(a.tailwaterRequired) +
-             ", \"d\": " + jsonNumber(a.d) + ", \"length\": " + jsonNumber(a.length) +
-             ", \"elements\": {";
-        for (std::size_t k = 0; k < a.elements.size(); ++k)
-            o += (k ? ", " : "") + jsonString(a.elements[k].key) + ": " +
-                 jsonNumber(a.elements[k].value);
-        o += "}, \"floor_area\": " + jsonNumber(a.floorArea) +
-             ", \"excavation\": " + jsonNumber(a.excavation) +
-             ", \"recommended\": " + (a.recommended ? "true" : "false") + "}";
+        return o;
+    for (const Alternative& a : alts->types) {
+        Json elements = Json::object();
+        for (const auto& e : a.elements)
+            elements[files::asValidUtf8(e.key)] = jsonNumber(e.value);
+        o.push_back({{"type", jsonText(a.key)},
+                     {"name", jsonText(a.name)},
+                     {"applies", a.applies},
+                     {"reason", jsonTextOrNull(a.reason)},
+                     {"q_governing", jsonNumber(a.qGoverning)},
+                     {"tailwater_required", jsonNumber(a.tailwaterRequired)},
+                     {"d", jsonNumber(a.d)},
+                     {"length", jsonNumber(a.length)},
+                     {"elements", std::move(elements)},
+                     {"floor_area", jsonNumber(a.floorArea)},
+                     {"excavation", jsonNumber(a.excavation)},
+                     {"recommended", a.recommended}});
     }
-    return o + "]";
+    return o;
 }
+
+Json jsonVariants(const Variants& v);
 
 void printJson(std::ostream& out, const State& s, const PageSpec* page,
                const std::optional<std::string>& error, const std::optional<std::string>& report,
                const std::vector<Finding>& findings = {},
                const std::optional<std::string>& fingerprint = std::nullopt,
                const std::vector<Comparison>& comparisons = {}, const Alternatives* alts = nullptr,
-               const std::string& extra = {}) {
+               const Variants* variants = nullptr) {
     if (!page) {
-        out << "{\"page\": null, \"error\": " << jsonOpt(error)
-            << ", \"fields\": {}, \"grid\": null, \"report\": null, \"fingerprint\": "
-            << jsonFingerprint(fingerprint) << "}\n";
+        const Json doc = {{"page", nullptr},          {"error", jsonOptional(error)},
+                          {"fields", Json::object()}, {"grid", nullptr},
+                          {"report", nullptr},        {"fingerprint", jsonOptional(fingerprint)}};
+        out << writeJson(doc) << "\n";
         return;
     }
-    out << "{\"page\": " << jsonString(page->idText) << ", \"error\": " << jsonOpt(error)
-        << ", \"fields\": {";
-    bool first = true;
-    for (const FieldSpec& f : page->fields) {
-        out << (first ? "" : ", ") << jsonString(f.name) << ": " << jsonString(s.field(f.name));
-        first = false;
+    Json fields = Json::object();
+    for (const FieldSpec& f : page->fields)
+        fields[f.name] = jsonText(s.field(f.name));
+    std::string text;
+    JsonWriter w(text);
+    w.beginObject();
+    w.member("page", jsonText(page->idText));
+    w.member("error", jsonOptional(error));
+    w.member("fields", fields);
+    w.key("grid");
+    writeGrid(w, s, resultGrid(*page).name);
+    if (const GridSpec* in = inputGrid(*page)) {
+        w.key("input_grid");
+        writeGrid(w, s, in->name);
     }
-    out << "}, \"grid\": " << jsonGrid(s, resultGrid(*page).name);
-    if (const GridSpec* in = inputGrid(*page))
-        out << ", \"input_grid\": " << jsonGrid(s, in->name);
-    out << ", \"report\": " << jsonOpt(report) << ", \"checks\": " << jsonChecks(findings)
-        << ", \"fingerprint\": " << jsonFingerprint(fingerprint)
-        << ", \"comparisons\": " << jsonComparisons(comparisons)
-        << ", \"alternatives\": " << jsonAlternatives(alts) << extra << "}\n";
+    w.member("report", jsonOptional(report));
+    w.member("checks", jsonChecks(findings));
+    w.member("fingerprint", jsonOptional(fingerprint));
+    w.member("comparisons", jsonComparisons(comparisons));
+    w.member("alternatives", jsonAlternatives(alts));
+    if (variants)
+        w.member("variants", jsonVariants(*variants));
+    w.endObject();
+    out << text << "\n";
 }
 
-// The variants of one input as the JSON key "variants" (with its leading
-// comma): the field, its symbol, and one object per value.
-std::string jsonVariants(const Variants& v) {
-    std::string o = ", \"variants\": {\"field\": " + jsonString(v.field) +
-                    ", \"symbol\": " + jsonString(v.symbol) + ", \"values\": [";
-    for (std::size_t i = 0; i < v.rows.size(); ++i) {
-        const VariantRow& r = v.rows[i];
-        o += i ? ", " : "";
-        o += "{\"value\": " + jsonString(r.value) +
-             ", \"current\": " + (r.current ? "true" : "false") +
-             ", \"error\": " + jsonOpt(r.error) +
-             ", \"message\": " + (r.message.empty() ? std::string("null") : jsonString(r.message)) +
-             ", \"row\": " + (r.row < 0 ? std::string("null") : std::to_string(r.row)) +
-             ", \"Q\": " + jsonString(r.Q) + ", \"hd\": " + jsonString(r.hd) +
-             ", \"h1\": " + jsonString(r.h1) + ", \"h2\": " + jsonString(r.h2) +
-             ", \"d\": " + jsonString(r.d) + ", \"Lv\": " + jsonString(r.Lv);
+// The variants of one input as the JSON key "variants": the field, its
+// symbol, and one object per value.
+Json jsonVariants(const Variants& v) {
+    Json values = Json::array();
+    for (const VariantRow& r : v.rows) {
+        Json row = {{"value", jsonText(r.value)},
+                    {"current", r.current},
+                    {"error", jsonOptional(r.error)},
+                    {"message", jsonTextOrNull(r.message)},
+                    {"row", jsonRow(r.row)},
+                    {"Q", jsonText(r.Q)},
+                    {"hd", jsonText(r.hd)},
+                    {"h1", jsonText(r.h1)},
+                    {"h2", jsonText(r.h2)},
+                    {"d", jsonText(r.d)},
+                    {"Lv", jsonText(r.Lv)}};
         if (v.chute)
-            o += ", \"Lp\": " + jsonString(r.Lp);
-        o += ", \"errors\": " + std::to_string(r.errors) +
-             ", \"warnings\": " + std::to_string(r.warnings) + "}";
+            row["Lp"] = jsonText(r.Lp);
+        row["errors"] = r.errors;
+        row["warnings"] = r.warnings;
+        values.push_back(std::move(row));
     }
-    return o + "]}";
+    return {{"field", jsonText(v.field)},
+            {"symbol", jsonText(v.symbol)},
+            {"values", std::move(values)}};
 }
 
 // The variants as a table after the listing.
@@ -998,6 +939,7 @@ class TerminalBuf : public std::streambuf {
 };
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, char separator);
+int execute(const Options& o, std::ostream& out, std::ostream& err, char separator);
 
 } // namespace
 
@@ -1020,74 +962,31 @@ namespace {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         char separator) {
-    Options o;
     if (args.empty()) {
         err << kUsage << "Více: brolk-cli --help\n";
         return 2;
     }
+    Options o;
     try {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string& a = args[i];
-            auto value = [&]() -> std::string {
-                if (i + 1 >= args.size())
-                    throw std::invalid_argument(a + " potřebuje hodnotu");
-                return args[++i];
-            };
-            if (a == "--project")
-                o.project = value();
-            else if (a == "--set")
-                o.sets.push_back(value());
-            else if (a == "--info")
-                o.infos.push_back(value());
-            else if (a == "--save")
-                o.save = value();
-            else if (a == "--json")
-                o.json = true;
-            else if (a == "--strict")
-                o.strict = true;
-            else if (a == "--table")
-                o.table = value();
-            else if (a == "--section")
-                o.section = value();
-            else if (a == "--table-columns")
-                o.tableColumns = value();
-            else if (a == "--decimal") {
-                const std::string mark = value();
-                if (mark != "," && mark != ".")
-                    throw std::invalid_argument("--decimal je „,“ nebo „.“: " + shown(mark));
-                o.decimal = mark[0];
-            } else if (a == "--vary") {
-                if (o.vary)
-                    throw std::invalid_argument("--vary se zadává nejvýš jednou.");
-                o.vary = value();
-            } else if (a == "--csv")
-                o.csv = value();
-            else if (a == "--pdf")
-                o.pdf = value();
-            else if (a == "--report-dir") {
-                o.reportDir = value();
-                if (o.reportDir.empty())
-                    throw std::invalid_argument("--report-dir potřebuje název složky");
-            } else if (a == "--fields")
-                o.fieldsOf = value();
-            else if (a == "--help" || a == "-h") {
-                out << helpText();
-                return 0;
-            } else if (a == "--version") {
-                out << "brolk-cli " << BROLK_VERSION << "\n";
-                return 0;
-            } else if (!a.empty() && a[0] == '-')
-                throw std::invalid_argument("Neznámý přepínač: " + shown(a));
-            else if (o.page)
-                throw std::invalid_argument("Zadejte nejvýš jednu stránku.");
-            else
-                o.page = a;
-        }
-    } catch (const std::invalid_argument& e) {
+        o = parseOptions(args, Command::Single);
+    } catch (const UsageError& e) {
         err << e.what() << "\n" << kUsage;
         return 2;
     }
+    if (o.help) {
+        out << helpText();
+        return 0;
+    }
+    if (o.version) {
+        out << "brolk-cli " << BROLK_VERSION << "\n";
+        return 0;
+    }
+    return execute(o, out, err, separator);
+}
 
+// The run the options ask for: a page's controls listed, or the inputs
+// opened, set and saved, the page run and its results written and exported.
+int execute(const Options& o, std::ostream& out, std::ostream& err, char separator) {
     if (o.fieldsOf) {
         const PageSpec* listed = pageNamed(*o.fieldsOf);
         if (!listed) {
@@ -1252,7 +1151,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     });
     if (o.json) {
         printJson(out, state, page, error, report, findings, fingerprint, comparisons,
-                  &alternatives, variants ? jsonVariants(*variants) : std::string());
+                  &alternatives, variants ? &*variants : nullptr);
     } else {
         printListing(out, state, *page, fingerprint);
         if (variants)

@@ -3,16 +3,14 @@
 #include "core/divergent.h"
 #include "core/jump.h"
 #include "pages/messages.h"
+#include "pages/parallel_map.h"
 #include "pages/registry.h"
 #include "pages/table_threads.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <exception>
 #include <iterator>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace brolk::pages {
@@ -42,7 +40,6 @@ struct Chunk {
     std::size_t begin = 0, end = 0; // indices into the list of computed rows
     std::unique_ptr<Run> run;
     std::exception_ptr error;
-    bool done = false;
 };
 
 // Appends what a chunk wrote to the page's run, in order.
@@ -140,12 +137,10 @@ void forEachRow(Run& run, const Roles& f, int n,
     // side by side, each into its own run, and merged in row order. A chunk
     // that ends with an error ends the run there, as a sequential loop would:
     // the chunks after it are dropped.
-    std::vector<Chunk> chunk(chunks);
-    for (std::size_t k = 0; k < chunks; ++k) {
-        chunk[k].begin = k * kChunkRows;
-        chunk[k].end = std::min(computed.size(), chunk[k].begin + kChunkRows);
-    }
-    auto compute = [&](Chunk& c) {
+    auto compute = [&](std::size_t k) {
+        Chunk c;
+        c.begin = k * kChunkRows;
+        c.end = std::min(computed.size(), c.begin + kChunkRows);
         try {
             c.run = std::make_unique<Run>(run.state(), run.sep(), run.page());
             for (std::size_t i = c.begin; i < c.end; ++i)
@@ -158,81 +153,15 @@ void forEachRow(Run& run, const Roles& f, int n,
         } catch (...) {
             c.error = std::current_exception();
         }
+        return c;
     };
-
-    std::mutex m;
-    std::condition_variable cv;
-    std::size_t next = 0;   // the next chunk to be taken
-    std::size_t merged = 0; // chunks merged so far
-    bool stop = false;
-    const std::size_t ahead = static_cast<std::size_t>(kAheadPerThread) * threadCount;
-
-    auto helper = [&] {
-        for (;;) {
-            std::size_t k = 0;
-            {
-                std::unique_lock lock(m);
-                cv.wait(lock, [&] { return stop || next >= chunks || next < merged + ahead; });
-                if (stop || next >= chunks)
-                    return;
-                k = next++;
-            }
-            compute(chunk[k]);
-            {
-                std::lock_guard lock(m);
-                chunk[k].done = true;
-            }
-            cv.notify_all();
-        }
-    };
-    std::vector<std::thread> threads;
-    // However this function ends, the helpers are stopped and joined first.
-    struct JoinAtEnd {
-        std::function<void()> join;
-        ~JoinAtEnd() { join(); }
-    } joinAtEnd{[&] {
-        {
-            std::lock_guard lock(m);
-            stop = true;
-        }
-        cv.notify_all();
-        for (std::thread& t : threads)
-            t.join();
-    }};
-    try {
-        for (unsigned t = 1; t < threadCount; ++t)
-            threads.emplace_back(helper);
-    } catch (const std::system_error&) {
-        // No more threads: the calling thread computes what the others do not.
-    }
-
-    // The calling thread merges the chunks in order and, while the next one
-    // to merge is not ready, computes chunks too.
     std::exception_ptr error;
-    for (std::size_t k = 0; k < chunks && !error; ++k) {
-        std::unique_lock lock(m);
-        while (!chunk[k].done) {
-            if (next < chunks && next < merged + ahead) {
-                const std::size_t j = next++;
-                lock.unlock();
-                compute(chunk[j]);
-                lock.lock();
-                chunk[j].done = true;
-                cv.notify_all();
-            } else {
-                cv.wait(lock,
-                        [&] { return chunk[k].done || (next < chunks && next < merged + ahead); });
-            }
-        }
-        lock.unlock();
-        merge(run, chunk[k]);
-        error = chunk[k].error;
-        lock.lock();
-        merged = k + 1;
-        stop = stop || error != nullptr;
-        lock.unlock();
-        cv.notify_all();
-    }
+    parallelOrderedMap(chunks, threadCount, static_cast<std::size_t>(kAheadPerThread) * threadCount,
+                       compute, [&](std::size_t, Chunk&& c) {
+                           merge(run, c);
+                           error = c.error;
+                           return error == nullptr;
+                       });
     if (error)
         std::rethrow_exception(error);
 }

@@ -11,6 +11,8 @@ pkgs+=(libqt6svg6 dpkg-dev clang libclang-rt-14-dev)
 pkgs+=(python3-ezdxf)
 # The package's manual pages (from --help) and its check against Debian policy.
 pkgs+=(help2man lintian)
+# brolk-cli builds its JSON with nlohmann-json (header only).
+pkgs+=(nlohmann-json3-dev)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
