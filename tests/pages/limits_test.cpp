@@ -79,7 +79,7 @@ TEST(Limits, TheLegacyNotesAndCaptionsNameTheLimits) {
             for (const auto& h : g.headers) {
                 if (h.find("Fr <=") != std::string::npos) {
                     ++captions;
-                    EXPECT_EQ(h.substr(h.size() - fr.size() - 4), "<= " + fr) << h;
+                    EXPECT_EQ(h.substr(h.size() - fr.size() - 3), "<= " + fr) << h;
                 }
                 if (h.find("h1)<") != std::string::npos) {
                     ++captions;
