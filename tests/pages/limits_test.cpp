@@ -91,6 +91,41 @@ TEST(Limits, TheLegacyNotesAndCaptionsNameTheLimits) {
     EXPECT_GT(captions, 0);
 }
 
+// The tooltips of the Fr₁ and b₁/h₁ fields and columns say up to where the
+// divergent relations hold.
+TEST(Limits, TheTooltipsOfTheDivergentLimitsNameThem) {
+    const std::string fr = "platí do " + czech(limits::kDivergentFr1);
+    const std::string bh = "(pod " + czech(limits::kDivergentB1H1) + ")";
+    int seen = 0;
+    for (brolk::pages::PageId id : brolk::pages::kAllPages) {
+        const auto& page = brolk::pages::pageSpec(id);
+        for (const auto& f : page.fields) {
+            if (f.note.empty())
+                continue;
+            ++seen;
+            const std::string meaning = brolk::pages::fieldMeaning(f.name);
+            EXPECT_NE(meaning.find(f.note.find("<=") != std::string::npos ? fr : bh),
+                      std::string::npos)
+                << f.name << ": " << meaning;
+        }
+        for (const auto& g : page.grids)
+            for (std::size_t c = 0; c < g.headers.size(); ++c) {
+                const std::string& h = g.headers[c];
+                const std::string meaning =
+                    brolk::pages::gridColumnMeaning(g.name, static_cast<int>(c));
+                if (h.find("h1)<") != std::string::npos) {
+                    ++seen;
+                    EXPECT_NE(meaning.find(bh), std::string::npos) << h << ": " << meaning;
+                }
+                if (h.find("Fr <=") != std::string::npos && meaning.find("Fr_1") == 0) {
+                    ++seen;
+                    EXPECT_NE(meaning.find(fr), std::string::npos) << h << ": " << meaning;
+                }
+            }
+    }
+    EXPECT_GT(seen, 0);
+}
+
 TEST(Limits, TheManualNamesTheLimitsAsTheChecksUseThem) {
     const std::string m = manualText();
     ASSERT_FALSE(m.empty()) << BROLK_MANUAL;
