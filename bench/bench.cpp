@@ -25,6 +25,7 @@
 #include "core/chute.h"
 #include "core/numbers.h"
 #include "core/tailwater.h"
+#include "files/messages.h"
 #include "files/project.h"
 #include "pages/alternatives.h"
 #include "pages/controls.h"
@@ -97,7 +98,7 @@ void runPage(benchmark::State& st, pages::PageId page, const pages::State& s, Se
 pages::State example(const std::string& page) {
     pages::State s = pages::initialState();
     const std::string dir = std::string(kExamples) + "/" + page;
-    if (auto e = files::openProject(s, dir + "/project.txt", '.'))
+    if (auto e = files::errorText(files::openProject(s, dir + "/project.txt", '.')))
         throw std::runtime_error(page + ": " + *e);
     std::ifstream args(dir + "/args.txt");
     std::string line;

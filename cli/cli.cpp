@@ -10,6 +10,7 @@
 #include "files/csv.h"
 #include "files/decimal.h"
 #include "files/fingerprint.h"
+#include "files/messages.h"
 #include "files/project.h"
 #include "files/ratingtable.h"
 #include "files/report.h"
@@ -1029,13 +1030,13 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
     // long table is not wasted on a file that will be refused.
     for (const auto* target : {&o.csv, &o.pdf, &o.section}) {
         if (*target && page) {
-            if (auto e = files::refusedTarget(**target))
+            if (auto e = files::errorText(files::refusedTarget(**target)))
                 return fail(*e);
         }
     }
     files::ProjectInfo info;
     if (o.project) {
-        if (auto e = files::openProject(state, info, *o.project, separator))
+        if (auto e = files::errorText(files::openProject(state, info, *o.project, separator)))
             return fail(*e);
     }
     try {
@@ -1058,17 +1059,17 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
         }
         files::ColumnAssignment columns{};
         if (o.tableColumns) {
-            if (auto e = files::parseColumnNames(*o.tableColumns, columns)) {
+            if (auto e = files::errorText(files::parseColumnNames(*o.tableColumns, columns))) {
                 err << "--table-columns: " << *e << "\n" << kUsage;
                 return 2;
             }
         }
         files::RatingText text;
-        if (auto e = files::readRatingFile(*o.table, text))
+        if (auto e = files::errorText(files::readRatingFile(*o.table, text)))
             return fail(*e);
         std::vector<std::array<std::string, files::kQuantities>> cells;
-        if (auto e = files::ratingCells(text, o.tableColumns ? columns : text.assignment, separator,
-                                        kMaxRowCount, cells))
+        if (auto e = files::errorText(files::ratingCells(
+                text, o.tableColumns ? columns : text.assignment, separator, kMaxRowCount, cells)))
             return fail("Soubor „" + files::asValidUtf8(*o.table) + "“: " + *e);
         files::applyRatingCells(state, tablePage->id, cells);
     }
@@ -1086,7 +1087,7 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
         }
     }
     if (o.save) {
-        if (auto e = files::saveProject(state, info, *o.save))
+        if (auto e = files::errorText(files::saveProject(state, info, *o.save)))
             return fail(*e);
         const std::vector<std::string> controls = files::textsWithControlCharacters(state, info);
         if (!controls.empty()) {
@@ -1144,7 +1145,7 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
     const Alternatives alternatives = designAlternatives(page->id, state, run, separator);
     std::optional<std::string> report;
     const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
-        if (auto e = files::writeReport(r, o.reportDir))
+        if (auto e = files::errorText(files::writeReport(r, o.reportDir)))
             return e;
         report = o.reportDir.empty() ? r.fileName : (fs::path(o.reportDir) / r.fileName).string();
         return std::nullopt;
@@ -1174,13 +1175,13 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
     const State exported = mark == separator ? State{} : files::withDecimalMark(state, mark);
     const State& shownState = mark == separator ? state : exported;
     if (o.csv) {
-        if (auto e = files::writePageCsv(shownState, *page, mark, *o.csv)) {
+        if (auto e = files::errorText(files::writePageCsv(shownState, *page, mark, *o.csv))) {
             err << *e << "\n";
             return 1;
         }
     }
     if (o.section) {
-        if (auto e = files::writeSection(page->id, run.plot, mark, *o.section)) {
+        if (auto e = files::errorText(files::writeSection(page->id, run.plot, mark, *o.section))) {
             err << *e << "\n";
             return 1;
         }

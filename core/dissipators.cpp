@@ -182,7 +182,7 @@ SillOverflow sillOverflow(double q, double level, double m, double alpha) {
     // q = m·√(2g)·H^(3/2), H the energy head over the crest.
     s.H = std::pow(q / (m * 4.42866797), 2.0 / 3.0);
     s.v0 = q / level;
-    s.hp = s.H - alpha * s.v0 * s.v0 / 19.6131;
+    s.hp = s.H - alpha * s.v0 * s.v0 / k2G;
     s.p = level - s.hp;
     return s;
 }

@@ -1,8 +1,5 @@
 #include "files/atomic_write.h"
 
-#include "files/cp1250.h"
-#include "files/system_error.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -26,12 +23,8 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 
-std::string quoted(const std::string& path) {
-    return "Soubor '" + displayName(path) + "'";
-}
-
-std::string cannotSave(const std::string& path, const std::string& reason) {
-    return quoted(path) + " nelze uložit: " + reason + ".";
+Status failed(Code code, const std::string& path, int osError = 0) {
+    return Status::failure(code, path, osError);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -121,7 +114,7 @@ std::string shownFolder(const std::string& folder) {
         shown = folder;
     if (shown.size() > 1 && shown.back() == '/')
         shown.pop_back();
-    return displayName(shown);
+    return shown;
 }
 
 std::string userName(uid_t uid) {
@@ -130,35 +123,32 @@ std::string userName(uid_t uid) {
     passwd* found = nullptr;
     if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
         return found->pw_name;
-    return "č. " + std::to_string(uid);
+    return {}; // the message names it by its number
 }
 
 // Why a file that is not a regular one is not replaced.
-std::string notRegular(mode_t mode) {
+Status notRegular(const std::string& path, mode_t mode) {
     if (S_ISDIR(mode))
-        return systemReason(EISDIR);
+        return failed(Code::CannotSave, path, EISDIR);
     if (S_ISFIFO(mode))
-        return "není to obyčejný soubor, ale roura";
+        return failed(Code::IsPipe, path);
     if (S_ISSOCK(mode))
-        return "není to obyčejný soubor, ale socket";
+        return failed(Code::IsSocket, path);
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "není to obyčejný soubor, ale zařízení";
-    return "není to obyčejný soubor";
+        return failed(Code::IsDevice, path);
+    return failed(Code::NotRegular, path);
 }
 
 // The temporary file beside the target cannot be made.
-std::string cannotCreate(const std::string& path, const std::string& folder, bool exists,
-                         int error) {
+Status cannotCreate(const std::string& path, const std::string& folder, bool exists, int error) {
     if (error == EACCES || error == EPERM) {
-        const std::string where = "do složky '" + shownFolder(folder) + "' nelze zapisovat";
-        // The new contents go to a file beside the old one, which then takes its place.
-        return exists ? cannotSave(path, where + ", a soubor proto nelze bezpečně nahradit")
-                      : quoted(path) + " nelze vytvořit: " + where + ".";
+        Status s = failed(exists ? Code::ReplaceNotPossible : Code::FolderNotWritable, path, error);
+        s.other = shownFolder(folder);
+        return s;
     }
     if (error == ENOENT)
-        return quoted(path) + " nelze vytvořit: složka neexistuje.";
-    return exists ? cannotSave(path, systemReason(error))
-                  : quoted(path) + " nelze vytvořit: " + systemReason(error) + ".";
+        return failed(Code::FolderMissing, path, error);
+    return failed(exists ? Code::CannotSave : Code::CannotCreate, path, error);
 }
 
 LinkOwnerCheck linkOwnerCheck = nullptr;
@@ -175,12 +165,12 @@ struct Target {
 // The file a save replaces: `path` itself, or for a symbolic link the file it
 // leads to. The links are resolved here part by part, as the system would,
 // so that each one is followed only when linkMayBeFollowed allows it. Returns
-// the error text when the target may not be replaced.
-std::optional<std::string> resolveTarget(const std::string& path, FinalLink finalLink, Target& t) {
+// the refusal when the target may not be replaced.
+Status resolveTarget(const std::string& path, FinalLink finalLink, Target& t) {
     if (path.back() == '/') { // the name of a folder
         struct stat st {};
         const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        return cannotSave(path, systemReason(folder ? EISDIR : ENOTDIR));
+        return failed(Code::CannotSave, path, folder ? EISDIR : ENOTDIR);
     }
     std::vector<std::string> pending = partsOf(path);
     std::reverse(pending.begin(), pending.end());
@@ -194,88 +184,90 @@ std::optional<std::string> resolveTarget(const std::string& path, FinalLink fina
         if (::lstat(at.c_str(), &st) != 0) {
             if (errno == ENOENT && last) {
                 t.path = at; // a new file
-                return std::nullopt;
+                return {};
             }
             if (errno == ENOENT)
-                return quoted(path) + " nelze vytvořit: složka neexistuje.";
-            return cannotSave(path, systemReason(errno));
+                return failed(Code::FolderMissing, path, errno);
+            return failed(Code::CannotSave, path, errno);
         }
         if (!S_ISLNK(st.st_mode)) {
             if (last) {
                 t.path = at;
                 t.exists = true;
                 t.old = st;
-                return std::nullopt;
+                return {};
             }
             if (!S_ISDIR(st.st_mode))
-                return cannotSave(path, systemReason(ENOTDIR));
+                return failed(Code::CannotSave, path, ENOTDIR);
             done = at;
             continue;
         }
 
         if (last && finalLink == FinalLink::Refuse)
-            return cannotSave(path, "soubor výsledků je symbolický odkaz a přes odkaz se "
-                                    "nezapisuje; odstraňte odkaz nebo zvolte jinou složku");
+            return failed(Code::LinkRefused, path);
         if (++links > kMaxLinks)
-            return cannotSave(path, systemReason(ELOOP));
+            return failed(Code::CannotSave, path, ELOOP);
         struct stat folder {};
         if (::stat(done.empty() ? "." : done.c_str(), &folder) != 0)
-            return cannotSave(path, systemReason(errno));
+            return failed(Code::CannotSave, path, errno);
         const uid_t owner = linkOwnerCheck ? linkOwnerCheck(at, st.st_uid) : st.st_uid;
-        if (!linkMayBeFollowed(::geteuid(), owner, folder.st_uid))
-            return cannotSave(path, (last ? std::string("soubor") : "'" + displayName(at) + "'") +
-                                        " je symbolický odkaz jiného uživatele (" +
-                                        userName(owner) +
-                                        ") a odkazy jiných uživatelů se nenásledují");
+        if (!linkMayBeFollowed(::geteuid(), owner, folder.st_uid)) {
+            Status s = failed(Code::ForeignLink, path);
+            s.other = last ? std::string() : at;
+            s.user = userName(owner);
+            s.number = owner;
+            return s;
+        }
         if (last) {
             // What the link leads to as the system sees it: a pipe or a
             // terminal behind /dev/stdout has no name to go on with.
             struct stat end {};
             if (::stat(at.c_str(), &end) != 0) {
                 if (errno == ENOENT)
-                    return cannotSave(path, "symbolický odkaz vede na soubor, který neexistuje");
-                return cannotSave(path, systemReason(errno));
+                    return failed(Code::DanglingLink, path, errno);
+                return failed(Code::CannotSave, path, errno);
             }
             if (!S_ISREG(end.st_mode))
-                return cannotSave(path, notRegular(end.st_mode));
+                return notRegular(path, end.st_mode);
         }
         std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
         const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
         if (n < 0)
-            return cannotSave(path, systemReason(errno));
+            return failed(Code::CannotSave, path, errno);
         if (static_cast<std::size_t>(n) >= to.size()) // grew since lstat
-            return cannotSave(path, systemReason(ENAMETOOLONG));
+            return failed(Code::CannotSave, path, ENAMETOOLONG);
         to.resize(static_cast<std::size_t>(n));
         if (!to.empty() && to.front() == '/')
             done = "/";
         std::vector<std::string> more = partsOf(to);
         pending.insert(pending.end(), more.rbegin(), more.rend());
     }
-    return cannotSave(path, systemReason(EISDIR)); // ".", "/" or a link to one
+    return failed(Code::CannotSave, path, EISDIR); // ".", "/" or a link to one
 }
 
 // Whether a file that exists may be replaced.
-std::optional<std::string> replaceable(const std::string& path, const Target& t) {
+Status replaceable(const std::string& path, const Target& t) {
     if (!S_ISREG(t.old.st_mode))
-        return cannotSave(path, notRegular(t.old.st_mode));
+        return notRegular(path, t.old.st_mode);
     if ((t.old.st_mode & 0222) == 0)
-        return cannotSave(path, "soubor je chráněn proti zápisu");
+        return failed(Code::WriteProtected, path);
     if (::access(t.path.c_str(), W_OK) != 0) // not ours to write, or a read-only file system
-        return cannotSave(path, systemReason(errno));
-    if (t.old.st_nlink > 1)
-        return cannotSave(path, "soubor má " + std::to_string(t.old.st_nlink) +
-                                    " pevné odkazy a uložení by je rozdělilo; uložte ho pod "
-                                    "jiným názvem");
-    return std::nullopt;
+        return failed(Code::CannotSave, path, errno);
+    if (t.old.st_nlink > 1) {
+        Status s = failed(Code::HardLinks, path);
+        s.number = t.old.st_nlink;
+        return s;
+    }
+    return {};
 }
 
 // The target of a save, resolved, or the reason it is refused.
-std::optional<std::string> checkedTarget(const std::string& path, FinalLink finalLink, Target& t) {
+Status checkedTarget(const std::string& path, FinalLink finalLink, Target& t) {
     if (path.empty())
-        return "Soubor nelze uložit: není zadán název.";
-    if (auto refused = resolveTarget(path, finalLink, t))
+        return failed(Code::NoNameToSave, path);
+    if (Status refused = resolveTarget(path, finalLink, t))
         return refused;
-    return t.exists ? replaceable(path, t) : std::nullopt;
+    return t.exists ? replaceable(path, t) : Status{};
 }
 
 } // namespace
@@ -290,7 +282,7 @@ LinkOwnerCheck setLinkOwnerCheck(LinkOwnerCheck check) {
     return std::exchange(linkOwnerCheck, check);
 }
 
-std::optional<std::string> refusedTarget(const std::string& path, FinalLink finalLink) {
+Status refusedTarget(const std::string& path, FinalLink finalLink) {
     Target t;
     return checkedTarget(path, finalLink, t);
 }
@@ -307,17 +299,16 @@ std::string temporaryPrefix(const std::string& fileName) {
     return "." + fileName.substr(0, keep) + ".brolk-";
 }
 
-std::optional<std::string> writeFileAtomically(const std::string& path, const std::string& bytes,
-                                               FinalLink finalLink) {
+Status writeFileAtomically(const std::string& path, const std::string& bytes, FinalLink finalLink) {
     return writeFileAtomically(
         path, [&](const ByteSink& put) { put(bytes); }, finalLink);
 }
 
-std::optional<std::string> writeFileAtomically(const std::string& path,
-                                               const std::function<void(const ByteSink&)>& produce,
-                                               FinalLink finalLink) {
+Status writeFileAtomically(const std::string& path,
+                           const std::function<void(const ByteSink&)>& produce,
+                           FinalLink finalLink) {
     Target t;
-    if (auto refused = checkedTarget(path, finalLink, t))
+    if (Status refused = checkedTarget(path, finalLink, t))
         return refused;
     const std::string& target = t.path;
     const bool exists = t.exists;
@@ -339,24 +330,27 @@ std::optional<std::string> writeFileAtomically(const std::string& path,
     if (fd < 0)
         return cannotCreate(path, folder, exists, EEXIST);
 
-    auto fail = [&](const std::string& reason) -> std::optional<std::string> {
+    auto fail = [&](Status why) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temp.c_str());
-        return cannotSave(path, reason);
+        return why;
     };
 
     if (exists) {
         struct stat made {};
         if (::fstat(fd, &made) != 0)
-            return fail(systemReason(errno));
+            return fail(failed(Code::CannotSave, path, errno));
         if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-            ::fchown(fd, old.st_uid, old.st_gid) != 0)
-            return fail("vlastníka souboru (uživatel " + std::to_string(old.st_uid) + ", skupina " +
-                        std::to_string(old.st_gid) + ") nelze zachovat");
+            ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            Status s = failed(Code::OwnerNotKept, path, errno);
+            s.number = old.st_uid;
+            s.number2 = old.st_gid;
+            return fail(s);
+        }
         // After the owner: a change of owner may clear the set-id bits.
         if (::fchmod(fd, old.st_mode & 07777) != 0)
-            return fail(systemReason(errno));
+            return fail(failed(Code::CannotSave, path, errno));
     }
 
     // Pieces are gathered into blocks; the first failed write stops the writing.
@@ -383,16 +377,17 @@ std::optional<std::string> writeFileAtomically(const std::string& path,
             buffer += piece;
     });
     flush();
+    // A full disk, an exhausted quota or a failing device show here.
     if (writeError != 0)
-        return fail(systemReason(writeError));
+        return fail(failed(Code::WriteFailed, path, writeError));
     if (::fsync(fd) != 0)
-        return fail(systemReason(errno));
+        return fail(failed(Code::WriteFailed, path, errno));
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
-        return fail(systemReason(errno));
+        return fail(failed(Code::WriteFailed, path, errno));
     if (::rename(temp.c_str(), target.c_str()) != 0)
-        return fail(systemReason(errno));
+        return fail(failed(Code::CannotSave, path, errno));
 
     // The rename is durable only once the folder is on the disk as well.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -401,10 +396,9 @@ std::optional<std::string> writeFileAtomically(const std::string& path,
         const int err = errno;
         ::close(dirFd);
         if (!synced)
-            return quoted(path) +
-                   " byl zapsán, ale jeho složku nelze uložit na disk: " + systemReason(err) + ".";
+            return failed(Code::FolderNotSynced, path, err);
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace brolk::files

@@ -2,8 +2,9 @@
 // Writing a file whole or not at all: the bytes go to a temporary file in the
 // same folder, which then replaces the target by a rename.
 
+#include "files/status.h"
+
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,9 @@ enum class FinalLink {
     Refuse, // refused: a file of the program's own (a report) is never written through a link
 };
 
-// Writes `bytes` to `path`. Returns the error text (naming the file and the
-// system's reason in Czech); on error the target is unchanged.
+// Writes `bytes` to `path`. Returns the failure's Status (its code tells a
+// refusal of the target from a fault while writing: a full disk is
+// Code::WriteFailed with ENOSPC); on failure the target is unchanged.
 //
 // - A symbolic link stays a link: the file it points at is replaced. Every
 //   link on the way, the target's and its folders', is followed only when
@@ -35,22 +37,21 @@ enum class FinalLink {
 // - The file and its folder are synced before success is reported.
 // - No temporary file is left behind; those that a killed process left for
 //   the same target are removed on the next save.
-std::optional<std::string> writeFileAtomically(const std::string& path, const std::string& bytes,
-                                               FinalLink finalLink = FinalLink::Follow);
+Status writeFileAtomically(const std::string& path, const std::string& bytes,
+                           FinalLink finalLink = FinalLink::Follow);
 
 // The same for a file produced piece by piece: `produce` hands consecutive
 // pieces to its argument, which buffers them and writes them out, so that a
 // large file is never held whole in memory.
 using ByteSink = std::function<void(std::string_view)>;
-std::optional<std::string> writeFileAtomically(const std::string& path,
-                                               const std::function<void(const ByteSink&)>& produce,
-                                               FinalLink finalLink = FinalLink::Follow);
+Status writeFileAtomically(const std::string& path,
+                           const std::function<void(const ByteSink&)>& produce,
+                           FinalLink finalLink = FinalLink::Follow);
 
 // The refusal writeFileAtomically would give for `path` before it writes a
 // byte, if any: a link that may not be followed, a target that is not a
 // regular writable file. (brolk-cli looks at its export files before a run.)
-std::optional<std::string> refusedTarget(const std::string& path,
-                                         FinalLink finalLink = FinalLink::Follow);
+Status refusedTarget(const std::string& path, FinalLink finalLink = FinalLink::Follow);
 
 // Whether a save may follow a symbolic link owned by `linkOwner` that stands
 // in a folder owned by `folderOwner`, for `user` (the user running Brolk):

@@ -95,8 +95,8 @@ std::string pageCsv(const pages::State& state, const pages::PageSpec& page, char
     return csvBytes(pageTable(state, page), csvListSeparator(decimalSeparator));
 }
 
-std::optional<std::string> writePageCsv(const pages::State& state, const pages::PageSpec& page,
-                                        char decimalSeparator, const std::string& path) {
+Status writePageCsv(const pages::State& state, const pages::PageSpec& page, char decimalSeparator,
+                    const std::string& path) {
     return writeFileAtomically(path, pageCsv(state, page, decimalSeparator));
 }
 

@@ -4,6 +4,7 @@
 // the decimal separator of the numbers in the cells: ";" where the decimal
 // separator is ",", otherwise ",".
 
+#include "files/status.h"
 #include "pages/controls.h"
 #include "pages/state.h"
 
@@ -33,8 +34,8 @@ std::vector<std::vector<std::string>> pageTable(const pages::State& state,
 
 std::string pageCsv(const pages::State& state, const pages::PageSpec& page, char decimalSeparator);
 
-// Writes pageCsv to `path`, whole or not at all; the error text otherwise.
-std::optional<std::string> writePageCsv(const pages::State& state, const pages::PageSpec& page,
-                                        char decimalSeparator, const std::string& path);
+// Writes pageCsv to `path`, whole or not at all; the Status of the write.
+Status writePageCsv(const pages::State& state, const pages::PageSpec& page, char decimalSeparator,
+                    const std::string& path);
 
 } // namespace brolk::files

@@ -3,7 +3,6 @@
 #include "core/numbers.h"
 #include "files/atomic_write.h"
 #include "files/cp1250.h"
-#include "files/system_error.h"
 #include "pages/controls.h"
 #include "pages/messages.h"
 #include "pages/registry.h"
@@ -776,44 +775,37 @@ void applyOwn(State& s, const Contents& c, const std::vector<ProjectPage>& pages
             s.fields[in.field()] = *text;
 }
 
-std::string cannotOpen(const std::string& path, const std::string& reason) {
-    return "Soubor " + inQuotes(displayName(path)) + " nelze otevřít: " + reason + ".";
-}
-
-std::string megabytes(std::uint64_t bytes) {
-    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
-}
-
-std::string tooLarge(const std::string& path) {
-    return "Soubor " + inQuotes(displayName(path)) +
-           " je příliš velký na soubor projektu (nejvýše " + megabytes(kMaxProjectBytes) + ").";
+Status tooLarge(const std::string& path) {
+    Status s = Status::failure(Code::ProjectTooLarge, path);
+    s.number = kMaxProjectBytes;
+    return s;
 }
 
 // Opens a regular file for reading. A pipe is opened without waiting for a
 // writer and then refused like a device or a folder.
-std::optional<std::string> openRegular(const std::string& path, int& fd) {
-    fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+Result<int> openRegular(const std::string& path) {
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (path.empty())
-        return "Soubor nelze otevřít: není zadán název.";
+        return Status::failure(Code::NoNameToOpen, path);
     if (fd < 0)
-        return cannotOpen(path, systemReason(errno));
+        return Status::failure(Code::CannotOpen, path, errno);
     struct stat st {};
-    std::optional<std::string> refused;
+    Status refused;
     if (::fstat(fd, &st) != 0)
-        refused = cannotOpen(path, systemReason(errno));
+        refused = Status::failure(Code::CannotOpen, path, errno);
     else if (S_ISDIR(st.st_mode))
-        refused = cannotOpen(path, systemReason(EISDIR));
+        refused = Status::failure(Code::CannotOpen, path, EISDIR);
     else if (!S_ISREG(st.st_mode))
-        refused = cannotOpen(path, "není to obyčejný soubor (zařízení, roura nebo socket)");
+        refused = Status::failure(Code::OpenNotRegular, path);
     else if (static_cast<std::uint64_t>(st.st_size) > kMaxProjectBytes)
         refused = tooLarge(path);
     else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        refused = cannotOpen(path, systemReason(errno));
+        refused = Status::failure(Code::CannotOpen, path, errno);
     if (refused) {
         ::close(fd);
-        fd = -1;
+        return refused;
     }
-    return refused;
+    return fd;
 }
 
 // ------------------------------------------------------ checking a save
@@ -939,16 +931,11 @@ std::vector<std::string> readBackDifferences(const State& s, const ProjectInfo& 
     return differ;
 }
 
-// The refusal of a save: every place named, up to a screenful.
-std::string refusedSave(const std::string& path, const std::vector<std::string>& places) {
-    constexpr std::size_t kNamed = 20;
-    std::string text = "Soubor " + inQuotes(displayName(path)) +
-                       " nebyl uložen, tyto údaje by se z něj znovu nenačetly: ";
-    for (std::size_t i = 0; i < places.size() && i < kNamed; ++i)
-        text += (i > 0 ? "; " : "") + places[i];
-    if (places.size() > kNamed)
-        text += "; a dalších " + std::to_string(places.size() - kNamed);
-    return text + ". Opravte je; dosavadní soubor zůstává beze změny.";
+// The refusal of a save, every place named.
+Status refusedSave(const std::string& path, std::vector<std::string> places) {
+    Status s = Status::failure(Code::ProjectNotSaved, path);
+    s.places = std::move(places);
+    return s;
 }
 
 } // namespace
@@ -993,7 +980,7 @@ std::optional<pages::ReviewMark> readReviewLine(std::string_view line) {
     return m;
 }
 
-std::optional<std::string> saveProject(const State& s, const std::string& path) {
+Status saveProject(const State& s, const std::string& path) {
     return saveProject(s, ProjectInfo{}, path);
 }
 
@@ -1016,15 +1003,19 @@ std::string_view inputKey(pages::In quantity) {
     return kInputKeys[static_cast<int>(quantity)];
 }
 
-std::optional<std::string> produceProject(const State& s, const ProjectInfo& info,
-                                          const ByteSink& put,
-                                          const std::vector<ProjectPage>& pages) {
+Status produceProject(const State& s, const ProjectInfo& info, const ByteSink& put,
+                      const std::vector<ProjectPage>& pages) {
     int n1 = 0;
     int n2 = 0;
+    auto refused = [](std::string why) {
+        Status st = Status::failure(Code::RowCountNotSaved, {});
+        st.detail = std::move(why);
+        return st;
+    };
     if (auto err = savedRowCount(s, block(0).countField(), n1))
-        return err;
+        return refused(*err);
     if (auto err = savedRowCount(s, block(1).countField(), n2))
-        return err;
+        return refused(*err);
     for (const FixedLine& f : kFixedLines) {
         putLine(put, f.text);
         if (f.keyed())
@@ -1036,16 +1027,15 @@ std::optional<std::string> produceProject(const State& s, const ProjectInfo& inf
     putBlock(put, s, block(1).savedGrid(), n2);
     putInfo(put, info);
     putOwnLines(put, s, info, ownInputs(pages));
-    return std::nullopt;
+    return {};
 }
 
 void produceInfo(const ProjectInfo& info, const ByteSink& put) {
     putInfo(put, info);
 }
 
-std::optional<std::string> saveProject(const State& s, const ProjectInfo& info,
-                                       const std::string& path,
-                                       const std::vector<ProjectPage>& pages) {
+Status saveProject(const State& s, const ProjectInfo& info, const std::string& path,
+                   const std::vector<ProjectPage>& pages) {
     int n1 = 0;
     int n2 = 0;
     const std::vector<std::string> bad = unsavableInputs(s, info, n1, n2);
@@ -1056,7 +1046,7 @@ std::optional<std::string> saveProject(const State& s, const ProjectInfo& info,
     // file that gives every input back replaces the old one.
     std::string bytes;
     const ByteSink put = [&bytes](std::string_view piece) { bytes += piece; };
-    if (auto err = produceProject(s, info, put, pages))
+    if (Status err = produceProject(s, info, put, pages))
         return err;
     const std::vector<std::string> differ = readBackDifferences(s, info, n1, n2, bytes, pages);
     if (!differ.empty())
@@ -1120,16 +1110,17 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s, const Project
     return lost;
 }
 
-std::optional<std::string> openProject(State& s, const std::string& path, char separator) {
+Status openProject(State& s, const std::string& path, char separator) {
     ProjectInfo ignored;
     return openProject(s, ignored, path, separator);
 }
 
-std::optional<std::string> openProject(State& s, ProjectInfo& info, const std::string& path,
-                                       char separator, const std::vector<ProjectPage>& pages) {
-    int fd = -1;
-    if (auto err = openRegular(path, fd))
-        return err;
+Status openProject(State& s, ProjectInfo& info, const std::string& path, char separator,
+                   const std::vector<ProjectPage>& pages) {
+    const Result<int> opened = openRegular(path);
+    if (!opened)
+        return opened.error();
+    const int fd = *opened;
     LineSource source(fd);
     Reader reader(source, separator);
     Contents c;
@@ -1138,10 +1129,12 @@ std::optional<std::string> openProject(State& s, ProjectInfo& info, const std::s
     if (source.error() == EFBIG)
         return tooLarge(path);
     if (source.error() != 0)
-        return "Soubor " + inQuotes(displayName(path)) +
-               " nelze přečíst: " + systemReason(source.error()) + ".";
-    if (err)
-        return err;
+        return Status::failure(Code::CannotRead, path, source.error());
+    if (err) {
+        Status refused = Status::failure(Code::ProjectContents, path);
+        refused.detail = *err;
+        return refused;
+    }
 
     // Checked: from here on nothing can fail.
     std::size_t v = 0;
@@ -1156,7 +1149,7 @@ std::optional<std::string> openProject(State& s, ProjectInfo& info, const std::s
     applyBlock(s, block(1), c.n2, c.rows2);
     applyOwn(s, c, pages);
     info = std::move(c.info);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace brolk::files

@@ -117,23 +117,21 @@ std::string_view inputKey(pages::In quantity);
 // title-block entry above kMaxInfoChars) is refused naming each of them.
 // Control characters in fields and entries are saved as blanks. The previous
 // file is replaced only when the whole new file was written. Returns the
-// error text, if any; on error nothing on disk changed.
-std::optional<std::string> saveProject(const pages::State& s, const std::string& path);
+// Status; on failure nothing on disk changed.
+Status saveProject(const pages::State& s, const std::string& path);
 // The same with the title block. A title block with no text is not written,
 // so that such a file is the file of the inputs alone. Otherwise it follows
 // the last row of the second table, where the reading of the fixed lines and
 // of the tables never looks: a title line "Vlastnosti projektu:", then for
 // each entry a key line ("akce=") and a line with its text.
-std::optional<std::string> saveProject(const pages::State& s, const ProjectInfo& info,
-                                       const std::string& path,
-                                       const std::vector<ProjectPage>& pages = registryPages());
+Status saveProject(const pages::State& s, const ProjectInfo& info, const std::string& path,
+                   const std::vector<ProjectPage>& pages = registryPages());
 
 // The bytes "Uložit" would write for `s` and `info`, handed to `put` piece
-// by piece. Returns the error text when the inputs cannot be saved (a row
-// count that is not a whole number); then nothing is handed over.
-std::optional<std::string> produceProject(const pages::State& s, const ProjectInfo& info,
-                                          const ByteSink& put,
-                                          const std::vector<ProjectPage>& pages = registryPages());
+// by piece. Returns Code::RowCountNotSaved when the inputs cannot be saved (a
+// row count that is not a whole number); then nothing is handed over.
+Status produceProject(const pages::State& s, const ProjectInfo& info, const ByteSink& put,
+                      const std::vector<ProjectPage>& pages = registryPages());
 // The bytes of the title block alone, the last part of those bytes (none for
 // a title block without text).
 void produceInfo(const ProjectInfo& info, const ByteSink& put);
@@ -145,14 +143,13 @@ textsWithControlCharacters(const pages::State& s, const ProjectInfo& info = {},
                            const std::vector<ProjectPage>& pages = registryPages());
 
 // Opens `path` into `s` ("Otevrit"): all or nothing. Only a regular file of
-// at most kMaxProjectBytes is read, line by line. Returns the error text, if
-// any; on error `s` is unchanged.
-std::optional<std::string> openProject(pages::State& s, const std::string& path, char separator);
+// at most kMaxProjectBytes is read, line by line. Returns the Status; on
+// failure `s` is unchanged.
+Status openProject(pages::State& s, const std::string& path, char separator);
 // The same with the title block: `info` gets the file's (empty when the file
 // has none); on error it is unchanged too.
-std::optional<std::string> openProject(pages::State& s, ProjectInfo& info, const std::string& path,
-                                       char separator,
-                                       const std::vector<ProjectPage>& pages = registryPages());
+Status openProject(pages::State& s, ProjectInfo& info, const std::string& path, char separator,
+                   const std::vector<ProjectPage>& pages = registryPages());
 
 // A saved text that loses characters: the code page has no place for them
 // and the file gets "?" instead.

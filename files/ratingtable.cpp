@@ -2,7 +2,6 @@
 
 #include "core/numbers.h"
 #include "files/cp1250.h"
-#include "files/system_error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -143,7 +142,7 @@ std::string separatorName(char separator) {
     }
 }
 
-std::optional<std::string> splitRatingText(std::string_view bytes, RatingText& out, char decimal) {
+Status splitRatingText(std::string_view bytes, RatingText& out, char decimal) {
     out = RatingText{};
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
@@ -161,7 +160,7 @@ std::optional<std::string> splitRatingText(std::string_view bytes, RatingText& o
         start = end + 1;
     }
     if (lines.empty())
-        return std::string("Soubor neobsahuje žádný řádek s hodnotami.");
+        return Status::failure(Code::TableEmpty, {});
 
     // The separator from the first lines: a semicolon or a tab wherever one
     // stands; a comma between values unless the values stand apart by blanks
@@ -220,25 +219,24 @@ std::optional<std::string> splitRatingText(std::string_view bytes, RatingText& o
         if (std::none_of(byName.begin(), byName.end(), [](int c) { return c < 0; }))
             out.assignment = byName;
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> readRatingFile(const std::string& path, RatingText& out, char decimal) {
-    const std::string name = "„" + asValidUtf8(path) + "“";
+Status readRatingFile(const std::string& path, RatingText& out, char decimal) {
     const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return "Soubor " + name + " nelze otevřít: " +
-               (path.empty() ? std::string("není zadán název") : systemReason(errno)) + ".";
+        return Status::failure(path.empty() ? Code::TableNoName : Code::TableCannotOpen, path,
+                               errno);
     struct stat st {};
-    std::optional<std::string> refused;
+    Status refused;
     if (::fstat(fd, &st) != 0)
-        refused = systemReason(errno);
+        refused = Status::failure(Code::TableCannotOpen, path, errno);
     else if (S_ISDIR(st.st_mode))
-        refused = systemReason(EISDIR);
+        refused = Status::failure(Code::TableCannotOpen, path, EISDIR);
     else if (!S_ISREG(st.st_mode))
-        refused = "není to obyčejný soubor (zařízení, roura nebo socket)";
+        refused = Status::failure(Code::TableNotRegular, path);
     else if (static_cast<std::uint64_t>(st.st_size) > kMaxRatingFileBytes)
-        refused = "soubor je větší než 256 MB";
+        refused = Status::failure(Code::TableTooLarge, path);
     std::string bytes;
     if (!refused) {
         bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -248,7 +246,7 @@ std::optional<std::string> readRatingFile(const std::string& path, RatingText& o
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                refused = systemReason(errno);
+                refused = Status::failure(Code::TableCannotOpen, path, errno);
                 break;
             }
             if (n == 0)
@@ -259,13 +257,20 @@ std::optional<std::string> readRatingFile(const std::string& path, RatingText& o
     }
     ::close(fd);
     if (refused)
-        return "Soubor " + name + " nelze otevřít: " + *refused + ".";
-    if (auto e = splitRatingText(bytes, out, decimal))
-        return "Soubor " + name + ": " + *e;
-    return std::nullopt;
+        return refused;
+    if (Status e = splitRatingText(bytes, out, decimal)) {
+        e.path = path;
+        return e;
+    }
+    return {};
 }
 
-std::optional<std::string> parseColumnNames(std::string_view text, ColumnAssignment& out) {
+Status parseColumnNames(std::string_view text, ColumnAssignment& out) {
+    auto refused = [](Code code, std::string what) {
+        Status s = Status::failure(code, {});
+        (code == Code::ColumnUnknown ? s.detail : s.other) = std::move(what);
+        return s;
+    };
     ColumnAssignment a{-1, -1, -1, -1};
     int col = 0;
     std::size_t start = 0;
@@ -277,10 +282,9 @@ std::optional<std::string> parseColumnNames(std::string_view text, ColumnAssignm
         if (name != "-") {
             const int q = headerQuantity(name);
             if (q < 0 || name.find_first_of("/[( ") != std::string_view::npos)
-                return "Neznámý sloupec '" + shownText(name) +
-                       "': sloupce se jmenují Q, hd, h, vp, nečtený sloupec je „-“.";
+                return refused(Code::ColumnUnknown, shownText(name));
             if (a[static_cast<std::size_t>(q)] >= 0)
-                return "Sloupec " + std::string(kNames[q]) + " je zadán dvakrát.";
+                return refused(Code::ColumnTwice, kNames[q]);
             a[static_cast<std::size_t>(q)] = col;
         }
         ++col;
@@ -288,21 +292,22 @@ std::optional<std::string> parseColumnNames(std::string_view text, ColumnAssignm
     }
     for (int q = 0; q < kQuantities; ++q)
         if (a[static_cast<std::size_t>(q)] < 0)
-            return "Chybí sloupec " + std::string(kNames[q]) + " (zadejte Q, hd, h i vp).";
+            return refused(Code::ColumnMissing, kNames[q]);
     out = a;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> ratingCells(const RatingText& text, const ColumnAssignment& columns,
-                                       char separator, int maxRows,
-                                       std::vector<std::array<std::string, kQuantities>>& cells) {
+Status ratingCells(const RatingText& text, const ColumnAssignment& columns, char separator,
+                   int maxRows, std::vector<std::array<std::string, kQuantities>>& cells) {
     cells.clear();
     if (text.rows.empty())
-        return std::string("Soubor neobsahuje žádný řádek s hodnotami (jen záhlaví).");
-    if (text.rows.size() > static_cast<std::size_t>(maxRows))
-        return "Soubor má " + std::to_string(text.rows.size()) +
-               " řádků s hodnotami, tabulka stránky jich pojme nejvýš " + std::to_string(maxRows) +
-               ".";
+        return Status::failure(Code::TableOnlyHeader, {});
+    if (text.rows.size() > static_cast<std::size_t>(maxRows)) {
+        Status s = Status::failure(Code::TableTooManyRows, {});
+        s.number = text.rows.size();
+        s.number2 = static_cast<std::uint64_t>(maxRows);
+        return s;
+    }
     // The cells of a row are looked at from left to right, so that a message
     // names the first bad cell of the line.
     std::array<int, kQuantities> order{0, 1, 2, 3};
@@ -313,27 +318,34 @@ std::optional<std::string> ratingCells(const RatingText& text, const ColumnAssig
     out.reserve(text.rows.size());
     for (std::size_t r = 0; r < text.rows.size(); ++r) {
         const auto& row = text.rows[r];
-        const std::string line = "Řádek " + std::to_string(text.lines[r]);
         std::array<std::string, kQuantities> cell;
         for (const int q : order) {
             const int c = columns[static_cast<std::size_t>(q)];
-            const std::string where =
-                line + ", sloupec " + std::to_string(c + 1) + " (" + kNames[q] + ")";
-            if (c < 0 || static_cast<std::size_t>(c) >= row.size())
-                return where + ": chybí hodnota, řádek má jen " + std::to_string(row.size()) +
-                       (row.size() == 1  ? " sloupec."
-                        : row.size() < 5 ? " sloupce."
-                                         : " sloupců.");
+            auto at = [&](Code code) {
+                Status s = Status::failure(code, {});
+                s.line = text.lines[r];
+                s.column = c + 1;
+                s.other = kNames[q];
+                return s;
+            };
+            if (c < 0 || static_cast<std::size_t>(c) >= row.size()) {
+                Status s = at(Code::TableValueMissing);
+                s.number = row.size();
+                return s;
+            }
             const std::string& t = row[static_cast<std::size_t>(c)];
             double v = 0;
-            if (!readNumber(t, text.decimal, v))
-                return where + ": '" + shownText(t) + "' není platné číslo" +
-                       (t.empty()
-                            ? ""
-                            : " (desetinná značka je „" + std::string(1, text.decimal) + "“)") +
-                       ".";
-            if (q == 0 && !(v > 0))
-                return where + ": průtok musí být větší než 0, je " + shownText(t) + ".";
+            if (!readNumber(t, text.decimal, v)) {
+                Status s = at(Code::TableNotANumber);
+                s.detail = shownText(t);
+                s.decimal = text.decimal;
+                return s;
+            }
+            if (q == 0 && !(v > 0)) {
+                Status s = at(Code::TableFlowNotPositive);
+                s.detail = shownText(t);
+                return s;
+            }
             std::string value = t;
             for (char& ch : value)
                 if (ch == text.decimal)
@@ -343,7 +355,7 @@ std::optional<std::string> ratingCells(const RatingText& text, const ColumnAssig
         out.push_back(std::move(cell));
     }
     cells = std::move(out);
-    return std::nullopt;
+    return {};
 }
 
 void applyRatingCells(pages::State& s, pages::PageId page,

@@ -8,6 +8,7 @@
 // else the first four columns in that order, or as the user says).
 // Brolk's own CSV export of a ZMK page reads back this way.
 
+#include "files/status.h"
 #include "pages/controls.h"
 #include "pages/state.h"
 
@@ -49,26 +50,24 @@ struct RatingText {
 std::string separatorName(char separator);
 
 // Splits the text of a file into rows. `decimal` forces the decimal mark
-// ('.' or ','), 0 detects it. Returns the Czech error, if any (an empty file).
-std::optional<std::string> splitRatingText(std::string_view bytes, RatingText& out,
-                                           char decimal = 0);
+// ('.' or ','), 0 detects it. Returns the Status (Code::TableEmpty for a file without values).
+Status splitRatingText(std::string_view bytes, RatingText& out, char decimal = 0);
 
-// Reads a file and splits it; the error names the file.
-std::optional<std::string> readRatingFile(const std::string& path, RatingText& out,
-                                          char decimal = 0);
+// Reads a file and splits it; a failure names the file.
+Status readRatingFile(const std::string& path, RatingText& out, char decimal = 0);
 
 // "Q,hd,-,h,vp": the quantity of each column of the file in its order, "-"
 // for a column that is not read. Returns the error when a name is unknown,
-// repeated, or one of the four is missing.
-std::optional<std::string> parseColumnNames(std::string_view text, ColumnAssignment& out);
+// repeated, or one of the four is missing (Code::Column…).
+Status parseColumnNames(std::string_view text, ColumnAssignment& out);
 
 // The cells of the input table from the data rows: the texts of the four
 // columns with the decimal mark of the window (`separator`). Refused, with a
 // message naming the line and the column of the file: a text that is not a
-// number, a missing column, Q not above zero; more rows than `maxRows`.
-std::optional<std::string> ratingCells(const RatingText& text, const ColumnAssignment& columns,
-                                       char separator, int maxRows,
-                                       std::vector<std::array<std::string, kQuantities>>& cells);
+// number, a missing column, Q not above zero; more rows than `maxRows`
+// (Code::Table…, with the line and the column).
+Status ratingCells(const RatingText& text, const ColumnAssignment& columns, char separator,
+                   int maxRows, std::vector<std::array<std::string, kQuantities>>& cells);
 
 // Puts the rows into the page's input table: the row count field and the
 // row counts of both tables follow, every cell of the rows is set.

@@ -36,7 +36,7 @@ std::string reportBytes(const pages::Report& report) {
     return toCp1250(text);
 }
 
-std::optional<std::string> writeReport(const pages::Report& report, const std::string& directory) {
+Status writeReport(const pages::Report& report, const std::string& directory) {
     const std::string path = joinPath(report, directory);
     // The report is the program's own file: a link in its place was put there
     // by someone else, and the report does not go where it leads.

@@ -2,9 +2,9 @@
 // Report files of the VMK pages: "Q hd hp0 h1 h2 d", one line per discharge,
 // "max" and the design line; Windows-1250, CR LF.
 
+#include "files/status.h"
 #include "pages/engine.h"
 
-#include <optional>
 #include <string>
 
 namespace brolk::files {
@@ -15,9 +15,8 @@ std::string reportBytes(const pages::Report& report);
 // Writes the report into `directory` (the current directory when empty),
 // whole or not at all: a temporary file in the same directory is renamed over
 // the old report. A report file that is a symbolic link is refused, not
-// followed. Returns the error text naming the file, if any.
-std::optional<std::string> writeReport(const pages::Report& report,
-                                       const std::string& directory = {});
+// followed. Returns the Status of the write.
+Status writeReport(const pages::Report& report, const std::string& directory = {});
 
 // Absolute path the report lands at (for the status bar).
 std::string reportPath(const pages::Report& report, const std::string& directory = {});

@@ -75,21 +75,22 @@ int cadSectionRow(const pages::Plot& plot) {
     return deepest;
 }
 
-std::optional<std::string> cadSection(pages::PageId page, const pages::Plot& plot, int row,
-                                      char separator, CadDrawing& out) {
+Status cadSection(pages::PageId page, const pages::Plot& plot, int row, char separator,
+                  CadDrawing& out) {
     out = CadDrawing{};
     if (!plot.valid || row < 0 || row >= static_cast<int>(plot.rows.size()))
-        return std::string("Řez nelze uložit: stránka nemá spočtený řádek s hloubkou vývaru a "
-                           "jeho délkou (spusťte výpočet).");
+        return Status::failure(Code::SectionNotComputed, {});
     const pages::PlotRow& r = plot.rows[static_cast<std::size_t>(row)];
     const auto k = depths(r);
-    if (!k)
-        return "Řez nelze uložit: řádek " + std::to_string(r.row) +
-               " nemá hloubky h1, h2, hd nebo délku vývaru L_v.";
+    if (!k) {
+        Status refused = Status::failure(Code::SectionRowIncomplete, {});
+        refused.number = static_cast<std::uint64_t>(r.row);
+        return refused;
+    }
     const auto s = key(plot, "s"), s1 = key(plot, "s1"), p = key(plot, "p"), nu = key(plot, "nu");
     const bool chute = p.has_value() && !s.has_value();
     if (!chute && !s)
-        return std::string("Řez nelze uložit: stránka nezná výšku přelivné hrany.");
+        return Status::failure(Code::SectionNoCrest, {});
     const double d = k->d, L = k->L, floor = -d;
     const double D = std::max(0.3 * L, 2.0); // downstream channel drawn after the basin
     const double U = std::max(0.5 * L, 2.0); // upstream of the structure
@@ -205,7 +206,7 @@ std::optional<std::string> cadSection(pages::PageId page, const pages::Plot& plo
     out.xMax = L + D + 6 * th;
     out.yMin = yL - 2 * tick - th;
     out.yMax = yTop + 2 * th;
-    return std::nullopt;
+    return {};
 }
 
 std::string dxfBytes(const CadDrawing& d) {
@@ -338,8 +339,8 @@ std::string svgBytes(const CadDrawing& d) {
     return o;
 }
 
-std::optional<std::string> writeSection(pages::PageId page, const pages::Plot& plot, char separator,
-                                        const std::string& path) {
+Status writeSection(pages::PageId page, const pages::Plot& plot, char separator,
+                    const std::string& path) {
     auto endsWith = [&](const char* ext) {
         const std::string e = ext;
         if (path.size() < e.size())
@@ -351,10 +352,12 @@ std::optional<std::string> writeSection(pages::PageId page, const pages::Plot& p
     };
     const bool dxf = endsWith(".dxf"), svg = endsWith(".svg");
     if (!dxf && !svg)
-        return std::string("Řez se ukládá jako .dxf nebo .svg: ") + path;
+        return Status::failure(Code::SectionType, path);
     CadDrawing drawing;
-    if (auto e = cadSection(page, plot, cadSectionRow(plot), separator, drawing))
-        return e;
+    if (Status refused = cadSection(page, plot, cadSectionRow(plot), separator, drawing)) {
+        refused.path = path;
+        return refused;
+    }
     return writeFileAtomically(path, dxf ? dxfBytes(drawing) : svgBytes(drawing));
 }
 

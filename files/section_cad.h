@@ -10,6 +10,7 @@
 // DXF is written as AutoCAD R12 ASCII (AC1009), which every current CAD
 // program reads; SVG with the layers as named groups in metres.
 
+#include "files/status.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
 
@@ -45,16 +46,16 @@ struct CadDrawing {
 int cadSectionRow(const pages::Plot& plot);
 
 // The drawing of row `row` (index into plot.rows); the Czech error when the
-// row lacks its depths or basin length.
-std::optional<std::string> cadSection(pages::PageId page, const pages::Plot& plot, int row,
-                                      char separator, CadDrawing& out);
+// row lacks its depths or basin length (Code::Section…).
+Status cadSection(pages::PageId page, const pages::Plot& plot, int row, char separator,
+                  CadDrawing& out);
 
 std::string dxfBytes(const CadDrawing& d);
 std::string svgBytes(const CadDrawing& d);
 
 // Writes the section of the run's design row to `path` as DXF or SVG by the
-// name's ending (.dxf, .svg); the error text otherwise.
-std::optional<std::string> writeSection(pages::PageId page, const pages::Plot& plot, char separator,
-                                        const std::string& path);
+// name's ending (.dxf, .svg); the Status of the write.
+Status writeSection(pages::PageId page, const pages::Plot& plot, char separator,
+                    const std::string& path);
 
 } // namespace brolk::files

@@ -232,7 +232,7 @@ RunResult runPage(PageId page, const State& state, char separator) {
         if (const Procedure procedure = pageEntry(page).procedure)
             procedure(run);
         else
-            r.error = "Tato stránka zatím nepočítá.";
+            r.error = kMsgPageDoesNotCompute;
     } catch (const FieldError& e) {
         stop(e.what(), e.control, e.col, e.row);
     } catch (const RunFault& e) {

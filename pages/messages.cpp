@@ -20,6 +20,23 @@ const char* const kMsgChuteRoughnessNotPositive = "Drsnosti skluzu musí být kl
 const char* const kMsgSeriesDoesNotGrow =
     "Průtok se přičtením kroku Qp nezvětšuje; řadu průtoků nelze sestavit.";
 
+const char* const kStepSeries = "řada průtoků";
+const char* const kStepTailwater = "hloubka dolní vody";
+const char* const kStepDesignHead = "návrhová přepadová výška";
+const char* const kStepWeirCoefficient = "součinitel přepadu";
+const char* const kStepHead = "výška přepadu";
+const char* const kStepChuteEnd = "proudění na konci skluzu";
+const char* const kStepChuteEndEnergy = "energie na konci skluzu";
+const char* const kStepChuteEndEnergyAndJet = "energie na konci skluzu a paprsek";
+const char* const kStepContracted = "kontrahovaná hloubka";
+const char* const kStepContractedAndJump = "kontrahovaná hloubka a skok";
+const char* const kStepJetContractedAndJump = "paprsek, kontrahovaná hloubka a skok";
+const char* const kStepSequentDepth = "druhá vzájemná hloubka";
+const char* const kStepBasinDepth = "hloubka vývaru";
+const char* const kStepBasinLength = "délka vývaru";
+const char* const kStepDesignValues = "návrhové hodnoty";
+const char* const kMsgPageDoesNotCompute = "Tato stránka zatím nepočítá.";
+
 namespace {
 
 // A result that is not a number, by the operation that gave it.

@@ -32,4 +32,25 @@ extern const char* const kMsgChuteSlopeNotPositive;
 extern const char* const kMsgChuteRoughnessNotPositive;
 extern const char* const kMsgSeriesDoesNotGrow;
 
+// The steps of a run, as a fault names where it stopped ("VMK-OV, hloubka
+// vývaru, Q = 2.0 m³/s (řádek 1)").
+extern const char* const kStepSeries;
+extern const char* const kStepTailwater;
+extern const char* const kStepDesignHead;
+extern const char* const kStepWeirCoefficient;
+extern const char* const kStepHead;
+extern const char* const kStepChuteEnd;
+extern const char* const kStepChuteEndEnergy;
+extern const char* const kStepChuteEndEnergyAndJet;
+extern const char* const kStepContracted;
+extern const char* const kStepContractedAndJump;
+extern const char* const kStepJetContractedAndJump;
+extern const char* const kStepSequentDepth;
+extern const char* const kStepBasinDepth;
+extern const char* const kStepBasinLength;
+extern const char* const kStepDesignValues;
+
+// A page without a procedure.
+extern const char* const kMsgPageDoesNotCompute;
+
 } // namespace brolk::pages

@@ -7,6 +7,7 @@
 #include "core/jump.h"
 #include "core/numbers.h"
 #include "pages/basin_steps.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/vmk_steps.h"
@@ -35,8 +36,8 @@ void divergentBasin(Run& run, WeirSeries& st) {
     };
 
     // First evaluation, floor at d = 0, for every discharge with a positive head.
-    forEachDischarge(run, "kontrahovaná hloubka a skok", {&st.f.structureWidth, &st.f.phi},
-                     st.series, [&](Discharge& x, int row) {
+    forEachDischarge(run, kStepContractedAndJump, {&st.f.structureWidth, &st.f.phi}, st.series,
+                     [&](Discharge& x, int row) {
                          if (!x.hasHead || !(x.h > 0))
                              return;
                          x.E0 = chk(w.s + x.hp0);
@@ -71,7 +72,7 @@ void divergentBasin(Run& run, WeirSeries& st) {
     // evaluation made for the last discharge gives its jump.
     const int lastRow = static_cast<int>(st.series.size());
     LastJump last{st.series.back().h1, st.series.back().h2, st.series.back().hd};
-    forEachDischarge(run, "hloubka vývaru", {&st.f.structureWidth, &st.f.phi}, st.series,
+    forEachDischarge(run, kStepBasinDepth, {&st.f.structureWidth, &st.f.phi}, st.series,
                      [&](Discharge& x, int row) {
                          if (!(x.h2 > 0))
                              return;

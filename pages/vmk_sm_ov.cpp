@@ -7,6 +7,7 @@
 #include "core/chute.h"
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/vmk_steps.h"
@@ -44,7 +45,7 @@ void plainBasin(Run& run, ChuteSeries& st) {
                 return;
             x.setEnergy(chuteEnergy(x.hc, x.v0, in.alpha, in.p));
             x.Lp = jet(x, 0).Lj;
-            run.at("kontrahovaná hloubka", x.Q, row, {&st.f.bh});
+            run.at(kStepContracted, x.Q, row, {&st.f.bh});
             const double q = fdiv(x.Q, bh);
             const Contracted c = contractedDepth(
                 q, x.E0, x.phi, contractedStartQb(x.Q, bh, x.E0, x.phi), Guard::Guarded);
@@ -53,7 +54,7 @@ void plainBasin(Run& run, ChuteSeries& st) {
             } else {
                 x.b1 = bh;
                 x.h1 = c.h1;
-                run.at("druhá vzájemná hloubka", x.Q, row, {&st.f.beta});
+                run.at(kStepSequentDepth, x.Q, row, {&st.f.beta});
                 x.h2 = conjugateDepthProducts(q, c.h1, in.beta);
                 run.setCell(grid, 3, row, run.f2(x.h1));
                 run.setCell(grid, 4, row, run.f2(x.h2));

@@ -6,6 +6,7 @@
 #include "core/jump.h"
 #include "core/numbers.h"
 #include "pages/basin_steps.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/zmk_steps.h"
@@ -19,7 +20,7 @@ namespace {
 void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     const std::string& out = f.resultGrid;
     const int r = x.row;
-    run.at("kontrahovaná hloubka a skok", x.Q, r, {&f.b, &f.phi});
+    run.at(kStepContractedAndJump, x.Q, r, {&f.b, &f.phi});
     // Energy head over the crest, then over the floor of a basin of depth 0.
     const double H = chk(x.h + fdiv(chk(chk(in.alpha * x.vp) * x.vp), 19.6131));
     const double E0 = chk(in.s + H);
@@ -70,7 +71,7 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
         chart.bh1 = fdiv(in.b, c.h1);
     }
 
-    run.at("hloubka vývaru", x.Q, r, {&f.b, &f.phi});
+    run.at(kStepBasinDepth, x.Q, r, {&f.b, &f.phi});
     basin.h2First = j.h2;
     const DivergentDepth dd = divergentBasinDepth(basin);
     if (dd.outcome == DepthOutcome::Abandoned)

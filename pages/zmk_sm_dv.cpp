@@ -5,6 +5,7 @@
 
 #include "core/numbers.h"
 #include "pages/basin_steps.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 #include "pages/run.h"
 #include "pages/zmk_steps.h"
@@ -18,7 +19,7 @@ namespace {
 void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     const std::string& out = f.resultGrid;
     const int r = x.row;
-    run.at("paprsek, kontrahovaná hloubka a skok", x.Q, r, {&f.b});
+    run.at(kStepJetContractedAndJump, x.Q, r, {&f.b});
     const ChuteBasin c =
         chuteBasin(x.Q, x.hd, x.h, x.vp, chuteEnergy(x.h, x.vp, in.alpha, in.p), in, in.b);
     const ChuteBasinFirst first = firstEvaluation(c);
@@ -60,7 +61,7 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
     chart.bh1 = bh1;
 
     double Lp = 0;
-    run.at("hloubka vývaru", x.Q, r, {&f.b});
+    run.at(kStepBasinDepth, x.Q, r, {&f.b});
     const DivergentDepth dd = depthSearch(c, h2, in.sigma, true, Lp);
     if (dd.outcome == DepthOutcome::Abandoned)
         chart.marks |= RowMark::SearchAbandoned;

@@ -92,7 +92,7 @@ bool plainJumpAtZero(Run& run, const Roles& f, const PageInputs& in, const ZmkRo
     }
     chart.b1 = in.b;
     h1 = c.h1;
-    run.at("druhá vzájemná hloubka", x.Q, x.row, {&f.beta});
+    run.at(kStepSequentDepth, x.Q, x.row, {&f.beta});
     h2 = conjugate(q, h1, in.beta);
     run.setCell(grid, 0, x.row, run.f2(h1));
     run.setCell(grid, 1, x.row, run.f2(h2));
@@ -169,7 +169,7 @@ void forEachRow(Run& run, const Roles& f, int n,
 void writePlainBasin(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart, double d,
                      double h1, double h2, std::optional<double> jet) {
     using namespace core;
-    run.at("délka vývaru", x.Q, x.row);
+    run.at(kStepBasinLength, x.Q, x.row);
     run.setCell(grid, 3, x.row, run.f2(d));
     run.setCell(grid, 4, x.row, jumpKind(chk(x.hd + d), h2));
     chart.d = d;

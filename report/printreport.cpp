@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "files/atomic_write.h"
 #include "files/csv.h"
+#include "files/messages.h"
 #include "pages/registry.h"
 #include "report/basinsketch.h"
 #include "report/chartview.h"
@@ -1077,7 +1078,7 @@ QByteArray reportPdf(const ReportInput& in) {
 std::optional<QString> writeReportPdf(const ReportInput& in, const QString& path) {
     const QByteArray bytes = reportPdf(in);
     const std::string name = QFile::encodeName(path).toStdString();
-    if (auto error = files::writeFileAtomically(name, bytes.toStdString()))
+    if (auto error = files::errorText(files::writeFileAtomically(name, bytes.toStdString())))
         return QString::fromStdString(*error);
     return std::nullopt;
 }

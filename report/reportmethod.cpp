@@ -1,5 +1,6 @@
 #include "report/reportmethod.h"
 
+#include "pages/limits.h"
 #include "pages/registry.h"
 
 namespace brolk::ui {
@@ -196,9 +197,10 @@ QStringList methodParagraphs(pages::PageId page, char separator) {
                                  "%1 &gt; %2, se dále nepočítá.")
                       .arg(hd, v("s"));
     if (divergent)
-        limits += QStringLiteral(" Vztahy divergentního vývaru mají platit pro %1 ≤ 35 a %2/%3 "
-                                 "&lt; 4; %3 musí převyšovat %2/216 a %1 být větší než 1.")
-                      .arg(Fr1, b1, h1);
+        limits += QStringLiteral(" Vztahy divergentního vývaru mají platit pro %1 ≤ %4 a %2/%3 "
+                                 "&lt; %5; %3 musí převyšovat %2/216 a %1 být větší než 1.")
+                      .arg(Fr1, b1, h1, QString::number(pages::limits::kDivergentFr1),
+                           QString::number(pages::limits::kDivergentB1H1));
     out << limits;
     out << literature(page);
     return out;

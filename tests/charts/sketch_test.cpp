@@ -3,6 +3,7 @@
 // caption, whatever the size, on every page of the example projects.
 
 #include "files/examples.h"
+#include "files/messages.h"
 #include "files/project.h"
 #include "pages/engine.h"
 #include "report/sketchpainter.h"
@@ -113,7 +114,8 @@ class SketchTest : public QObject {
         for (const files::ExampleProject& e : files::kExamples) {
             for (PageId page : files::examplePages(e)) {
                 pages::State s = pages::initialState();
-                QVERIFY(!files::openProject(s, folder.filePath(e.file).toStdString(), ','));
+                QVERIFY(!brolk::files::errorText(
+                    files::openProject(s, folder.filePath(e.file).toStdString(), ',')));
                 const Plot plot = run(page, s, ',');
                 for (int i = 0; i < static_cast<int>(plot.rows.size()); ++i) {
                     const auto data = ui::sketchData(plot, i);

@@ -3,6 +3,7 @@
 // that needs a basin, without an error or a failed row.
 
 #include "files/examples.h"
+#include "files/messages.h"
 #include "files/project.h"
 
 #include "tests/pages/page_fixture.h"
@@ -53,14 +54,14 @@ TEST(Examples, EachOpensAndItsPagesDesignABasin) {
         // In the program's own form: opened and saved again, the same bytes.
         State s = initialState();
         files::ProjectInfo info;
-        ASSERT_EQ(files::openProject(s, info, path, '.'), std::nullopt);
+        ASSERT_EQ(brolk::files::errorText(files::openProject(s, info, path, '.')), std::nullopt);
         const std::string again = (temp.path() / e.file).string();
-        ASSERT_EQ(files::saveProject(s, info, again), std::nullopt);
+        ASSERT_EQ(brolk::files::errorText(files::saveProject(s, info, again)), std::nullopt);
         EXPECT_EQ(brolk::testing::readBytes(again), brolk::testing::readBytes(path));
 
         // On a Czech desktop.
         s = initialState();
-        ASSERT_EQ(files::openProject(s, info, path, ','), std::nullopt);
+        ASSERT_EQ(brolk::files::errorText(files::openProject(s, info, path, ',')), std::nullopt);
 
         const std::vector<PageId> filled = files::examplePages(e);
         ASSERT_EQ(filled.size(), 2u);

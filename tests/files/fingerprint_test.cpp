@@ -2,6 +2,7 @@
 // fingerprint of a project: the hash of exactly the bytes "Uložit" writes.
 
 #include "files/fingerprint.h"
+#include "files/messages.h"
 #include "files/project.h"
 #include "files/sha256.h"
 #include "pages/state.h"
@@ -94,7 +95,7 @@ TEST_F(Fingerprint, IsTheHashOfTheSavedBytes) {
     ProjectInfo info;
     info[ProjectInfo::Akce] = "Jez Loučná";
     info[ProjectInfo::Revize] = "B 3/2027";
-    ASSERT_EQ(saveProject(s, info, path("p.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, info, path("p.txt"))), std::nullopt);
     const auto hex = projectFingerprintHex(s, info);
     ASSERT_TRUE(hex);
     EXPECT_EQ(*hex, sha256Hex(readBytes(path("p.txt"))));
@@ -103,7 +104,7 @@ TEST_F(Fingerprint, IsTheHashOfTheSavedBytes) {
 
     State opened = initialState();
     ProjectInfo back;
-    ASSERT_EQ(openProject(opened, back, path("p.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(opened, back, path("p.txt"), '.')), std::nullopt);
     EXPECT_EQ(projectFingerprint(opened, back), projectFingerprint(s, info));
 
     State sigma = s;
@@ -129,7 +130,7 @@ TEST_F(Fingerprint, LaterTitleEntriesKeepOlderFilesAsTheyWere) {
     ProjectInfo old;
     old[ProjectInfo::Akce] = "Hráz";
     old[ProjectInfo::Priloha] = "D.1";
-    ASSERT_EQ(saveProject(s, old, path("old.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, old, path("old.txt"))), std::nullopt);
     const std::string bytes = readBytes(path("old.txt"));
     EXPECT_TRUE(bytes.ends_with("priloha=\r\nD.1\r\n"));
     EXPECT_EQ(bytes.find("revize="), std::string::npos);
@@ -138,7 +139,7 @@ TEST_F(Fingerprint, LaterTitleEntriesKeepOlderFilesAsTheyWere) {
     full[ProjectInfo::Revize] = "C, 4. 2. 2027";
     full[ProjectInfo::Investor] = "Povodí Moravy";
     full[ProjectInfo::Zhotovitel] = "Hydroprojekt";
-    ASSERT_EQ(saveProject(s, full, path("full.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, full, path("full.txt"))), std::nullopt);
     const std::string fullBytes = readBytes(path("full.txt"));
     EXPECT_EQ(fullBytes.substr(0, bytes.size()), bytes);
     EXPECT_EQ(fullBytes.substr(bytes.size()),
@@ -146,9 +147,10 @@ TEST_F(Fingerprint, LaterTitleEntriesKeepOlderFilesAsTheyWere) {
               "Hydroprojekt\r\n");
     State opened = initialState();
     ProjectInfo back;
-    ASSERT_EQ(openProject(opened, back, path("full.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(opened, back, path("full.txt"), '.')),
+              std::nullopt);
     EXPECT_EQ(back, full);
-    ASSERT_EQ(saveProject(opened, back, path("again.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(opened, back, path("again.txt"))), std::nullopt);
     EXPECT_EQ(readBytes(path("again.txt")), fullBytes);
 }
 

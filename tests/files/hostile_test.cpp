@@ -3,6 +3,7 @@
 
 #include "files/atomic_write.h"
 #include "files/cp1250.h"
+#include "files/messages.h"
 #include "files/project.h"
 #include "files/system_error.h"
 #include "pages/state.h"
@@ -132,7 +133,7 @@ TEST_F(Hostile, OnlyARegularFileOfSaneSizeIsOpened) {
         const State before = initialState();
         State s = before;
         const auto start = std::chrono::steady_clock::now();
-        const auto err = openProject(s, c.path, '.');
+        const auto err = brolk::files::errorText(openProject(s, c.path, '.'));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)); // no waiting
         EXPECT_TRUE(contains(err, c.reason)) << err.value_or("(no error)");
         EXPECT_EQ(s, before);
@@ -147,14 +148,14 @@ TEST_F(Hostile, TwoDeclaredBlocksOfAMillionEmptyRowsCostWhatTheFileHolds) {
     // The reader alone (a state without grids): quick and small.
     const auto start = cpuTime();
     State fieldsOnly;
-    ASSERT_EQ(openProject(fieldsOnly, path("p.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(fieldsOnly, path("p.txt"), '.')), std::nullopt);
     EXPECT_LT(cpuTime() - start, std::chrono::seconds(1));
     EXPECT_EQ(fieldsOnly.field(zmkOv.rows), "1000000");
     EXPECT_EQ(fieldsOnly.field(zmkSmDv.rows), "1000000");
     if (kMemoryMeasurable) {
         const long grown = memoryGrowthMb([&] {
             State s;
-            return !openProject(s, path("p.txt"), '.');
+            return !brolk::files::errorText(openProject(s, path("p.txt"), '.'));
         });
         EXPECT_GE(grown, 0);
         EXPECT_LT(grown, 20);
@@ -165,7 +166,7 @@ TEST_F(Hostile, TwoDeclaredBlocksOfAMillionEmptyRowsCostWhatTheFileHolds) {
     writeBytes(path("q.txt"), declaringFile("20000", "30000"));
     State s = initialState();
     s.grids[zmkOv.inputGrid].setCell(0, 5, "7");
-    ASSERT_EQ(openProject(s, path("q.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(s, path("q.txt"), '.')), std::nullopt);
     for (const std::string& g :
          {zmkOv.inputGrid, zmkOv.resultGrid, zmkDv.inputGrid, zmkDv.resultGrid})
         EXPECT_EQ(s.grids[g].rowCount(), 20001) << g;
@@ -181,12 +182,13 @@ TEST_F(Hostile, AFloodOfLineEndsIsReadOnlyAsFarAsTheFormatGoes) {
     const State before = initialState();
     State s = before;
     // Line 84 is empty: not a row count.
-    EXPECT_EQ(openProject(s, path("p.txt"), '.'), "Řádek 84: '' není platné celé číslo.");
+    EXPECT_EQ(brolk::files::errorText(openProject(s, path("p.txt"), '.')),
+              "Řádek 84: '' není platné celé číslo.");
     EXPECT_EQ(s, before);
     if (kMemoryMeasurable) {
         const long grown = memoryGrowthMb([&] {
             State t = initialState();
-            return openProject(t, path("p.txt"), '.').has_value();
+            return brolk::files::errorText(openProject(t, path("p.txt"), '.')).has_value();
         });
         EXPECT_GE(grown, 0);
         EXPECT_LT(grown, 20);
@@ -212,9 +214,9 @@ TEST_F(Hostile, AMillionFilledRowsOpenAndSaveToTheSameBytes) {
     writeBytes(path("a.txt"), file);
     const auto start = cpuTime();
     State s = initialState();
-    ASSERT_EQ(openProject(s, path("a.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(s, path("a.txt"), '.')), std::nullopt);
     EXPECT_EQ(s.grids[zmkDv.inputGrid].cell(0, n), std::to_string(n) + ".25");
-    ASSERT_EQ(saveProject(s, path("b.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, path("b.txt"))), std::nullopt);
     if (kFullSize) { // the target of an optimised build
         EXPECT_LT(cpuTime() - start, std::chrono::seconds(10));
     }
@@ -255,7 +257,7 @@ TEST_F(Hostile, SavingRefusesWhatIsNotAPlainWritableFile) {
     const std::size_t before = entries();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto err = saveProject(initialState(), path(c.name));
+        const auto err = brolk::files::errorText(saveProject(initialState(), path(c.name)));
         EXPECT_TRUE(contains(err, "Soubor '" + path(c.name) + "' nelze uložit: " + c.reason))
             << err.value_or("(no error)");
     }
@@ -277,7 +279,7 @@ TEST_F(Hostile, SavingKeepsModeOwnerAndLinkAndWritesThrough) {
         ASSERT_EQ(::chown(path("p.txt").c_str(), 4321, 4322), 0);
     }
 
-    ASSERT_EQ(saveProject(initialState(), path("odkaz")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(initialState(), path("odkaz"))), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(path("odkaz")));
     EXPECT_NE(readBytes(path("p.txt")), "stary obsah");
     struct stat st {};
@@ -304,7 +306,7 @@ TEST_F(Hostile, TemporaryFilesOfAKilledSaveGoOnTheNextSave) {
     for (const std::string& p : {dead, live, other})
         writeBytes(p, "polovina");
 
-    ASSERT_EQ(saveProject(initialState(), path("p.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(initialState(), path("p.txt"))), std::nullopt);
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_TRUE(fs::exists(live));  // its process still runs
     EXPECT_TRUE(fs::exists(other)); // another file's
@@ -359,13 +361,14 @@ TEST_F(Hostile, AFullDiskAndAReadOnlyFileSystemAreNamed) {
     State s = initialState();
     s.fields[vmkOv.qmin] = std::string(100000, '7');
     const std::string p = small + "/p.txt";
-    EXPECT_EQ(saveProject(s, p), "Soubor '" + p + "' nelze uložit: na disku není volné místo.");
+    EXPECT_EQ(brolk::files::errorText(saveProject(s, p)),
+              "Soubor '" + p + "' nelze uložit: na disku není volné místo.");
     EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 0);
-    ASSERT_EQ(saveProject(initialState(), p), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(initialState(), p)), std::nullopt);
 
     ASSERT_EQ(::mount("tmpfs", small.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
-    EXPECT_EQ(saveProject(initialState(), p),
+    EXPECT_EQ(brolk::files::errorText(saveProject(initialState(), p)),
               "Soubor '" + p + "' nelze uložit: systém souborů je jen pro čtení.");
-    EXPECT_EQ(saveProject(initialState(), small + "/q.txt"),
+    EXPECT_EQ(brolk::files::errorText(saveProject(initialState(), small + "/q.txt")),
               "Soubor '" + small + "/q.txt' nelze vytvořit: systém souborů je jen pro čtení.");
 }

@@ -7,6 +7,7 @@
 #include "files/atomic_write.h"
 #include "files/cp1250.h"
 #include "files/csv.h"
+#include "files/messages.h"
 #include "files/project.h"
 #include "files/report.h"
 #include "pages/controls.h"
@@ -89,16 +90,22 @@ TEST_F(Links, AnotherUsersLinkInAStickyFolderIsNeverFollowed) {
         std::string reason;
     };
     const Case cases[] = {
-        {"project", brolk::files::saveProject(state, (shared / "p.txt").string()),
+        {"project",
+         brolk::files::errorText(brolk::files::saveProject(state, (shared / "p.txt").string())),
          "nelze uložit: soubor je symbolický odkaz jiného uživatele"},
-        {"csv", brolk::files::writePageCsv(state, page, '.', (shared / "v.csv").string()),
+        {"csv",
+         brolk::files::errorText(
+             brolk::files::writePageCsv(state, page, '.', (shared / "v.csv").string())),
          "nelze uložit: soubor je symbolický odkaz jiného uživatele"},
-        {"pdf", writeFileAtomically((shared / "r.pdf").string(), "%PDF"),
+        {"pdf", brolk::files::errorText(writeFileAtomically((shared / "r.pdf").string(), "%PDF")),
          "nelze uložit: soubor je symbolický odkaz jiného uživatele"},
-        {"report", brolk::files::writeReport(someReport(), shared.string()),
+        {"report",
+         brolk::files::errorText(brolk::files::writeReport(someReport(), shared.string())),
          "nelze uložit: soubor výsledků je symbolický odkaz a přes odkaz se nezapisuje"},
         // A link on the way to the file counts as well.
-        {"folder", brolk::files::saveProject(state, (shared / "slozka" / "p.txt").string()),
+        {"folder",
+         brolk::files::errorText(
+             brolk::files::saveProject(state, (shared / "slozka" / "p.txt").string())),
          "nelze uložit: '" + (shared / "slozka").string() +
              "' je symbolický odkaz jiného uživatele"},
     };
@@ -136,10 +143,12 @@ TEST_F(Links, AnotherUsersLinkInThatUsersOwnFolderIsNotFollowedEither) {
     const brolk::pages::PageSpec& page = brolk::pages::pageSpec(brolk::pages::PageId::ZmkOv);
     const std::string owner = "(" + std::to_string(brolk::testing::kOtherUser) + ")";
     const std::optional<std::string> errors[] = {
-        brolk::files::saveProject(state, (theirs / "out.txt").string()),
-        brolk::files::writePageCsv(state, page, '.', (theirs / "v.csv").string()),
-        writeFileAtomically((theirs / "r.pdf").string(), "%PDF"),
-        brolk::files::saveProject(state, (theirs / "slozka" / "p.txt").string()),
+        brolk::files::errorText(brolk::files::saveProject(state, (theirs / "out.txt").string())),
+        brolk::files::errorText(
+            brolk::files::writePageCsv(state, page, '.', (theirs / "v.csv").string())),
+        brolk::files::errorText(writeFileAtomically((theirs / "r.pdf").string(), "%PDF")),
+        brolk::files::errorText(
+            brolk::files::saveProject(state, (theirs / "slozka" / "p.txt").string())),
     };
     for (const auto& e : errors) {
         ASSERT_TRUE(e);
@@ -163,19 +172,23 @@ TEST_F(Links, OnesOwnLinkIsFollowedForAProjectButNeverForAReport) {
     ASSERT_EQ(::symlink(at("own.txt").c_str(), (shared / "k_VMK_OV.txt").c_str()), 0);
     ASSERT_EQ(::symlink(at("vysledky").c_str(), (shared / "vysledky").c_str()), 0);
 
-    ASSERT_EQ(brolk::files::saveProject(initialState(), (shared / "p.txt").string()), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(
+                  brolk::files::saveProject(initialState(), (shared / "p.txt").string())),
+              std::nullopt);
     EXPECT_EQ(readBytes(at("own.txt")).substr(0, 22),
               brolk::files::toCp1250("Výpočet měrných křivek"));
     EXPECT_TRUE(fs::is_symlink(shared / "p.txt"));
 
     writeBytes(at("own.txt"), "puvodni");
-    const auto refused = brolk::files::writeReport(someReport(), shared.string());
+    const auto refused =
+        brolk::files::errorText(brolk::files::writeReport(someReport(), shared.string()));
     EXPECT_EQ(refused, "Soubor '" + (shared / "k_VMK_OV.txt").string() +
                            "' nelze uložit: soubor výsledků je symbolický odkaz a přes odkaz se "
                            "nezapisuje; odstraňte odkaz nebo zvolte jinou složku.");
     EXPECT_EQ(readBytes(at("own.txt")), "puvodni");
     // The folder of the reports may be a link of one's own.
-    ASSERT_EQ(brolk::files::writeReport(someReport(), (shared / "vysledky").string()),
+    ASSERT_EQ(brolk::files::errorText(
+                  brolk::files::writeReport(someReport(), (shared / "vysledky").string())),
               std::nullopt);
     EXPECT_EQ(readBytes(at("vysledky/k_VMK_OV.txt")), "Q hd hp0 h1 h2 d\r\n"
                                                       "2.0 0.46 0.31 0.05 0.63 0.23\r\n");
@@ -187,7 +200,7 @@ TEST_F(Links, APipeBehindALinkIsNamedAsAPipe) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     const std::string out = "/proc/self/fd/" + std::to_string(ends[1]);
-    EXPECT_EQ(writeFileAtomically(out, "x"),
+    EXPECT_EQ(brolk::files::errorText(writeFileAtomically(out, "x")),
               "Soubor '" + out + "' nelze uložit: není to obyčejný soubor, ale roura.");
     ::close(ends[0]);
     ::close(ends[1]);
@@ -212,7 +225,8 @@ TEST_F(Links, AFolderThatIsNotWritableIsNamed) {
             ::close(ends[0]);
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
                 ::_exit(1);
-            const std::string error = writeFileAtomically(path, "novy").value_or("(saved)");
+            const std::string error =
+                brolk::files::errorText(writeFileAtomically(path, "novy")).value_or("(saved)");
             const bool written =
                 ::write(ends[1], error.data(), error.size()) == static_cast<ssize_t>(error.size());
             ::_exit(written ? 0 : 1);

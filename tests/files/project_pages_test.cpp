@@ -2,6 +2,7 @@
 // keeps its inputs by page, not by kind. The test builds such a page (a copy
 // of VMK-OV with σ = 1.10 and fields of its own) beside the eight.
 
+#include "files/messages.h"
 #include "files/project.h"
 
 #include "pages/controls.h"
@@ -73,8 +74,8 @@ class ProjectPages : public ::testing::Test {
 // so their files stay byte for byte as they were.
 TEST_F(ProjectPages, TodaysPagesHaveNoLinesOfTheirOwn) {
     std::string bytes;
-    ASSERT_EQ(files::produceProject(pages::initialState(), ProjectInfo{},
-                                    [&bytes](std::string_view b) { bytes += b; }),
+    ASSERT_EQ(files::errorText(files::produceProject(pages::initialState(), ProjectInfo{},
+                                                     [&bytes](std::string_view b) { bytes += b; })),
               std::nullopt);
     EXPECT_EQ(bytes.find("Vlastnosti projektu:"), std::string::npos);
     EXPECT_EQ(bytes.find(".sigma="), std::string::npos);
@@ -87,12 +88,12 @@ TEST_F(ProjectPages, NinthPageRoundTripsItsOwnValues) {
     s.fields[pages::roles(PageId::VmkOv).qmax] = "4";
     ProjectInfo info;
     info[ProjectInfo::Akce] = "Jez Brolk";
-    ASSERT_EQ(files::saveProject(s, info, path("p9.txt"), list_), std::nullopt);
+    ASSERT_EQ(files::errorText(files::saveProject(s, info, path("p9.txt"), list_)), std::nullopt);
 
     // The eight pages' part of the file is what it was: the ninth page adds
     // key lines at the end only.
     const std::string bytes = readBytes(path("p9.txt"));
-    ASSERT_EQ(files::saveProject(s, info, path("p8.txt")), std::nullopt);
+    ASSERT_EQ(files::errorText(files::saveProject(s, info, path("p8.txt"))), std::nullopt);
     const std::string eight = readBytes(path("p8.txt"));
     ASSERT_EQ(bytes.substr(0, eight.size()), eight);
     EXPECT_NE(bytes.find("\r\nVMK-OV2.sigma=\r\n1.2\r\n"), std::string::npos);
@@ -100,7 +101,8 @@ TEST_F(ProjectPages, NinthPageRoundTripsItsOwnValues) {
 
     State opened = stateWith(list_);
     ProjectInfo openedInfo;
-    ASSERT_EQ(files::openProject(opened, openedInfo, path("p9.txt"), '.', list_), std::nullopt);
+    ASSERT_EQ(files::errorText(files::openProject(opened, openedInfo, path("p9.txt"), '.', list_)),
+              std::nullopt);
     EXPECT_EQ(openedInfo, info);
     EXPECT_EQ(opened.field(ninthField(list_, In::Sigma)), "1.2");
     EXPECT_EQ(opened.field(ninthField(list_, In::Qmax)), "5");
@@ -112,19 +114,22 @@ TEST_F(ProjectPages, NinthPageRoundTripsItsOwnValues) {
     EXPECT_EQ(opened.grids, s.grids);
 
     // Saved again, the same bytes.
-    ASSERT_EQ(files::saveProject(opened, openedInfo, path("again.txt"), list_), std::nullopt);
+    ASSERT_EQ(files::errorText(files::saveProject(opened, openedInfo, path("again.txt"), list_)),
+              std::nullopt);
     EXPECT_EQ(readBytes(path("again.txt")), bytes);
 }
 
 // Without a title block the page's lines come under the block's title alone.
 TEST_F(ProjectPages, NinthPageLinesMakeTheirBlockWithoutATitleBlock) {
     State s = stateWith(list_);
-    ASSERT_EQ(files::saveProject(s, ProjectInfo{}, path("p.txt"), list_), std::nullopt);
+    ASSERT_EQ(files::errorText(files::saveProject(s, ProjectInfo{}, path("p.txt"), list_)),
+              std::nullopt);
     const std::string bytes = readBytes(path("p.txt"));
     EXPECT_NE(bytes.find("\r\nVlastnosti projektu:\r\nVMK-OV2.Qmin=\r\n"), std::string::npos);
     State opened = pages::initialState();
     ProjectInfo info;
-    ASSERT_EQ(files::openProject(opened, info, path("p.txt"), '.', list_), std::nullopt);
+    ASSERT_EQ(files::errorText(files::openProject(opened, info, path("p.txt"), '.', list_)),
+              std::nullopt);
     EXPECT_TRUE(info.empty());
     EXPECT_EQ(opened.field(ninthField(list_, In::Sigma)), "1.10");
 }
@@ -140,11 +145,12 @@ TEST_F(ProjectPages, AFileWithoutTheNinthPageGivesItTheValuesOfItsKind) {
     s.fields[first.sigma] = "1.07";
     s.fields[first.qmax] = "7";
     s.fields[first.phi] = "0.93";
-    ASSERT_EQ(files::saveProject(s, path("old.txt")), std::nullopt);
+    ASSERT_EQ(files::errorText(files::saveProject(s, path("old.txt"))), std::nullopt);
 
     State opened = stateWith(list_);
     ProjectInfo info;
-    ASSERT_EQ(files::openProject(opened, info, path("old.txt"), '.', list_), std::nullopt);
+    ASSERT_EQ(files::errorText(files::openProject(opened, info, path("old.txt"), '.', list_)),
+              std::nullopt);
     for (int i = 0; i < pages::kInputCount; ++i) {
         const auto q = static_cast<In>(i);
         if (!first[q].empty()) {
@@ -158,7 +164,7 @@ TEST_F(ProjectPages, AFileWithoutTheNinthPageGivesItTheValuesOfItsKind) {
 TEST_F(ProjectPages, MissingOrUnknownKeyLinesAreTakenFromTheKindOrPassedOver) {
     State s = pages::initialState();
     s.fields[pages::roles(PageId::VmkOv).qmin] = "0.5";
-    ASSERT_EQ(files::saveProject(s, path("old.txt")), std::nullopt);
+    ASSERT_EQ(files::errorText(files::saveProject(s, path("old.txt"))), std::nullopt);
     std::string bytes = readBytes(path("old.txt"));
     bytes += "Vlastnosti projektu:\r\nVMK-OV2.Qmax=\r\n9\r\nVMK-OV9.Qmax=\r\n8\r\n"
              "VMK-OV2.unknown=\r\n7\r\nakce=\r\nJez\r\n";
@@ -166,7 +172,8 @@ TEST_F(ProjectPages, MissingOrUnknownKeyLinesAreTakenFromTheKindOrPassedOver) {
 
     State opened = stateWith(list_);
     ProjectInfo info;
-    ASSERT_EQ(files::openProject(opened, info, path("edited.txt"), '.', list_), std::nullopt);
+    ASSERT_EQ(files::errorText(files::openProject(opened, info, path("edited.txt"), '.', list_)),
+              std::nullopt);
     EXPECT_EQ(opened.field(ninthField(list_, In::Qmax)), "9");
     EXPECT_EQ(opened.field(ninthField(list_, In::Qmin)), "0.5");
     EXPECT_EQ(info[ProjectInfo::Akce], "Jez");

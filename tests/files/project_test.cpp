@@ -1,3 +1,4 @@
+#include "files/messages.h"
 #include "files/project.h"
 
 #include "files/cp1250.h"
@@ -205,7 +206,7 @@ class ProjectFile : public ::testing::Test {
 
     std::optional<std::string> openBytes(State& s, const std::string& bytes, char sep = '.') {
         writeBytes(path("in.txt"), bytes);
-        return openProject(s, path("in.txt"), sep);
+        return brolk::files::errorText(openProject(s, path("in.txt"), sep));
     }
 
     brolk::testing::TempDir temp_{"brolk-project"};
@@ -214,7 +215,7 @@ class ProjectFile : public ::testing::Test {
 
 TEST_F(ProjectFile, SavedFileHoldsTheFixedLinesThenBothTables) {
     State s = filledState();
-    ASSERT_EQ(saveProject(s, path("p.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, path("p.txt"))), std::nullopt);
     const std::string bytes = readBytes(path("p.txt"));
     ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     const std::vector<std::string> lines = splitCrLf(bytes);
@@ -246,10 +247,10 @@ TEST_F(ProjectFile, SavedFileHoldsTheFixedLinesThenBothTables) {
 
 TEST_F(ProjectFile, FullyFilledStateRoundTripsByteForByte) {
     const State s = filledState();
-    ASSERT_EQ(saveProject(s, path("a.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, path("a.txt"))), std::nullopt);
     State opened = initialState();
-    ASSERT_EQ(openProject(opened, path("a.txt"), '.'), std::nullopt);
-    ASSERT_EQ(saveProject(opened, path("b.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(opened, path("a.txt"), '.')), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(opened, path("b.txt"))), std::nullopt);
     EXPECT_EQ(readBytes(path("b.txt")), readBytes(path("a.txt")));
 
     for (const ValueLine& v : kValueLines)
@@ -367,9 +368,9 @@ TEST_F(ProjectFile, LineFeedsAloneAreLineEndsToo) {
 TEST_F(ProjectFile, DefaultStateSavesAndOpensUnchanged) {
     // Thirteen rows of six blanks: the old reader ran into the block 2 title.
     const State s = initialState();
-    ASSERT_EQ(saveProject(s, path("novy.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, path("novy.txt"))), std::nullopt);
     State opened = initialState();
-    ASSERT_EQ(openProject(opened, path("novy.txt"), ','), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(opened, path("novy.txt"), ',')), std::nullopt);
     EXPECT_EQ(opened, s);
 }
 
@@ -514,11 +515,11 @@ TEST_F(ProjectFile, AFaultyFileChangesNothing) {
 TEST_F(ProjectFile, AFileThatCannotBeReadChangesNothing) {
     const State before = filledState();
     State s = before;
-    EXPECT_EQ(openProject(s, path("chybi.txt"), '.'),
+    EXPECT_EQ(brolk::files::errorText(openProject(s, path("chybi.txt"), '.')),
               "Soubor '" + path("chybi.txt") + "' nelze otevřít: soubor nebo složka neexistuje.");
     EXPECT_EQ(s, before);
     fs::create_directory(path("slozka"));
-    EXPECT_TRUE(openProject(s, path("slozka"), '.').has_value());
+    EXPECT_TRUE(brolk::files::errorText(openProject(s, path("slozka"), '.')).has_value());
     EXPECT_EQ(s, before);
 }
 
@@ -530,10 +531,10 @@ TEST_F(ProjectFile, SavingRefusesARowCountThatIsNotAWholeNumber) {
         s.fields[f] = "3,5";
         const std::string why =
             std::string("Pole Poc. radku (") + f + "): '3,5' není platné celé číslo. Opravte je;";
-        EXPECT_TRUE(contains(saveProject(s, path("p.txt")), why));
-        EXPECT_TRUE(contains(saveProject(s, path("novy.txt")), why));
+        EXPECT_TRUE(contains(brolk::files::errorText(saveProject(s, path("p.txt"))), why));
+        EXPECT_TRUE(contains(brolk::files::errorText(saveProject(s, path("novy.txt"))), why));
         s.fields[f] = "1000001";
-        EXPECT_TRUE(saveProject(s, path("p.txt")).has_value());
+        EXPECT_TRUE(brolk::files::errorText(saveProject(s, path("p.txt"))).has_value());
     }
     EXPECT_EQ(readBytes(path("p.txt")), "stary obsah");
     EXPECT_FALSE(fs::exists(path("novy.txt")));
@@ -548,7 +549,7 @@ TEST_F(ProjectFile, AFailedWriteKeepsThePreviousFile) {
     rlimit small = old;
     small.rlim_cur = 100;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto err = saveProject(filledState(), path("p.txt"));
+    const auto err = brolk::files::errorText(saveProject(filledState(), path("p.txt")));
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
     std::signal(SIGXFSZ, SIG_DFL);
 
@@ -561,7 +562,7 @@ TEST_F(ProjectFile, AFailedWriteKeepsThePreviousFile) {
 
 TEST_F(ProjectFile, SavingIntoAMissingFolderReportsTheFile) {
     const std::string p = path("chybi/p.txt");
-    EXPECT_EQ(saveProject(initialState(), p),
+    EXPECT_EQ(brolk::files::errorText(saveProject(initialState(), p)),
               "Soubor '" + p + "' nelze vytvořit: složka neexistuje.");
 }
 
@@ -576,10 +577,10 @@ TEST_F(ProjectFile, SavingReplacesTheOldFileAndUsesTheWholeLongName) {
     writeBytes(p, "stary obsah");
 
     const State s = filledState();
-    ASSERT_EQ(saveProject(s, p), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, p)), std::nullopt);
     EXPECT_NE(readBytes(p), "stary obsah");
     State opened = initialState();
-    ASSERT_EQ(openProject(opened, p, '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(opened, p, '.')), std::nullopt);
     EXPECT_EQ(opened.field("Edit26"), s.field("Edit26"));
     EXPECT_EQ(std::distance(fs::directory_iterator(longDir), fs::directory_iterator()), 1);
 }
@@ -587,10 +588,10 @@ TEST_F(ProjectFile, SavingReplacesTheOldFileAndUsesTheWholeLongName) {
 TEST_F(ProjectFile, CharactersOutsideTheCodePageAreSavedAsQuestionMarks) {
     State s = initialState();
     s.fields["Edit9"] = "σ 😀 ř";
-    ASSERT_EQ(saveProject(s, path("p.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, path("p.txt"))), std::nullopt);
     EXPECT_EQ(splitCrLf(readBytes(path("p.txt")))[3], "? ? \xF8");
     State opened = initialState();
-    ASSERT_EQ(openProject(opened, path("p.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(opened, path("p.txt"), '.')), std::nullopt);
     EXPECT_EQ(opened.field("Edit9"), "? ? ř");
 }
 
@@ -610,12 +611,13 @@ ProjectInfo filledInfo() {
 
 TEST_F(ProjectFile, TitleBlockFollowsTheTablesAndComesBack) {
     const State s = filledState();
-    ASSERT_EQ(saveProject(s, path("plain.txt")), std::nullopt);
-    ASSERT_EQ(saveProject(s, ProjectInfo{}, path("empty.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, path("plain.txt"))), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, ProjectInfo{}, path("empty.txt"))),
+              std::nullopt);
     EXPECT_EQ(readBytes(path("empty.txt")), readBytes(path("plain.txt")));
 
     const ProjectInfo info = filledInfo();
-    ASSERT_EQ(saveProject(s, info, path("info.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, info, path("info.txt"))), std::nullopt);
     const std::string plain = readBytes(path("plain.txt"));
     const std::string bytes = readBytes(path("info.txt"));
     ASSERT_EQ(bytes.substr(0, plain.size()), plain);
@@ -630,17 +632,21 @@ TEST_F(ProjectFile, TitleBlockFollowsTheTablesAndComesBack) {
     // Both files open into the same state; the title block comes back as
     // saved, and a file without one leaves none.
     State fromPlain = initialState();
-    ASSERT_EQ(openProject(fromPlain, path("plain.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(fromPlain, path("plain.txt"), '.')),
+              std::nullopt);
     State fromInfo = initialState();
     ProjectInfo opened;
-    ASSERT_EQ(openProject(fromInfo, opened, path("info.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(fromInfo, opened, path("info.txt"), '.')),
+              std::nullopt);
     EXPECT_EQ(fromInfo, fromPlain);
     EXPECT_EQ(opened, info);
-    ASSERT_EQ(openProject(fromPlain, opened, path("plain.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(fromPlain, opened, path("plain.txt"), '.')),
+              std::nullopt);
     EXPECT_EQ(opened, ProjectInfo{});
 
     // Saved again, the file is the same to the byte.
-    ASSERT_EQ(saveProject(fromInfo, info, path("again.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(fromInfo, info, path("again.txt"))),
+              std::nullopt);
     EXPECT_EQ(readBytes(path("again.txt")), bytes);
 }
 
@@ -656,14 +662,14 @@ TEST_F(ProjectFile, TitleBlockIsReadByItsKeys) {
 
     writeBytes(path("keys.txt"), tables + "Vlastnosti projektu:\r\nzpracoval=\r\nP. Nov\xE1k\r\n"
                                           "razitko=\r\nA\r\nakce=\r\nHr\xE1z\r\n");
-    ASSERT_EQ(openProject(s, info, path("keys.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(s, info, path("keys.txt"), '.')), std::nullopt);
     EXPECT_EQ(s, inputs);
     EXPECT_EQ(info[ProjectInfo::Zpracoval], "P. Novák");
     EXPECT_EQ(info[ProjectInfo::Akce], "Hráz");
     EXPECT_EQ(info[ProjectInfo::Objekt], "");
 
     writeBytes(path("other.txt"), tables + "pozn\xE1mka\r\nakce=\r\nX\r\n");
-    ASSERT_EQ(openProject(s, info, path("other.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(s, info, path("other.txt"), '.')), std::nullopt);
     EXPECT_EQ(s, inputs);
     EXPECT_EQ(info, ProjectInfo{});
 
@@ -671,7 +677,7 @@ TEST_F(ProjectFile, TitleBlockIsReadByItsKeys) {
     info = filledInfo();
     writeBytes(path("bad.txt"),
                fileOf("1", {"1  x  3  4"}, "0", {}) + "Vlastnosti projektu:\r\nakce=\r\nY\r\n");
-    EXPECT_NE(openProject(s, info, path("bad.txt"), '.'), std::nullopt);
+    EXPECT_NE(brolk::files::errorText(openProject(s, info, path("bad.txt"), '.')), std::nullopt);
     EXPECT_EQ(info, filledInfo());
 }
 
@@ -683,10 +689,10 @@ TEST_F(ProjectFile, TitleBlockEntriesStayOnTheirLines) {
     info[ProjectInfo::Akce] = "dva\nřádky\r\ttab";
     info[ProjectInfo::Objekt] = "σ";
     const State s = initialState();
-    ASSERT_EQ(saveProject(s, info, path("p.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, info, path("p.txt"))), std::nullopt);
     State opened = initialState();
     ProjectInfo back;
-    ASSERT_EQ(openProject(opened, back, path("p.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(opened, back, path("p.txt"), '.')), std::nullopt);
     EXPECT_EQ(back[ProjectInfo::Akce], "dva řádky  tab");
     EXPECT_EQ(back[ProjectInfo::Objekt], "?");
     const auto lost = brolk::files::charactersLostOnSaving(s, info);
@@ -703,8 +709,9 @@ TEST_F(ProjectFile, ReviewMarksAreSavedInTheBlockAfterTheTables) {
     const std::string key = brolk::pages::reviewKey("Řádek 5: kmitavý skok");
     ProjectInfo info = filledInfo();
     info.reviews = {{"ZMK-OV", key, "vlnolam pod vývarem"}, {"VMK-DV", key, ""}};
-    ASSERT_EQ(saveProject(s, filledInfo(), path("title.txt")), std::nullopt);
-    ASSERT_EQ(saveProject(s, info, path("marks.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, filledInfo(), path("title.txt"))),
+              std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, info, path("marks.txt"))), std::nullopt);
     const std::string title = readBytes(path("title.txt"));
     const std::string bytes = readBytes(path("marks.txt"));
     ASSERT_EQ(bytes.substr(0, title.size()), title);
@@ -713,20 +720,22 @@ TEST_F(ProjectFile, ReviewMarksAreSavedInTheBlockAfterTheTables) {
                                         "posouzeno=", "VMK-DV " + key + " "}));
     State opened = initialState();
     ProjectInfo back;
-    ASSERT_EQ(openProject(opened, back, path("marks.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(opened, back, path("marks.txt"), '.')),
+              std::nullopt);
     EXPECT_EQ(back, info);
 
     // Marks alone: the title line and the marks, no empty title entries.
     ProjectInfo only;
     only.reviews = {{"ZMK-OV", key, "ok"}};
-    ASSERT_EQ(saveProject(s, only, path("only.txt")), std::nullopt);
-    ASSERT_EQ(saveProject(s, path("plain.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, only, path("only.txt"))), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, path("plain.txt"))), std::nullopt);
     const std::string plain = readBytes(path("plain.txt"));
     const std::string onlyBytes = readBytes(path("only.txt"));
     EXPECT_EQ(
         splitCrLf(onlyBytes.substr(plain.size())),
         (std::vector<std::string>{"Vlastnosti projektu:", "posouzeno=", "ZMK-OV " + key + " ok"}));
-    ASSERT_EQ(openProject(opened, back, path("only.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(opened, back, path("only.txt"), '.')),
+              std::nullopt);
     EXPECT_EQ(back, only);
     EXPECT_TRUE(back.empty());
 
@@ -734,7 +743,8 @@ TEST_F(ProjectFile, ReviewMarksAreSavedInTheBlockAfterTheTables) {
     // passed over.
     writeBytes(path("bad.txt"), plain + "Vlastnosti projektu:\r\nposouzeno=\r\nXYZ " + key +
                                     " a\r\nposouzeno=\r\nZMK-OV 12 b\r\n");
-    ASSERT_EQ(openProject(opened, back, path("bad.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(opened, back, path("bad.txt"), '.')),
+              std::nullopt);
     EXPECT_TRUE(back.reviews.empty());
 }
 

@@ -1,3 +1,4 @@
+#include "files/messages.h"
 #include "files/ratingtable.h"
 
 #include "files/csv.h"
@@ -21,15 +22,15 @@ using Cells = std::vector<std::array<std::string, kQuantities>>;
 std::string cellsOf(const std::string& bytes, char sep = '.', int maxRows = 1000, char decimal = 0,
                     const char* columns = nullptr) {
     RatingText t;
-    if (auto e = splitRatingText(bytes, t, decimal))
+    if (auto e = brolk::files::errorText(splitRatingText(bytes, t, decimal)))
         return "E: " + *e;
     ColumnAssignment a = t.assignment;
     if (columns) {
-        if (auto e = parseColumnNames(columns, a))
+        if (auto e = brolk::files::errorText(parseColumnNames(columns, a)))
             return "E: " + *e;
     }
     Cells cells;
-    if (auto e = ratingCells(t, a, sep, maxRows, cells))
+    if (auto e = brolk::files::errorText(ratingCells(t, a, sep, maxRows, cells)))
         return "E: " + *e;
     std::string o;
     for (const auto& row : cells) {
@@ -94,14 +95,14 @@ TEST(RatingTable, SeparatorsDecimalMarksAndHeaders) {
 
 TEST(RatingTable, DetectedFormatIsShown) {
     RatingText t;
-    ASSERT_FALSE(splitRatingText("Q;hd;h;vp\n10;1,2;1;1\n", t));
+    ASSERT_FALSE(brolk::files::errorText(splitRatingText("Q;hd;h;vp\n10;1,2;1;1\n", t)));
     EXPECT_EQ(t.separator, ';');
     EXPECT_EQ(t.decimal, ',');
     EXPECT_EQ(t.header.size(), 4u);
     EXPECT_EQ(t.lines, std::vector<int>{2});
     EXPECT_EQ(separatorName(t.separator), "středník");
     // A decimal mark chosen by the user wins.
-    ASSERT_FALSE(splitRatingText("10 1,2 1 1\n", t, '.'));
+    ASSERT_FALSE(brolk::files::errorText(splitRatingText("10 1,2 1 1\n", t, '.')));
     EXPECT_EQ(t.separator, ',');
 }
 
@@ -111,9 +112,11 @@ TEST(RatingTable, ColumnsAssignedByTheUser) {
     EXPECT_EQ(cellsOf("1;2;3\n", '.', 10, 0, "Q,hd,h,vp"),
               "E: Řádek 1, sloupec 4 (vp): chybí hodnota, řádek má jen 3 sloupce.");
     ColumnAssignment a{};
-    EXPECT_EQ(parseColumnNames("Q,hd,h", a), "Chybí sloupec vp (zadejte Q, hd, h i vp).");
-    EXPECT_EQ(parseColumnNames("Q,Q,h,vp", a), "Sloupec Q je zadán dvakrát.");
-    EXPECT_EQ(parseColumnNames("Q,x,h,vp,hd", a),
+    EXPECT_EQ(brolk::files::errorText(parseColumnNames("Q,hd,h", a)),
+              "Chybí sloupec vp (zadejte Q, hd, h i vp).");
+    EXPECT_EQ(brolk::files::errorText(parseColumnNames("Q,Q,h,vp", a)),
+              "Sloupec Q je zadán dvakrát.");
+    EXPECT_EQ(brolk::files::errorText(parseColumnNames("Q,x,h,vp,hd", a)),
               "Neznámý sloupec 'x': sloupce se jmenují Q, hd, h, vp, nečtený sloupec je „-“.");
 }
 
@@ -142,9 +145,9 @@ TEST(RatingTable, RoundTripOfTheOwnCsv) {
         const std::string csv = pageCsv(s, descr, sep);
 
         RatingText t;
-        ASSERT_FALSE(splitRatingText(csv, t));
+        ASSERT_FALSE(brolk::files::errorText(splitRatingText(csv, t)));
         Cells cells;
-        ASSERT_FALSE(ratingCells(t, t.assignment, sep, 1000, cells));
+        ASSERT_FALSE(brolk::files::errorText(ratingCells(t, t.assignment, sep, 1000, cells)));
         brolk::pages::State back = brolk::pages::initialState();
         applyRatingCells(back, PageId::ZmkOv, cells);
         EXPECT_EQ(back.field(zmkOv.rows), "3");

@@ -3,6 +3,7 @@
 // stays as it was; line breaks in fields and title-block entries are saved
 // as blanks.
 
+#include "files/messages.h"
 #include "files/project.h"
 
 #include "pages/state.h"
@@ -88,16 +89,16 @@ TEST_F(SaveReadBack, RefusedSavesNameEveryPlaceAndKeepTheOldFile) {
         State s = filled();
         ProjectInfo info;
         info[ProjectInfo::Akce] = "Jez";
-        ASSERT_EQ(saveProject(s, info, path("p.txt")), std::nullopt);
+        ASSERT_EQ(brolk::files::errorText(saveProject(s, info, path("p.txt"))), std::nullopt);
         const std::string old = readBytes(path("p.txt"));
         c.change(s, info);
-        const auto err = saveProject(s, info, path("p.txt"));
+        const auto err = brolk::files::errorText(saveProject(s, info, path("p.txt")));
         ASSERT_TRUE(err.has_value());
         EXPECT_NE(err->find(c.named), std::string::npos) << *err;
         EXPECT_NE(err->find("dosavadní soubor zůstává beze změny"), std::string::npos);
         EXPECT_EQ(readBytes(path("p.txt")), old);
         // Refused the same whether a file was there or not.
-        EXPECT_TRUE(saveProject(s, info, path("novy.txt")).has_value());
+        EXPECT_TRUE(brolk::files::errorText(saveProject(s, info, path("novy.txt"))).has_value());
         EXPECT_FALSE(fs::exists(path("novy.txt")));
     }
 }
@@ -107,7 +108,7 @@ TEST_F(SaveReadBack, EveryFaultyCellIsNamedInOneRefusal) {
     s.grids[zmkOv.inputGrid].setCell(0, 1, "a");
     s.grids[zmkOv.inputGrid].setCell(2, 3, "b");
     s.fields[zmkSmOv.rows] = "x";
-    const auto err = saveProject(s, path("p.txt"));
+    const auto err = brolk::files::errorText(saveProject(s, path("p.txt")));
     ASSERT_TRUE(err.has_value());
     for (const char* place :
          {"Tabulka ZMK-OV, řádek 1, Q: 'a'", "Tabulka ZMK-OV, řádek 3, h: 'b'", "(Edit164): 'x'"})
@@ -122,10 +123,11 @@ TEST_F(SaveReadBack, LineBreaksInFieldsAndEntriesAreSavedAsBlanks) {
     info[ProjectInfo::Objekt] = "Stupeň\r\nč. 2";
     EXPECT_EQ(textsWithControlCharacters(s, info),
               (std::vector<std::string>{vmkOv.qmin, zmkOv.b, "Vlastnosti projektu, Objekt"}));
-    ASSERT_EQ(saveProject(s, info, path("p.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, info, path("p.txt"))), std::nullopt);
     State back = initialState();
     ProjectInfo infoBack;
-    ASSERT_EQ(openProject(back, infoBack, path("p.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(back, infoBack, path("p.txt"), '.')),
+              std::nullopt);
     EXPECT_EQ(back.field(vmkOv.qmin), "4 5");
     EXPECT_EQ(back.field(zmkOv.b), "5 ");
     EXPECT_EQ(infoBack[ProjectInfo::Objekt], "Stupeň  č. 2");
@@ -140,7 +142,7 @@ TEST_F(SaveReadBack, GoodSavesAreTheBytesTheyWereAndNumbersMayBeWrittenAnyWay) {
     s.grids[zmkOv.inputGrid].setCell(1, 2, "1e1");
     s.grids[zmkOv.inputGrid].setCell(2, 2, "   ");
     s.grids[zmkOv.inputGrid].setCell(3, 3, "");
-    ASSERT_EQ(saveProject(s, path("p.txt")), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(saveProject(s, path("p.txt"))), std::nullopt);
     const std::string bytes = readBytes(path("p.txt"));
     EXPECT_NE(bytes.find("\r\n 2,50   2  3  4\r\n2  1e1    5\r\n3  4  5  \r\n"), std::string::npos);
     EXPECT_TRUE(textsWithControlCharacters(s).empty());
@@ -149,7 +151,7 @@ TEST_F(SaveReadBack, GoodSavesAreTheBytesTheyWereAndNumbersMayBeWrittenAnyWay) {
 TEST_F(SaveReadBack, ALongTitleValueIsRefusedQuicklyOnOpening) {
     std::string bytes;
     {
-        ASSERT_EQ(saveProject(filled(), path("p.txt")), std::nullopt);
+        ASSERT_EQ(brolk::files::errorText(saveProject(filled(), path("p.txt"))), std::nullopt);
         bytes = readBytes(path("p.txt"));
     }
     bytes += "Vlastnosti projektu:\r\nakce=\r\n" + std::string(100u << 20, 'x') + "\r\n";
@@ -157,7 +159,7 @@ TEST_F(SaveReadBack, ALongTitleValueIsRefusedQuicklyOnOpening) {
     const State before = initialState();
     State s = before;
     const auto start = std::chrono::steady_clock::now();
-    const auto err = openProject(s, path("long.txt"), '.');
+    const auto err = brolk::files::errorText(openProject(s, path("long.txt"), '.'));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     ASSERT_TRUE(err.has_value());
     EXPECT_NE(err->find("je delší než 4000 znaků"), std::string::npos) << *err;
@@ -166,7 +168,7 @@ TEST_F(SaveReadBack, ALongTitleValueIsRefusedQuicklyOnOpening) {
     bytes.resize(bytes.size() - (100u << 20) - 2);
     writeBytes(path("max.txt"), bytes + std::string(kMaxInfoChars, 'y') + "\r\n");
     ProjectInfo info;
-    ASSERT_EQ(openProject(s, info, path("max.txt"), '.'), std::nullopt);
+    ASSERT_EQ(brolk::files::errorText(openProject(s, info, path("max.txt"), '.')), std::nullopt);
     EXPECT_EQ(info[ProjectInfo::Akce].size(), kMaxInfoChars);
 }
 

@@ -2,6 +2,7 @@
 // reset, the field events and the file menu.
 
 #include "files/examples.h"
+#include "files/messages.h"
 #include "files/project.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
@@ -700,9 +701,9 @@ class MainWindowTest : public QObject {
             QVERIFY(a);
             a->trigger();
             pages::State expected = pages::initialState();
-            QVERIFY(!files::openProject(
+            QVERIFY(!brolk::files::errorText(files::openProject(
                 expected, QDir(ui::MainWindow::examplesFolder()).filePath(e.file).toStdString(),
-                '.'));
+                '.')));
             for (const auto& [name, text] : expected.fields)
                 if (const pages::FieldSpec* f = pages::findField(name);
                     f && f->kind == FieldKind::Input)
@@ -844,7 +845,7 @@ class MainWindowTest : public QObject {
             // The project had no name yet: "Uložit jako…" asks for one.
             QCOMPARE(asked.value(0), QString("save"));
             pages::State s;
-            QVERIFY(!files::openProject(s, saved.toStdString(), '.'));
+            QVERIFY(!brolk::files::errorText(files::openProject(s, saved.toStdString(), '.')));
             QCOMPARE(s.field("Edit9"), std::string("5"));
         } else {
             QVERIFY(!QFile::exists(saved));

@@ -2,6 +2,7 @@
 // into a ZMK page, the basin section saved for CAD, the variants of one
 // input, and the decimal mark of the report.
 
+#include "files/messages.h"
 #include "files/section_cad.h"
 #include "ui/window/history.h"
 #include "ui/window/mainwindow.h"
@@ -173,7 +174,7 @@ bool MainWindow::importRatingTableFile(const QString& path) {
 bool MainWindow::saveSectionFile(PageId page, const QString& path) {
     const std::string name = QFile::encodeName(path).toStdString();
     const char mark = reportDecimal_ ? reportDecimal_ : separator_;
-    if (auto e = files::writeSection(page, results_->plot(page), mark, name)) {
+    if (auto e = files::errorText(files::writeSection(page, results_->plot(page), mark, name))) {
         showError(*e);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "files/examples.h"
 #include "files/fingerprint.h"
+#include "files/messages.h"
 #include "files/project.h"
 #include "files/report.h"
 #include "pages/checks.h"
@@ -522,7 +523,7 @@ void MainWindow::runPage(PageId page) {
     pages::freshResults(state_, page);
     std::string written;
     const auto error = pages::applyEffects(state_, run, [&](const pages::Report& report) {
-        auto err = files::writeReport(report, reportDir_);
+        auto err = files::errorText(files::writeReport(report, reportDir_));
         if (!err)
             written = files::reportPath(report, reportDir_);
         return err;
@@ -594,8 +595,8 @@ void MainWindow::resetPages() {
 
 bool MainWindow::loadProject(const QString& path) {
     files::ProjectInfo info;
-    const auto error =
-        files::openProject(state_, info, QFile::encodeName(path).toStdString(), separator_);
+    const auto error = files::errorText(
+        files::openProject(state_, info, QFile::encodeName(path).toStdString(), separator_));
     if (error) {
         display(state_);
         showError(*error);
@@ -668,7 +669,8 @@ bool MainWindow::saveProjectFile(const QString& path) {
         if (box.exec() != QMessageBox::Save)
             return false;
     }
-    const auto error = files::saveProject(state_, info_, QFile::encodeName(path).toStdString());
+    const auto error =
+        files::errorText(files::saveProject(state_, info_, QFile::encodeName(path).toStdString()));
     if (error) {
         showError(*error);
         return false;

@@ -5,6 +5,7 @@
 #include "files/csv.h"
 #include "files/decimal.h"
 #include "files/fingerprint.h"
+#include "files/messages.h"
 #include "pages/alternatives.h"
 #include "report/basinsketch.h"
 #include "report/chartview.h"
@@ -744,9 +745,9 @@ std::optional<QString> Results::exportCsv(PageId page, const QString& path) cons
     const std::string name = QFile::encodeName(path).toStdString();
     const char sep = hooks_.separator();
     const char mark = reportDecimal_ ? reportDecimal_ : sep;
-    if (auto e = files::writePageCsv(mark == sep ? hooks_.state()
-                                                 : files::withDecimalMark(hooks_.state(), mark),
-                                     pages::pageSpec(page), mark, name))
+    if (auto e = files::errorText(files::writePageCsv(
+            mark == sep ? hooks_.state() : files::withDecimalMark(hooks_.state(), mark),
+            pages::pageSpec(page), mark, name)))
         return QString::fromStdString(*e);
     return std::nullopt;
 }
