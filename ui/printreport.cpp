@@ -569,7 +569,8 @@ void titleBlock(Builder& b, const ReportInput& in, const PageSpec& page) {
     line(QStringLiteral("Otisk zadání"), in.fingerprint.isEmpty()
                                              ? QStringLiteral("nelze určit (zadání nelze uložit)")
                                              : in.fingerprint);
-    line(QStringLiteral("Stránka"),
+    // The calculation printed; "stránka" is the window's word, not the report's.
+    line(QStringLiteral("Výpočet"),
          qs(page.tabCaption) + QStringLiteral(" – ") + qs(pages::pageDescription(in.page)));
     line(QStringLiteral("Program"), programText());
     line(QStringLiteral("Vytvořeno"), in.when.toString(QStringLiteral("d. M. yyyy H:mm")));

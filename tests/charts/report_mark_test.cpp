@@ -151,6 +151,7 @@ class ReportMarkTest : public QObject {
         const QString variants = section(marked, QString::fromUtf8("Varianty zadání"));
         QVERIFY2(!variants.contains(QString::fromUtf8("Stránka")), qPrintable(variants));
         QVERIFY(variants.contains(QString::fromUtf8("Výpočet zopakovaný pro hodnoty pole")));
+        QVERIFY(!marked.contains(QString::fromUtf8("Stránka"))); // nor in the title block
     }
 
     // brolk-cli on a desktop with points, --decimal , for the PDF: the
