@@ -1143,6 +1143,17 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
     const std::vector<Finding> findings = checkRun(page->id, state, run, separator);
     const std::vector<Comparison> comparisons = compareRun(page->id, state, run, separator);
     const Alternatives alternatives = designAlternatives(page->id, state, run, separator);
+    // A report with another decimal mark: the same checks, comparisons and
+    // alternatives of this run written with that mark (the numbers are
+    // those of the run; only their texts differ).
+    const char mark = o.decimal ? o.decimal : separator;
+    const bool marked = o.pdf && mark != separator;
+    const std::vector<Finding> markedFindings =
+        marked ? checkRun(page->id, state, run, mark) : std::vector<Finding>();
+    const std::vector<Comparison> markedComparisons =
+        marked ? compareRun(page->id, state, run, mark) : std::vector<Comparison>();
+    const Alternatives markedAlternatives =
+        marked ? designAlternatives(page->id, state, run, mark) : Alternatives();
     std::optional<std::string> report;
     const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
         if (auto e = files::errorText(files::writeReport(r, o.reportDir)))
@@ -1171,7 +1182,6 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
     // Exports of what the run left on the page: its grid as CSV, its report as PDF.
     // The exports with another decimal mark: the texts of the page again
     // with that mark.
-    const char mark = o.decimal ? o.decimal : separator;
     const State exported = mark == separator ? State{} : files::withDecimalMark(state, mark);
     const State& shownState = mark == separator ? state : exported;
     if (o.csv) {
@@ -1196,6 +1206,14 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
         request.path = *o.pdf;
         request.info = &info;
         request.findings = &findings;
+        // A finding marked "posouzeno" stays so under the report's mark.
+        files::ProjectInfo markedInfo;
+        if (marked) {
+            markedInfo = info;
+            markedInfo.reviews = reviewsForMark(info.reviews, page->id, findings, markedFindings);
+            request.info = &markedInfo;
+            request.findings = &markedFindings;
+        }
         // The report names the project file; what was set over it is listed.
         if (o.project) {
             for (const std::string& set : o.sets)
@@ -1206,8 +1224,8 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
         }
         request.fingerprint = fingerprint.value_or("");
         request.variants = variants ? &*variants : nullptr;
-        request.comparisons = &comparisons;
-        request.alternatives = &alternatives;
+        request.comparisons = marked ? &markedComparisons : &comparisons;
+        request.alternatives = marked ? &markedAlternatives : &alternatives;
         if (auto e = writePdf(request)) {
             err << *e << "\n";
             return 1;

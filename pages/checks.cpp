@@ -1085,4 +1085,28 @@ bool strictFails(const std::vector<Finding>& findings, const std::vector<ReviewM
     });
 }
 
+std::vector<ReviewMark> reviewsForMark(const std::vector<ReviewMark>& marks, PageId page,
+                                       const std::vector<Finding>& own,
+                                       const std::vector<Finding>& other) {
+    std::vector<ReviewMark> out = marks;
+    // Twins only when the two lists are the same findings: a list of another
+    // run carries no mark over.
+    if (own.size() != other.size())
+        return out;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const Finding& a = own[i];
+        const Finding& b = other[i];
+        if (a.severity != b.severity || a.field != b.field || a.row != b.row ||
+            a.anchor != b.anchor)
+            return out;
+    }
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const ReviewMark* m = reviewOf(marks, page, own[i]);
+        if (!m || own[i].text == other[i].text)
+            continue;
+        out.push_back({m->page, reviewKey(other[i].text), m->comment});
+    }
+    return out;
+}
+
 } // namespace brolk::pages

@@ -87,4 +87,14 @@ const ReviewMark* reviewOf(const std::vector<ReviewMark>& marks, PageId page,
 bool strictFails(const std::vector<Finding>& findings, const std::vector<ReviewMark>& marks,
                  PageId page);
 
+// The marks of `marks` again for the same findings written with another
+// decimal mark: `own` and `other` are the findings of one run checked with
+// the run's own separator and with the other mark (the same checks in the
+// same order). A mark belongs to the text under the run's own separator; for
+// each finding of `own` that has one, the result holds it also under the key
+// of its twin in `other`. Marks of other pages and findings stay as they are.
+std::vector<ReviewMark> reviewsForMark(const std::vector<ReviewMark>& marks, PageId page,
+                                       const std::vector<Finding>& own,
+                                       const std::vector<Finding>& other);
+
 } // namespace brolk::pages

@@ -570,7 +570,8 @@ void titleBlock(Builder& b, const ReportInput& in, const PageSpec& page) {
     line(QStringLiteral("Otisk zadání"), in.fingerprint.isEmpty()
                                              ? QStringLiteral("nelze určit (zadání nelze uložit)")
                                              : in.fingerprint);
-    line(QStringLiteral("Stránka"),
+    // The calculation printed; "stránka" is the window's word, not the report's.
+    line(QStringLiteral("Výpočet"),
          qs(page.tabCaption) + QStringLiteral(" – ") + qs(pages::pageDescription(in.page)));
     line(QStringLiteral("Program"), programText());
     line(QStringLiteral("Vytvořeno"), in.when.toString(QStringLiteral("d. M. yyyy H:mm")));
@@ -903,8 +904,8 @@ void variantsSection(Builder& b, const Device& d, const ReportInput& in, double 
     const pages::Variants& v = *in.variants;
     b.heading(QStringLiteral("Varianty zadání"));
     const pages::FieldSpec* f = pages::findField(v.field);
-    b.text(QStringLiteral("Stránka spočtená pro hodnoty pole %1 (%2) na kopii zadání; ostatní "
-                          "vstupy jako výše. Q, hd, h1, h2, d, Lv%3 návrhového řádku (na stránce "
+    b.text(QStringLiteral("Výpočet zopakovaný pro hodnoty pole %1 (%2) na kopii zadání; ostatní "
+                          "vstupy jako výše. Q, hd, h1, h2, d, Lv%3 návrhového řádku (u výpočtu "
                           "ZMK řádku s nejhlubším vývarem); počty nálezů kontroly návrhu. Tučně "
                           "zadaná hodnota.")
                .arg(esc(f ? fieldLabel(*f) : qs(v.field)), esc(qs(v.symbol)),
@@ -933,7 +934,8 @@ void variantsSection(Builder& b, const Device& d, const ReportInput& in, double 
     b.table(std::move(t));
     for (const pages::VariantRow& r : v.rows)
         if (r.error)
-            b.text(esc(QStringLiteral("%1: %2").arg(regional(r.value, in.separator), qs(*r.error))),
+            b.text(esc(QStringLiteral("%1: výpočet skončil chybou: %2")
+                           .arg(regional(r.value, in.separator), qs(*r.error))),
                    2);
     const double px = std::max(width * 96.0 / d.dpi, 230.0);
     const QSize size(qRound(px), qRound(px * 0.5));

@@ -517,6 +517,10 @@ void MainWindow::runPage(PageId page) {
     // The design checks see the inputs the run read, before its effects.
     std::vector<pages::Finding> findings = pages::checkRun(page, state_, run, separator_);
     std::vector<pages::Comparison> comparisons = pages::compareRun(page, state_, run, separator_);
+    // The same with the other decimal mark, for a report printed with it.
+    const char otherMark = separator_ == ',' ? '.' : ',';
+    results_->setMarkedChecks(page, otherMark, pages::checkRun(page, state_, run, otherMark),
+                              pages::compareRun(page, state_, run, otherMark));
     const QString checked = Results::checksSummary(findings);
     // The run starts from a fresh page, as in brolk-cli: no cell or field
     // of an earlier run, another page or another project stays.

@@ -280,6 +280,14 @@ void Results::setComparisons(PageId page, std::vector<pages::Comparison> compari
     showFindings(p);
 }
 
+void Results::setMarkedChecks(PageId page, char mark, std::vector<pages::Finding> findings,
+                              std::vector<pages::Comparison> comparisons) {
+    Panel& p = panels_[page];
+    p.markedWith = mark;
+    p.markedFindings = std::move(findings);
+    p.markedComparisons = std::move(comparisons);
+}
+
 void Results::setProjectInfo(const files::ProjectInfo& info) {
     const bool marks = info.reviews != info_.reviews;
     info_ = info;
@@ -586,6 +594,9 @@ void Results::clear() {
         p.checksStale = false;
         p.findings.reset();
         p.comparisonList.clear();
+        p.markedWith = 0;
+        p.markedFindings.clear();
+        p.markedComparisons.clear();
         show(p);
         if (p.alternatives)
             p.alternatives->clear();
@@ -692,13 +703,24 @@ ReportInput Results::reportInput(PageId page) const {
             std::make_shared<const pages::State>(files::withDecimalMark(*in.state, reportDecimal_));
         in.state = in.ownState.get();
         in.separator = reportDecimal_;
+        // The findings, comparisons and alternatives of the run with that
+        // mark too; a finding marked "posouzeno" stays so.
+        if (it != panels_.end() && it->second.findings && it->second.markedWith == reportDecimal_) {
+            in.info.reviews = pages::reviewsForMark(in.info.reviews, page, in.findings,
+                                                    it->second.markedFindings);
+            in.findings = it->second.markedFindings;
+            in.comparisons = it->second.markedComparisons;
+        }
     }
     // The alternatives as the tab shows them (waited for when under way),
     // else computed here; the section of the type selected beside the
     // recommended one.
+    // With another decimal mark they are written again with it (the same
+    // types in the same order).
     if (AlternativesView* v = it == panels_.end() ? nullptr : it->second.alternatives) {
         v->finish();
-        in.alternatives = v->alternatives();
+        if (in.separator == hooks_.separator())
+            in.alternatives = v->alternatives();
         in.alternativeSelected = v->selected();
     }
     if (!in.alternatives && in.plot.valid)

@@ -89,6 +89,10 @@ class Results : public QObject {
     char reportDecimal() const { return reportDecimal_; }
     // The classical relations beside the run's values, under the findings.
     void setComparisons(pages::PageId page, std::vector<pages::Comparison> comparisons);
+    // The same findings and comparisons of the last run written with the
+    // other decimal mark `mark`, for a report printed with it.
+    void setMarkedChecks(pages::PageId page, char mark, std::vector<pages::Finding> findings,
+                         std::vector<pages::Comparison> comparisons);
     // How a change of the "posouzeno" marks reaches the project (its title
     // block holds them).
     void setReviewsChanged(std::function<void(std::vector<pages::ReviewMark>)> changed) {
@@ -144,6 +148,11 @@ class Results : public QObject {
         AlternativesView* alternatives = nullptr; // the tab "Varianty"
         pages::Plot plot;
         std::optional<std::vector<pages::Finding>> findings; // none before a run
+        // The findings and comparisons written with another decimal mark
+        // (0 none).
+        char markedWith = 0;
+        std::vector<pages::Finding> markedFindings;
+        std::vector<pages::Comparison> markedComparisons;
         bool zmk = false;
         bool stale = false;       // the results no longer match the inputs
         bool checksStale = false; // nor the findings: an input changed since their run
