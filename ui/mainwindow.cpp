@@ -10,6 +10,7 @@
 #include "pages/checks.h"
 #include "pages/engine.h"
 #include "pages/fresh.h"
+#include "pages/stale_reviews.h"
 #include "ui/cellcheck.h"
 #include "ui/gridview.h"
 #include "ui/helpwindow.h"
@@ -548,7 +549,9 @@ void MainWindow::runPage(PageId page) {
     setStale(page, error.has_value() || refused);
     // The findings belong to this run, a refused or ended one too.
     results_->setComparisons(page, std::move(comparisons));
-    results_->setFindings(page, std::move(findings));
+    std::vector<pages::ReviewMark> stale =
+        pages::staleReviews(results_->reviews(), page, run, findings);
+    results_->setFindings(page, std::move(findings), std::move(stale));
     if (!error && !refused)
         statusBar()->showMessage(
             (written.empty()

@@ -569,7 +569,7 @@ void titleBlock(Builder& b, const ReportInput& in, const PageSpec& page) {
     line(QStringLiteral("Otisk zadání"), in.fingerprint.isEmpty()
                                              ? QStringLiteral("nelze určit (zadání nelze uložit)")
                                              : in.fingerprint);
-    line(QStringLiteral("Stránka"),
+    line(QStringLiteral("Výpočet"),
          qs(page.tabCaption) + QStringLiteral(" – ") + qs(pages::pageDescription(in.page)));
     line(QStringLiteral("Program"), programText());
     line(QStringLiteral("Vytvořeno"), in.when.toString(QStringLiteral("d. M. yyyy H:mm")));
@@ -902,10 +902,10 @@ void variantsSection(Builder& b, const Device& d, const ReportInput& in, double 
     const pages::Variants& v = *in.variants;
     b.heading(QStringLiteral("Varianty zadání"));
     const pages::FieldSpec* f = pages::findField(v.field);
-    b.text(QStringLiteral("Stránka spočtená pro hodnoty pole %1 (%2) na kopii zadání; ostatní "
-                          "vstupy jako výše. Q, hd, h1, h2, d, Lv%3 návrhového řádku (na stránce "
-                          "ZMK řádku s nejhlubším vývarem); počty nálezů kontroly návrhu. Tučně "
-                          "zadaná hodnota.")
+    b.text(QStringLiteral("Výpočet zopakovaný pro hodnoty pole %1 (%2) na kopii zadání; ostatní "
+                          "vstupy jako výše. Q, hd, h1, h2, d, Lv%3 návrhového řádku (u měrných "
+                          "křivek ZMK řádku s nejhlubším vývarem); počty nálezů kontroly návrhu. "
+                          "Tučně zadaná hodnota.")
                .arg(esc(f ? fieldLabel(*f) : qs(v.field)), esc(qs(v.symbol)),
                     v.chute ? QStringLiteral(", Lp") : QString()),
            0, true);
