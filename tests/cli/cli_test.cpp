@@ -458,7 +458,7 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
         0u)
         << plain.err;
     EXPECT_NE(plain.err.find(" Co udělat: posuňte Fr mimo 2.5 až 4.5"), std::string::npos);
-    EXPECT_NE(plain.err.find("\nSrovnání s klasickými vztahy:\n  [řádek 3] délka vývaru L_v = "
+    EXPECT_NE(plain.err.find("\nSrovnání s klasickými vztahy:\n  [řádek 3] délka vývaru Lv = "
                              "K·(h₂ − h₁): 5.5 m, klasicky 7.3 m (−25.0 %) – délka volného skoku "
                              "podle Smetany"),
               std::string::npos)
