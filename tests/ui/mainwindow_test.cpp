@@ -1769,8 +1769,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(found.size(), std::size_t{1}); // the oscillating jump; no comparison
         QVERIFY(list->item(0, 2)->text().contains(QString::fromUtf8("\nCo udělat: posuňte Fr")));
         QVERIFY(table->rowCount() >= 2);
-        QVERIFY(table->item(0, 4)->text().startsWith(QString::fromUtf8(
-            "délka vývaru Lv = K·(h₂ − h₁)\ndélka volného skoku podle Smetany")));
+        QVERIFY(table->item(0, 4)->text().startsWith(
+            QString::fromUtf8("délka vývaru Lv = K·(h₂ − h₁)\ndélka volného skoku podle Smetany")));
         QCOMPARE(table->item(0, 3)->text(), QString::fromUtf8("−25.0 %"));
 
         // Marked: the finding says so, the project holds the mark.
