@@ -19,6 +19,7 @@
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
+#include "pages/stale_reviews.h"
 #include "pages/state.h"
 #include "pages/variants.h"
 
@@ -784,6 +785,16 @@ void printChecks(std::ostream& err, const std::vector<Finding>& findings,
     }
 }
 
+// The marks "posouzeno" of the project that mark no finding of this run any
+// more: counted for nothing, as the window drops them.
+void printStaleReviews(std::ostream& err, const std::vector<pages::ReviewMark>& stale) {
+    for (const pages::ReviewMark& m : stale)
+        err << "Upozornění: označení „posouzeno“ " << m.page << " " << m.key
+            << (m.comment.empty() ? std::string(" (bez komentáře)") : " („" + m.comment + "“)")
+            << " už nepatří k žádnému nálezu: nález se změnil (jiná hodnota) nebo zmizel, "
+               "označení se nepočítá.\n";
+}
+
 // The classical relations on the error output after the findings.
 void printComparisons(std::ostream& err, const std::vector<Comparison>& comparisons) {
     if (comparisons.empty())
@@ -1172,8 +1183,10 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
     // The error that ended the run first, then the findings.
     if (error)
         err << *error << "\n";
-    if (!o.json) {
+    if (!o.json)
         printChecks(err, findings, error, info.reviews, page->id);
+    printStaleReviews(err, staleReviews(info.reviews, page->id, run, findings));
+    if (!o.json) {
         printComparisons(err, comparisons);
         printAlternatives(err, alternatives, separator);
     }

@@ -164,7 +164,7 @@ struct Designer {
         Alternative a;
         a.kind = AlternativeKind::Page;
         a.key = "page";
-        a.name = "návrh stránky";
+        a.name = "vypočtený vývar";
         std::int64_t gov = -1;
         double Lmax = 0;
         std::size_t missing = 0;
@@ -194,7 +194,7 @@ struct Designer {
             rows[static_cast<std::size_t>(design)].marks == 0)
             gov = design;
         if (gov < 0) {
-            a.reason = "stránka nenavrhla hloubku vývaru";
+            a.reason = "výpočet nenavrhl hloubku vývaru";
             return a;
         }
         const PlotRow& g = rows[static_cast<std::size_t>(gov)];
@@ -213,12 +213,12 @@ struct Designer {
             a.fr1 = core::inflowFroude(g.Q / a.width, a.y1);
         if (missing > 0) {
             a.reason = "na " + std::to_string(missing) + " z " + std::to_string(rows.size()) +
-                       " průtoků stránka hloubku nenavrhla (např. " + atQ(*firstMissing) + ")";
+                       " průtoků výpočet hloubku nenavrhl (např. " + atQ(*firstMissing) + ")";
             return a;
         }
         a.applies = a.length.has_value();
         if (!a.applies)
-            a.reason = "stránka nespočítala délku vývaru";
+            a.reason = "výpočet nespočítal délku vývaru";
         finish(a);
         return a;
     }
@@ -469,7 +469,7 @@ struct Designer {
             if (!combined) {
                 const PlotRow& r = rows[static_cast<std::size_t>(worst)];
                 a.reason = "za prahem se odsouvá druhý skok: h₂′ = " + num2(worstB.j.h2) +
-                           " m > h_d = " + num2(*r.hd) + " m (" + atQ(r) +
+                           " m > hd = " + num2(*r.hd) + " m (" + atQ(r) +
                            "); je potřeba kombinovaný vývar";
                 fillSill(a, d, all);
                 return a;
@@ -507,7 +507,7 @@ struct Designer {
         a.sillHead = n.s.hp;
         a.elements = {{"sill_height", "výška prahu nad dnem vývaru", all.p},
                       {"sill_above_bed", "výška prahu nad dnem koryta", all.p - d},
-                      {"sill_head", "přepadová výška na prahu h_p", n.s.hp},
+                      {"sill_head", "přepadová výška na prahu hp", n.s.hp},
                       {"sill_position", "poloha prahu od začátku skoku", Lmax}};
     }
 };

@@ -20,8 +20,8 @@ enum class AlternativeKind { Page, UsbrI, UsbrII, UsbrIII, UsbrIV, Saf, Sill, Co
 
 struct Alternative {
     AlternativeKind kind = AlternativeKind::Page;
-    std::string key;  // "page", "usbr_i", …, "saf", "sill", "combined"
-    std::string name; // "návrh stránky", "USBR I", …, "vývar s prahem", "kombinovaný vývar"
+    std::string key; // "page", "usbr_i", …, "saf", "sill", "combined"
+    std::string name; // "vypočtený vývar", "USBR I", …, "vývar s prahem", "kombinovaný vývar"
     bool applies = false;
     std::string reason; // why not, Czech; "" when it applies
     // The row that governs (needs the most), -1 when none: index into the

@@ -53,7 +53,7 @@ constexpr const char* kAnchorLip = "k-mustek";
 constexpr const char* kAnchorVelocity = "k-v1";
 constexpr const char* kAnchorFlare = "k-eps";
 
-// The symbol of a field as a text names it: "s₁", "Q_max".
+// The symbol of a field as a text names it: "s₁", "Qmax".
 std::string symbolOf(const std::string& field) {
     const FieldSpec* descr = findField(field);
     return descr ? textSymbol(descr->symbol) : field;
@@ -283,13 +283,13 @@ struct Checker : Context {
     void series() {
         if (!computed())
             return;
-        family("zaměňte Q_min a Q_max.", kAnchorInputs);
+        family("zaměňte Qmin a Qmax.", kAnchorInputs);
         const auto qMin = value(f.qmin);
         const auto qMax = value(f.qmax);
         if (qMin && qMax && *qMin > 0 && *qMax > 0 && *qMin > *qMax)
             add(Severity::Warning, f.qmin, -1,
-                "Q_min = " + typed(*qMin) + " je větší než Q_max = " + typed(*qMax) +
-                    ": řada průtoků má jediný průtok Q_max.");
+                "Qmin = " + typed(*qMin) + " je větší než Qmax = " + typed(*qMax) +
+                    ": řada průtoků má jediný průtok Qmax.");
     }
 
     // σ: below 1 the jump need not stay in the basin; the usual margin is
@@ -400,7 +400,7 @@ struct Checker : Context {
     }
 
     void contractions() {
-        // With b_h = b_p = B_p and m_h = 0 the page empties them and uses none.
+        // With bh = bp = Bp and mh = 0 the page empties them and uses none.
         const auto bh = value(f.bh), bp = value(f.clearWidth), Bp = value(f.structureWidth),
                    mh = value(f.mh);
         if (bh && bp && Bp && mh && core::noContraction(*bh, *bp, *Bp, *mh))
@@ -451,7 +451,7 @@ struct Checker : Context {
             return;
         const Grid& g = it->second;
         const int last = std::min(static_cast<int>(*n), g.rowCount() - 1);
-        const char* what[] = {"Q ≤ 0", "hd ≤ 0", "h ≤ 0", "v_p < 0"};
+        const char* what[] = {"Q ≤ 0", "hd ≤ 0", "h ≤ 0", "vp < 0"};
         Rows bad[4];
         for (int r = 1; r <= last; ++r) {
             std::string_view cells[4];
@@ -462,7 +462,7 @@ struct Checker : Context {
             }
             if (!filled)
                 continue;
-            // Q, hd and h must be positive, v_p not negative. Most cells are
+            // Q, hd and h must be positive, vp not negative. Most cells are
             // plainly so, and are not read again.
             double v[4] = {};
             bool read[4] = {};
@@ -514,13 +514,13 @@ struct Checker : Context {
         const double r = span / *qp;
         const std::string steps = std::isfinite(r) ? shown(r) : "více než 10³⁰⁸";
         add(Severity::Error, f.qp, -1,
-            "(Q_max − Q_min)/Q_p = " + steps +
-                " kroků, nejvýš 29 (řada má nejvýš 31 průtoků): zvětšete Q_p nad " +
-                shown(span / 30) + " m³/s nebo zmenšete rozpětí Q_max − Q_min.");
+            "(Qmax − Qmin)/Qp = " + steps +
+                " kroků, nejvýš 29 (řada má nejvýš 31 průtoků): zvětšete Qp nad " +
+                shown(span / 30) + " m³/s nebo zmenšete rozpětí Qmax − Qmin.");
     }
 
     // A ZMK run that computed no row: no row of the table holds all four
-    // values (Q, h_d, h, v_p), or the row count is 0 or below.
+    // values (Q, hd, h, vp), or the row count is 0 or below.
     void noRows() {
         if (computed() || run.error || f.rows.empty() || f.inputGrid.empty() ||
             !run.plot.rows.empty())
@@ -541,7 +541,7 @@ struct Checker : Context {
             n <= 0 ? "Tabulka nemá žádný řádek s průtokem: počet řádků je " + std::to_string(n) +
                          ", nic se nespočítalo."
                    : "Tabulka nemá žádný řádek s průtokem: žádný z " + std::to_string(n) +
-                         " řádků nemá vyplněny všechny čtyři hodnoty (Q, h_d, h, v_p), nic "
+                         " řádků nemá vyplněny všechny čtyři hodnoty (Q, hd, h, vp), nic "
                          "se nespočítalo.");
     }
 
@@ -731,13 +731,13 @@ struct Checker : Context {
                  (divergent() ? "" : "; obyčejný vývar je pro něj špatná volba"),
              "posuňte Fr mimo " + typed(L::kWeak) + " až " + typed(L::kOscillating) +
                  " (jiná šířka vývaru nebo výška objektu), nebo navrhněte vývar pro kmitavý "
-                 "skok (USBR typ IV) s opevněním koryta za ním; vývary pro tento skok navrhuje "
-                 "záložka Varianty."},
+                 "skok (USBR typ IV) s opevněním koryta za ním; vývary pro tento skok navrhují "
+                 "Varianty vývaru."},
             {[](double fr) { return fr > L::kStrong; }, Severity::Note,
              "silný skok (Fr > " + typed(L::kStrong) + "), rozbouřená hladina a velké namáhání dna",
              "obyčejný vývar vyhoví (USBR typ I, II); vývar s tlumicími zuby (typ III) jen kde "
              "v₁ je pod " +
-                 v1 + "; vývary pro tento skok navrhuje záložka Varianty."},
+                 v1 + "; vývary pro tento skok navrhují Varianty vývaru."},
         };
         const std::string fr = "Froudovo číslo na vtoku do vývaru Fr (q₁/√(g·h₁³), při d = 0) = ";
         std::array<Spread, std::size(bands)> found;
@@ -928,49 +928,56 @@ struct Comparer : Context {
 
     // The length of the free jump beside the page's length of the jump in
     // the basin: Smetana, and USBR EM 25 for 4.5 ≤ Fr ≤ 13. A basin is meant
-    // to be shorter than the free jump.
+    // to be shorter than the free jump. The free jump is that of `design` in
+    // the basin as designed, on a VMK page that of its design row.
     void jumpLength(const PlotRow& design) {
-        const PlotRow* row = &design;
-        Measured h1 = design.h1d, h2 = design.h2d;
+        const Measured h1 = design.h1d, h2 = design.h2d;
+        if (!h1 || !h2 || !(*h1 > 0) || !(*h2 > *h1))
+            return;
         double page = 0;
         std::string quantity;
         if (divergent()) {
-            if (!design.Lv || !h1 || !h2)
+            if (!design.Lv)
                 return;
             page = *design.Lv - (design.Lp ? *design.Lp : 0.0);
-            quantity = chute() ? "délka skoku ve vývaru L_v − L_p (divergentní vývar)"
-                               : "délka vývaru L_v (divergentní vývar)";
+            quantity = chute() ? "délka skoku ve vývaru Lv − Lp (divergentní vývar)"
+                               : "délka vývaru Lv (divergentní vývar)";
         } else {
-            // K and L_v of a VMK page belong to the last discharge's jump.
+            // K and Lv of a VMK page belong to the jump of the last discharge
+            // of the series as its search left it; a ZMK row has its own.
+            Measured lh1 = h1, lh2 = h2;
+            const PlotRow* last = &design;
             if (computed()) {
-                if (run.plot.rows.empty())
-                    return;
-                row = &run.plot.rows.back();
-                h1 = run.plot.lengthH1;
-                h2 = run.plot.lengthH2;
+                lh1 = run.plot.lengthH1;
+                lh2 = run.plot.lengthH2;
+                last = &run.plot.rows.back();
             }
-            if (!h1 || !h2 || !(*h1 > 0) || !row->Lv)
+            if (!lh1 || !lh2 || !(*lh1 > 0) || !(*lh2 > *lh1) || !design.Lv)
                 return;
-            page = (*h2 - *h1) * core::basinLengthCoefficient(*h2 / *h1);
-            quantity = chute() ? "délka skoku ve vývaru L_v − L_p = K·(h₂ − h₁)"
-                               : "délka vývaru L_v = K·(h₂ − h₁)";
+            page = (*lh2 - *lh1) * core::basinLengthCoefficient(*lh2 / *lh1);
+            quantity = chute() ? "délka skoku ve vývaru Lv − Lp = K·(h₂ − h₁)"
+                               : "délka vývaru Lv = K·(h₂ − h₁)";
+            if (last != &design)
+                quantity += " skoku posledního průtoku řady (Q = " + flow(last->Q) +
+                            ", h₁ = " + core::fmt2(*lh1, sep) +
+                            " m, h₂ = " + core::fmt2(*lh2, sep) + " m)";
         }
-        if (!(*h1 > 0) || !(*h2 > *h1))
-            return;
         const std::string jump =
-            " ve vývaru (h₁ = " + core::fmt2(*h1, sep) + " m, h₂ = " + core::fmt2(*h2, sep) + " m)";
-        add(row->row, quantity, page, L::kSmetanaLength * (*h2 - *h1), 1, " m",
+            " ve vývaru" + (computed() ? " při návrhovém průtoku Q = " + flow(design.Q) : "") +
+            " (h₁ = " + core::fmt2(*h1, sep) + " m, h₂ = " + core::fmt2(*h2, sep) + " m)";
+        add(design.row, quantity, page, L::kSmetanaLength * (*h2 - *h1), 1, " m",
             "délka volného skoku podle Smetany L = 6·(h₂ − h₁)" + jump);
-        if (const auto fr = froudeOf(*row, h1);
+        if (const auto fr = froudeOf(design, h1);
             fr && *fr >= L::kUsbrLengthFrom && *fr <= L::kUsbrLengthTo)
-            add(row->row, quantity, page, L::kUsbrLength * *h2, 1, " m",
+            add(design.row, quantity, page, L::kUsbrLength * *h2, 1, " m",
                 "délka volného skoku L = " + typed(L::kUsbrLength) +
-                    "·h₂ (USBR EM 25, obr. 7, pro " + typed(L::kUsbrLengthFrom) + " ≤ Fr ≤ " +
-                    typed(L::kUsbrLengthTo) + "; Fr = " + core::fmt2(*fr, sep) + ")" + jump);
+                    "·h₂ (USBR EM 25, délka skoku na vodorovném dně, pro " +
+                    typed(L::kUsbrLengthFrom) + " ≤ Fr ≤ " + typed(L::kUsbrLengthTo) +
+                    "; Fr = " + core::fmt2(*fr, sep) + ")" + jump);
     }
 
     // The range of the jet axis from the můstek to the basin floor beside
-    // L_p, whose drop term Δ stands where the height of the fall would.
+    // Lp, whose drop term Δ stands where the height of the fall would.
     void ballistic(const PlotRow& r) {
         const auto lip = value(f.p);
         const auto nu = value(f.nu);
@@ -984,12 +991,12 @@ struct Comparer : Context {
         const double s = std::sin(*nu);
         const double L = v * v * std::cos(*nu) / kG * (s + std::sqrt(s * s + 2 * kG * Z / (v * v)));
         const double delta = kG / 2 * *r.hd * *r.hd - s * v * *r.hd + d;
-        add(r.row, "délka paprsku L_p", *r.Lp, L, 1, " m",
+        add(r.row, "délka paprsku Lp", *r.Lp, L, 1, " m",
             "vodorovný vrh osy paprsku z můstku na dno vývaru, pokles Z = p + h/2 + d = " +
                 core::fmt2(Z, sep) +
-                " m: L = v_p²·cos ν/g·(sin ν + √(sin²ν + 2·g·Z/v_p²)); L_p výpočtu dopadá o "
-                "Δ = g/2·hd² − sin ν·v_p·hd + d = " +
-                core::fmt2(delta, sep) + " pod můstek");
+                " m: L = vp²·cos ν/g·(sin ν + √(sin²ν + 2·g·Z/vp²)); Lp výpočtu dopadá o "
+                "Δ = g/2·hd² − sin ν·vp·hd + d = " +
+                core::fmt2(delta, sep) + " m pod můstek");
     }
 
     // The velocity entering the basin beside the limit of baffle blocks.

@@ -178,14 +178,18 @@ const GridSpec& resultGrid(const PageSpec& page);
 const GridSpec* inputGrid(const PageSpec& page);
 
 // What a field or a grid column means, with its unit, for its tooltip:
-// "Q_max – největší průtok řady [m³/s]"; "" for an unknown control.
+// "Qmax – největší průtok řady [m³/s]"; "" for an unknown control. The
+// symbols are written as textSymbol writes them.
 std::string fieldMeaning(const std::string& fieldName);
 std::string gridColumnMeaning(const std::string& gridName, int col);
 // The symbol of a field as plain text: "Q<sub>max</sub>" gives "Q_max".
 std::string plainSymbol(const std::string& symbol);
-// The same with digit subscripts as subscript characters, as a text names
-// the quantity: "b<sub>1</sub>/h<sub>1</sub>" gives "b₁/h₁", "Q<sub>max</sub>"
-// gives "Q_max".
+// The symbol as every text of the program names the quantity (findings,
+// comparisons, tooltips, the report): an index of digits in subscript
+// characters, an index with letters on the line after its letter, because
+// not every letter has a subscript character ("h<sub>d</sub>" has none):
+// "b<sub>1</sub>/h<sub>1</sub>" gives "b₁/h₁", "Q<sub>max</sub>" gives
+// "Qmax", "L<sub>v</sub>" gives "Lv", "n<sub>k1</sub>" gives "nk1".
 std::string textSymbol(const std::string& symbol);
 // How an error names a control: "VMK-OV, Q_max" for a field, "ZMK-OV,
 // řádek 3, Q/[m3/s]" for a cell (row as the page counts, 1 = first data row).

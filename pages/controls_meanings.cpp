@@ -7,6 +7,7 @@
 
 #include "pages/registry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -26,7 +27,7 @@ const std::map<std::string, Meaning>& symbolMeanings() {
         {"Q_min", {"nejmenší průtok řady", "m³/s"}},
         {"Q_max", {"největší průtok řady", "m³/s"}},
         {"Q_p", {"krok řady průtoků", "m³/s"}},
-        {"σ", {"požadovaný součinitel zatopení skoku (h_d + d)/h_2", ""}},
+        {"σ", {"požadovaný součinitel zatopení skoku (hd + d)/h₂", ""}},
         {"b_d", {"šířka dna dolního (odpadního) koryta", "m"}},
         {"J_d", {"sklon dna dolního koryta", ""}},
         {"m_d", {"sklon svahů dolního koryta", ""}},
@@ -39,7 +40,7 @@ const std::map<std::string, Meaning>& symbolMeanings() {
         {"α", {"Coriolisovo číslo (součinitel kinetické energie)", ""}},
         {"β", {"Boussinesqovo číslo (součinitel hybnosti)", ""}},
         {"φ", {"rychlostní součinitel přepadu", ""}},
-        {"B_p", {"šířka přelivné konstrukce a vývaru (q = Q/B_p)", "m"}},
+        {"B_p", {"šířka přelivné konstrukce a vývaru (q = Q/Bp)", "m"}},
         {"b_p", {"světlá šířka přelivu", "m"}},
         {"s_1", {"výška koruny přelivu nade dnem horního koryta", "m"}},
         {"s", {"výška koruny přelivu nade dnem dolního koryta", "m"}},
@@ -50,7 +51,7 @@ const std::map<std::string, Meaning>& symbolMeanings() {
         {"p", {"výška můstku nade dnem vývaru při d = 0", "m"}},
         {"b", {"šířka vývaru", "m"}},
         {"Poc. radku", {"počet řádků tabulky, které výpočet čte", ""}},
-        {"h_n", {"návrhová přepadová výška při Q_max", "m"}},
+        {"h_n", {"návrhová přepadová výška při Qmax", "m"}},
         {"h_d", {"hloubka dolní vody návrhového průtoku", "m"}},
         {"h_0", {"energetická výška nad korunou přelivu, návrhový průtok", "m"}},
         {"v_0", {"přítoková rychlost, návrhový průtok", "m/s"}},
@@ -64,11 +65,11 @@ const std::map<std::string, Meaning>& symbolMeanings() {
         {"L_v", {"délka vývaru", "m"}},
         {"L_p", {"délka dopadu paprsku z můstku", "m"}},
         {"Fr_1",
-         {"Froudovo číslo v profilu h_1 (α·q₁²/(g·h₁³)), vztahy divergentního vývaru "
+         {"Froudovo číslo v profilu h₁ (α·q₁²/(g·h₁³)), vztahy divergentního vývaru "
           "platí do 35",
           ""}},
         {"b_1/h_1",
-         {"poměr šířky vtoku a hloubky h_1; vztahy divergentního vývaru byly "
+         {"poměr šířky vtoku a hloubky h₁; vztahy divergentního vývaru byly "
           "odvozeny pro úzký vtok (pod 4)",
           ""}},
     };
@@ -137,16 +138,22 @@ std::string textSymbol(const std::string& symbol) {
     const std::string plain = plainSymbol(symbol);
     std::string out;
     for (std::size_t i = 0; i < plain.size(); ++i) {
-        std::size_t end = i + 1;
-        while (plain[i] == '_' && end < plain.size() && plain[end] >= '0' && plain[end] <= '9')
-            ++end;
-        if (plain[i] != '_' || end == i + 1 ||
-            (end < plain.size() && std::isalpha(static_cast<unsigned char>(plain[end])))) {
+        if (plain[i] != '_') {
             out += plain[i];
             continue;
         }
-        for (std::size_t k = i + 1; k < end; ++k)
-            out += kDigits[plain[k] - '0'];
+        // The index: up to the next "/" or blank.
+        std::size_t end = i + 1;
+        while (end < plain.size() && plain[end] != '/' && plain[end] != ' ' && plain[end] != '_')
+            ++end;
+        const std::string index = plain.substr(i + 1, end - i - 1);
+        const bool digits = !index.empty() && std::all_of(index.begin(), index.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        // Digits have subscript characters in every font; letters (d, v,
+        // max …) do not all have one, and stand on the line.
+        for (char c : index)
+            out += digits ? kDigits[c - '0'] : std::string(1, c);
         i = end - 1;
     }
     return out;
@@ -160,29 +167,31 @@ std::string fieldMeaning(const std::string& fieldName) {
     if (f->kind == FieldKind::Message)
         return "Zprávy výpočtu stránky " + p->idText;
     const std::string symbol = plainSymbol(f->symbol);
+    // As the texts name it: "Qmax", "h₁".
+    const std::string shown = textSymbol(f->symbol);
     const Roles& r = roles(p->id);
     // The two jump kinds of VMK-S+M-DV are both labelled "TYP": the first
     // belongs to d = 0, the second to the basin.
     if (symbol == "TYP")
-        return withUnit(symbol, symbolMeanings().at(fieldName == r.typ1 ? "TYP_1" : "TYP_0"));
+        return withUnit(shown, symbolMeanings().at(fieldName == r.typ1 ? "TYP_1" : "TYP_0"));
     if (isChutePage(*p)) {
         // The chute's own quantities carry the symbols of the channels.
         const bool chuteField = fieldName == r.bh || fieldName == r.mh || fieldName == r.ndS ||
                                 fieldName == r.nsS || fieldName == r.h0 || fieldName == r.v0;
         auto it = chuteMeanings().find(symbol);
         if (chuteField && it != chuteMeanings().end())
-            return withUnit(symbol, it->second);
+            return withUnit(shown, it->second);
     }
     const auto& all = symbolMeanings();
     auto it = all.find(symbol);
     if (it != all.end())
-        return withUnit(symbol, it->second);
+        return withUnit(shown, it->second);
     // n_k1 … n_k5 and ζ_1 … ζ_5.
     if (symbol.rfind("n_k", 0) == 0)
-        return symbol + " – počet bočních kontrakcí [–]";
+        return shown + " – počet bočních kontrakcí [–]";
     if (symbol.rfind("ζ_", 0) == 0)
-        return symbol + " – součinitel tvaru kontrakce [–]";
-    return symbol;
+        return shown + " – součinitel tvaru kontrakce [–]";
+    return shown;
 }
 
 std::string gridColumnMeaning(const std::string& gridName, int col) {
@@ -203,29 +212,29 @@ std::string gridColumnMeaning(const std::string& gridName, int col) {
     static const std::map<std::string, std::string> byHeader = {
         {"Q/[m3/s]", "Q – průtok [m³/s]"},
         {"Q/ [m3/s]", "Q – průtok řady [m³/s]"},
-        {"hd/ [m]", "h_d – hloubka dolní vody [m]"},
-        {"h0/ [m]", "h_0 – energetická výška [m]"},
-        {"h1/ [m]", "h_1 – první vzájemná (kontrahovaná) hloubka [m]"},
-        {"h2/ [m]", "h_2 – druhá vzájemná hloubka [m]"},
+        {"hd/ [m]", "hd – hloubka dolní vody [m]"},
+        {"h0/ [m]", "h₀ – energetická výška [m]"},
+        {"h1/ [m]", "h₁ – první vzájemná (kontrahovaná) hloubka [m]"},
+        {"h2/ [m]", "h₂ – druhá vzájemná hloubka [m]"},
         {"d/ [m]", "d – hloubka vývaru [m]"},
         {"K", "K – součinitel délky vývaru [–]"},
-        {"Lv/ [m]", "L_v – délka vývaru [m]"},
-        {"Lp/ [m]", "L_p – délka dopadu paprsku z můstku [m]"},
-        {"Fr <= 35", "Fr_1 – Froudovo číslo v profilu h_1 (α·q₁²/(g·h₁³)), vztahy divergentního "
+        {"Lv/ [m]", "Lv – délka vývaru [m]"},
+        {"Lp/ [m]", "Lp – délka dopadu paprsku z můstku [m]"},
+        {"Fr <= 35", "Fr₁ – Froudovo číslo v profilu h₁ (α·q₁²/(g·h₁³)), vztahy divergentního "
                      "vývaru platí do 35"},
-        {"(b/h1)<4", "b/h_1 – poměr šířky vtoku a hloubky h_1; vztahy divergentního vývaru "
+        {"(b/h1)<4", "b/h₁ – poměr šířky vtoku a hloubky h₁; vztahy divergentního vývaru "
                      "byly odvozeny pro úzký vtok (pod 4)"},
-        {"(b1/h1)<4", "b_1/h_1 – poměr šířky vtoku a hloubky h_1; vztahy divergentního vývaru "
+        {"(b1/h1)<4", "b₁/h₁ – poměr šířky vtoku a hloubky h₁; vztahy divergentního vývaru "
                       "byly odvozeny pro úzký vtok (pod 4)"},
     };
     // On a chute page the column holds the Froude number of the chute end.
     if (head == "Fr <= 35" && chute)
-        return "Fr (konec skluzu) – Froudovo číslo konce skluzu v_p²/(g·h), podle kterého se "
-               "zkracuje paprsek; ne Fr_1 vtoku do vývaru";
+        return "Fr (konec skluzu) – Froudovo číslo konce skluzu vp²/(g·h), podle kterého se "
+               "zkracuje paprsek; ne Fr₁ vtoku do vývaru";
     if (head == "h/ [m]")
         return chute ? "h – hloubka na konci skluzu [m]" : "h – přepadová výška nad korunou [m]";
     if (head == "vp/ [m/s]")
-        return chute ? "v_p – rychlost na konci skluzu [m/s]" : "v_p – přítoková rychlost [m/s]";
+        return chute ? "vp – rychlost na konci skluzu [m/s]" : "vp – přítoková rychlost [m/s]";
     auto it = byHeader.find(head);
     return it == byHeader.end() ? head : it->second;
 }

@@ -34,8 +34,13 @@ inline constexpr double kOscillating = 4.5;
 inline constexpr double kStrong = 9;
 
 // The length of the free jump on a horizontal floor after the same monograph
-// (Section 1, Fig. 7, length of jump in terms of the sequent depth): about
-// 6.1·h₂ over the steady and the strong jump, Fr from 4.5 to 13.
+// (Section 1, the curve of the length of jump in terms of the sequent depth
+// of the jumps on a horizontal floor, Basin I): about 6.1·h₂ over the steady
+// and the strong jump, Fr from 4.5 to 13. The monograph itself could not be
+// reached: the value 6.1·y₂ with its range 4.5 < Fr₁ < 13 is confirmed only
+// by a source that cites it ("USBR"), textbooks give about 6·y₂ for
+// 4 < Fr₁ < 20; the number of the figure is not confirmed, and the texts
+// name the monograph without it.
 inline constexpr double kUsbrLength = 6.1;
 inline constexpr double kUsbrLengthFrom = 4.5;
 inline constexpr double kUsbrLengthTo = 13;

@@ -57,7 +57,7 @@ std::optional<SketchData> alternativeSketch(const pages::Plot& plot, const pages
     k.title =
         QStringLiteral("%1 – řídicí průtok Q = %2 m³/s (řádek %3)").arg(qs(a.name), q).arg(k.row);
     if (a.kind == pages::AlternativeKind::Page) {
-        k.depths = QStringLiteral("Vývar, jak jej navrhla stránka.");
+        k.depths = QStringLiteral("Vývar, jak jej navrhl výpočet.");
         return k;
     }
     k.design = false;
@@ -89,7 +89,7 @@ std::optional<SketchData> alternativeSketch(const pages::Plot& plot, const pages
         k.sill = s->value;
         k.sillWidth = 0.6 * s->value;
     }
-    k.depths = QStringLiteral("y1 = %1 m, y2 = %2 m, Fr1 = %3 na dně v hloubce d = %4 m; "
+    k.depths = QStringLiteral("y₁ = %1 m, y₂ = %2 m, Fr₁ = %3 na dně v hloubce d = %4 m; "
                               "dolní voda hd = %5 m.")
                    .arg(formatNumber(a.y1, 2, sep), formatNumber(a.y2, 2, sep),
                         formatNumber(a.fr1, 2, sep), formatNumber(*a.d, 2, sep),

@@ -9,7 +9,7 @@ namespace {
 
 const char* const kNoRun = "Řez vývarem se zobrazí po výpočtu.";
 const char* const kNoDesign = "Výpočet nezapsal návrhové hodnoty: řez se nezobrazí.";
-const char* const kNoRow = "Pro tento řádek nelze řez nakreslit (chybí h1, h2 nebo hd).";
+const char* const kNoRow = "Pro tento řádek nelze řez nakreslit (chybí h₁, h₂ nebo hd).";
 
 } // namespace
 

@@ -48,9 +48,9 @@ QString curveName(CurveKind k) {
     case CurveKind::Tailwater:
         return QStringLiteral("hd");
     case CurveKind::SecondDepth:
-        return QStringLiteral("h2 (d = 0)");
+        return QStringLiteral("h₂ (d = 0)");
     case CurveKind::Required:
-        return QStringLiteral("σ·h2");
+        return QStringLiteral("σ·h₂");
     case CurveKind::BasinLevel:
         return QStringLiteral("hd + d");
     }

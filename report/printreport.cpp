@@ -905,9 +905,9 @@ void variantsSection(Builder& b, const Device& d, const ReportInput& in, double 
     b.heading(QStringLiteral("Varianty zadání"));
     const pages::FieldSpec* f = pages::findField(v.field);
     b.text(QStringLiteral("Výpočet zopakovaný pro hodnoty pole %1 (%2) na kopii zadání; ostatní "
-                          "vstupy jako výše. Q, hd, h1, h2, d, Lv%3 návrhového řádku (u výpočtu "
-                          "ZMK řádku s nejhlubším vývarem); počty nálezů kontroly návrhu. Tučně "
-                          "zadaná hodnota.")
+                          "vstupy jako výše. Q, hd, h1, h2, d, Lv%3 návrhového řádku (u měrných "
+                          "křivek ZMK řádku s nejhlubším vývarem); počty nálezů kontroly návrhu. "
+                          "Tučně zadaná hodnota.")
                .arg(esc(f ? fieldLabel(*f) : qs(v.field)), esc(qs(v.symbol)),
                     v.chute ? QStringLiteral(", Lp") : QString()),
            0, true);

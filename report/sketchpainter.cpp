@@ -486,9 +486,9 @@ void drawDimensions(QPainter& p, const Section& s, const QRectF& labelArea, char
     const double gap = lineH * 0.8;
     const QPointF floorL = f(0, s.floorY), floorR = f(L, s.floorY);
     vDim(p, labels, f(s.toeX, 0).x() + 6, f(0, s.floorY).y(), f(0, s.floorY + k.h1).y(),
-         QStringLiteral("h1 = ") + m(k.h1), false);
+         QStringLiteral("h₁ = ") + m(k.h1), false);
     vDim(p, labels, f(s.jumpEnd, 0).x(), f(0, s.floorY).y(), f(0, s.floorY + k.h2).y(),
-         QStringLiteral("h2 = ") + m(k.h2), true, 0.8);
+         QStringLiteral("h₂ = ") + m(k.h2), true, 0.8);
     if (s.d > 0)
         vDim(p, labels, floorR.x() + 10, f(0, s.floorY).y(), f(0, 0).y(),
              QStringLiteral("d = ") + m(s.d), false);
@@ -509,10 +509,10 @@ void drawDimensions(QPainter& p, const Section& s, const QRectF& labelArea, char
              true);
         if (k.s1)
             vDim(p, labels, f(s.xMin, 0).x() + 10, f(0, s.upBed).y(), f(0, s.crest).y(),
-                 QStringLiteral("s1 = ") + m(*k.s1), false);
+                 QStringLiteral("s₁ = ") + m(*k.s1), false);
         if (k.h0)
             vDim(p, labels, f(-0.30 * L, 0).x() - 6, f(0, s.crest).y(), f(0, s.crest + *k.h0).y(),
-                 QStringLiteral("h0 = ") + m(*k.h0), true);
+                 QStringLiteral("h₀ = ") + m(*k.h0), true);
     } else {
         vDim(p, labels, f(0, 0).x() - 8, f(0, 0).y(), f(0, s.lipY).y(),
              QStringLiteral("p = ") + m(s.lipY), true);
@@ -554,13 +554,13 @@ Caption captionOf(const SketchData& k, char sep) {
                   : QStringLiteral("Podélný řez vývarem – řádek %1, Q = %2 m³/s").arg(k.row).arg(q);
     const QString d = formatNumber(k.d, 2, sep);
     if (k.d <= 0)
-        c.depths = QStringLiteral("h1 a h2 při d = %1 m (dno vývaru v úrovni dna koryta).").arg(d);
+        c.depths = QStringLiteral("h₁ a h₂ při d = %1 m (dno vývaru v úrovni dna koryta).").arg(d);
     else if (k.design)
-        c.depths = QStringLiteral("h1 a h2 při návrhové hloubce vývaru d = %1 m; výstupní "
-                                  "hodnoty h1 a h2 jsou při d = 0.")
+        c.depths = QStringLiteral("h₁ a h₂ při návrhové hloubce vývaru d = %1 m; výstupní "
+                                  "hodnoty h₁ a h₂ jsou při d = 0.")
                        .arg(d);
     else
-        c.depths = QStringLiteral("h1 a h2 při hloubce vývaru d = %1 m; sloupce h1 a h2 tabulky "
+        c.depths = QStringLiteral("h₁ a h₂ při hloubce vývaru d = %1 m; sloupce h1 a h2 tabulky "
                                   "jsou při d = 0.")
                        .arg(d);
     return c;

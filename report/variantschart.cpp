@@ -58,7 +58,7 @@ QChart* buildVariantsChart(const pages::Variants& v, char separator) {
     d->setName(QStringLiteral("d [m]"));
     d->setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 2));
     auto* L = new QLineSeries;
-    L->setName(QStringLiteral("L_v [m]"));
+    L->setName(QStringLiteral("Lv [m]"));
     L->setPen(QPen(QColor(0xc0, 0x60, 0x10), 2));
     // Every variant a point on its curve.
     d->setPointsVisible(true);
@@ -107,7 +107,7 @@ QChart* buildVariantsChart(const pages::Variants& v, char separator) {
     ayD->setTitleText(QStringLiteral("d [m]"));
     niceRange(ayD, std::min(0.0, d0), d1);
     auto* ayL = new QValueAxis;
-    ayL->setTitleText(QStringLiteral("L_v [m]"));
+    ayL->setTitleText(QStringLiteral("Lv [m]"));
     niceRange(ayL, std::min(0.0, L0), L1);
     chart->addAxis(ax, Qt::AlignBottom);
     chart->addAxis(ayD, Qt::AlignLeft);
@@ -131,7 +131,7 @@ QChart* buildVariantsChart(const pages::Variants& v, char separator) {
         chart->setLocale(cz);
         chart->setLocalizeNumbers(true);
     }
-    chart->setTitle(QStringLiteral("Varianty zadání: d a L_v podle %1")
+    chart->setTitle(QStringLiteral("Varianty zadání: d a Lv podle %1")
                         .arg(qs(v.symbol.empty() ? v.field : v.symbol)));
     return chart;
 }

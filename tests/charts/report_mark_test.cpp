@@ -7,9 +7,9 @@
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/variants.h"
-#include "ui/mainwindow.h"
-#include "ui/printreport.h"
-#include "ui/results.h"
+#include "ui/window/mainwindow.h"
+#include "report/printreport.h"
+#include "ui/window/results.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -146,7 +146,7 @@ class ReportTest : public QObject {
             "nejmenší průtok řady Qmin 2 m³/s",
             "výška koruny přelivu nade dnem dolního koryta s 2 m",
             "Součinitel přepadu: dle Smetany",
-            "návrhová přepadová výška při Q_max hn 0,782 m",
+            "návrhová přepadová výška při Qmax hn 0,782 m",
             "hloubka vývaru, návrhový průtok d 0,35 m",
             "druh skoku při d = 0 (vzduty / oddaleny) TYP0 oddaleny",
             "délka vývaru Lv 5,5 m",

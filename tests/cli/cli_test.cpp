@@ -424,7 +424,7 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
     EXPECT_NE(r.out.find("\"}], \"fingerprint\": \""), std::string::npos) << r.out;
     // The comparisons are no findings: a key of their own after "checks".
     const auto comparisons = r.out.find(
-        ", \"comparisons\": [{\"quantity\": \"délka vývaru L_v = K·(h₂ − h₁)\", \"page\": "
+        ", \"comparisons\": [{\"quantity\": \"délka vývaru Lv = K·(h₂ − h₁)\", \"page\": "
         "\"5.5 m\", \"classical\": \"7.3 m\", \"relation\": \"délka volného skoku podle "
         "Smetany");
     ASSERT_NE(comparisons, std::string::npos) << r.out;
@@ -458,7 +458,7 @@ TEST_F(Cli, DesignChecksInTheJsonAndOnTheErrorOutput) {
         0u)
         << plain.err;
     EXPECT_NE(plain.err.find(" Co udělat: posuňte Fr mimo 2.5 až 4.5"), std::string::npos);
-    EXPECT_NE(plain.err.find("\nSrovnání s klasickými vztahy:\n  [řádek 3] délka vývaru L_v = "
+    EXPECT_NE(plain.err.find("\nSrovnání s klasickými vztahy:\n  [řádek 3] délka vývaru Lv = "
                              "K·(h₂ − h₁): 5.5 m, klasicky 7.3 m (−25.0 %) – délka volného skoku "
                              "podle Smetany"),
               std::string::npos)
@@ -586,7 +586,7 @@ TEST_F(Cli, EveryExamplePagePassesStrict) {
     EXPECT_EQ(json.code, 0) << json.err;
     const auto checks = json.out.find(", \"checks\": [");
     const auto comparisons = json.out.find(", \"comparisons\": [{\"quantity\": \"délka vývaru "
-                                           "L_v = K·(h₂ − h₁)\", \"page\": \"3.7 m\", "
+                                           "Lv = K·(h₂ − h₁)\", \"page\": \"3.7 m\", "
                                            "\"classical\": \"4.9 m\", \"relation\": \"délka "
                                            "volného skoku podle Smetany");
     ASSERT_NE(checks, std::string::npos) << json.out;
@@ -615,6 +615,30 @@ TEST_F(Cli, MarkedWarningPassesStrict) {
     const Result after = cli({"--project", "p.txt", "--strict", "VMK-OV"});
     EXPECT_EQ(after.code, 0) << after.err;
     EXPECT_NE(after.err.find("[posouzeno: vlny tlumi rovnaniny]"), std::string::npos) << after.err;
+    EXPECT_EQ(after.err.find("už nepatří"), std::string::npos) << after.err;
+
+    // Another φ gives the finding another value: the mark is stale. It is
+    // printed beside no finding, excuses nothing, and is named, in the
+    // listing and with --json alike.
+    const std::string stale = "Upozornění: označení „posouzeno“ VMK-OV " +
+                              brolk::pages::reviewKey(text) +
+                              " („vlny tlumi rovnaniny“) už nepatří k žádnému nálezu";
+    for (const bool json : {false, true}) {
+        std::vector<std::string> args = {"--project", "p.txt", "--set", "Edit7=0.9", "--strict"};
+        if (json)
+            args.push_back("--json");
+        args.push_back("VMK-OV");
+        const Result changed = cli(args);
+        EXPECT_EQ(changed.code, 3) << changed.err;
+        EXPECT_EQ(changed.err.find("[posouzeno"), std::string::npos) << changed.err;
+        EXPECT_NE(changed.err.find(stale), std::string::npos) << changed.err;
+        EXPECT_NE((json ? changed.out : changed.err).find("kmitavý skok"), std::string::npos)
+            << json;
+    }
+    // A run that ends with an error checks no results: no mark is stale.
+    const Result broken = cli({"--project", "p.txt", "--set", "Edit13=x", "VMK-OV"});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_EQ(broken.err.find("už nepatří"), std::string::npos) << broken.err;
 }
 
 TEST_F(Cli, BasinAlternativesInTheJsonAndAfterTheFindings) {

@@ -74,10 +74,10 @@ TEST(CliStrict, RunsThatComputeNothingAndStepsFarTooSmallExitThree) {
         {"a row count below 0", plus(kChute, {"Edit164=-5"}), "ZMK-SM-OV", 0, 3,
          "počet řádků Edit164 = -5 není kladný"},
         {"a step far too small", plus(kVmk, {"Edit23=1e-300"}), "VMK-OV", 0, 3,
-         "\"field\": \"Edit23\", \"row\": null, \"text\": \"(Q_max − Q_min)/Q_p = 8.00·10³⁰⁰ "
-         "kroků, nejvýš 29 (řada má nejvýš 31 průtoků): zvětšete Q_p nad 0.27 m³/s"},
+         "\"field\": \"Edit23\", \"row\": null, \"text\": \"(Qmax − Qmin)/Qp = 8.00·10³⁰⁰ "
+         "kroků, nejvýš 29 (řada má nejvýš 31 průtoků): zvětšete Qp nad 0.27 m³/s"},
         {"a span far too large", plus(kVmk, {"Edit13=1e300"}), "VMK-OV", 0, 3,
-         "(Q_max − Q_min)/Q_p = 2.50·10²⁹⁹ kroků, nejvýš 29"},
+         "(Qmax − Qmin)/Qp = 2.50·10²⁹⁹ kroků, nejvýš 29"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,7 +137,7 @@ TEST(CliSave, ARefusedSaveKeepsTheOldFileAndLongTitleEntriesAreRefused) {
     const std::string before = brolk::testing::readBytes(p);
     const Result bad = cli({"--project", p, "--set", "StringGrid2:1:3=2m", "--save", p});
     EXPECT_EQ(bad.code, 1);
-    EXPECT_NE(bad.err.find("Tabulka ZMK-OV, řádek 3, h_d: '2m' není číslo"), std::string::npos)
+    EXPECT_NE(bad.err.find("Tabulka ZMK-OV, řádek 3, hd: '2m' není číslo"), std::string::npos)
         << bad.err;
     EXPECT_EQ(brolk::testing::readBytes(p), before);
     // A line break in a field is saved as a blank, and said.

@@ -64,7 +64,7 @@ TEST_F(SaveReadBack, RefusedSavesNameEveryPlaceAndKeepTheOldFile) {
     const Refused cases[] = {
         {"a cell that is not a number",
          [](State& s, ProjectInfo&) { s.grids[zmkOv.inputGrid].setCell(1, 3, "2m"); },
-         "Tabulka ZMK-OV, řádek 3, h_d: '2m' není číslo"},
+         "Tabulka ZMK-OV, řádek 3, hd: '2m' není číslo"},
         {"five values pasted into one cell",
          [](State& s, ProjectInfo&) { s.grids[zmkOv.inputGrid].setCell(0, 2, "1  2  3  4  5"); },
          "Tabulka ZMK-OV, řádek 2, Q: '1  2  3  4  5' není číslo"},
@@ -74,7 +74,7 @@ TEST_F(SaveReadBack, RefusedSavesNameEveryPlaceAndKeepTheOldFile) {
              s.grids[zmkSmOv.inputGrid].setRowCount(2);
              s.grids[zmkSmOv.inputGrid].setCell(3, 1, "1,2,3");
          },
-         "Tabulka ZMK-SM-OV, řádek 1, v_p: '1,2,3' není číslo"},
+         "Tabulka ZMK-SM-OV, řádek 1, vp: '1,2,3' není číslo"},
         {"a line break in a row count",
          [](State& s, ProjectInfo&) { s.fields[zmkOv.rows] = "4\n5"; },
          "Pole Poc. radku (Edit24): '4\n5' není platné celé číslo"},

@@ -4,10 +4,12 @@
 #include "page_fixture.h"
 #include "pages/checks.h"
 #include "pages/registry.h"
+#include "pages/stale_reviews.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <regex>
 
 namespace brolk::pages::testing {
 
@@ -251,7 +253,7 @@ TEST(Checks, TableRowsThatCannotBeComputed) {
     EXPECT_EQ(rows[1].row, 4);
     EXPECT_NE(rows[1].text.find("hd ≤ 0"), std::string::npos);
     EXPECT_EQ(rows[2].row, 5);
-    EXPECT_NE(rows[2].text.find("v_p < 0"), std::string::npos);
+    EXPECT_NE(rows[2].text.find("vp < 0"), std::string::npos);
     // Q = 0 gives "chyba" in the row: one finding for the rows with it.
     bool failedRow = false;
     for (const Finding& f : found)
@@ -269,7 +271,7 @@ TEST(Checks, ResultsWithoutPhysicalSense) {
                   {vmkDv.qp, "0.3"}});
     const auto dv = checked(PageId::VmkDv, s);
     std::vector<Expected> want = {
-        {kError, vmkDv.structureWidth, -1, "B_p = -6.18 je záporné: šířka nemůže být záporná."},
+        {kError, vmkDv.structureWidth, -1, "Bp = -6.18 je záporné: šířka nemůže být záporná."},
         {kError, "", 1,
          "Řádky 1–31 (Q = 1.0 až 9.8 m³/s): záporná hloubka h₁ (nejmenší -0.22 m) nemá "
          "fyzikální smysl, výsledek nelze použít."},
@@ -724,7 +726,7 @@ TEST(Checks, ComparisonsWithClassicalRelations) {
     jet.plot.rows[0].Lp = 11.464;
     const auto j = compareRun(PageId::ZmkSmOv, s, jet, '.');
     const auto it = std::find_if(
-        j.begin(), j.end(), [](const Comparison& c) { return c.quantity == "délka paprsku L_p"; });
+        j.begin(), j.end(), [](const Comparison& c) { return c.quantity == "délka paprsku Lp"; });
     ASSERT_NE(it, j.end());
     const double v = 8, nu = 0.3, Z = 3.25;
     const double L = v * v * std::cos(nu) / g *
@@ -732,7 +734,8 @@ TEST(Checks, ComparisonsWithClassicalRelations) {
     EXPECT_EQ(it->classical, core::fmt1(L, '.') + " m");
     EXPECT_EQ(it->page, "11.5 m");
     EXPECT_NE(it->relation.find("Z = p + h/2 + d = 3.25 m"), std::string::npos) << it->relation;
-    EXPECT_NE(it->relation.find("Δ = g/2·hd² − sin ν·v_p·hd + d = 7.49"), std::string::npos)
+    EXPECT_NE(it->relation.find("Δ = g/2·hd² − sin ν·vp·hd + d = 7.49 m pod můstek"),
+              std::string::npos)
         << it->relation;
     // The inflow velocity beside its limit, on every page.
     for (PageId page : kAllPages) {
@@ -745,6 +748,87 @@ TEST(Checks, ComparisonsWithClassicalRelations) {
                   1)
             << pageEntry(page).idText;
     }
+}
+
+// On a VMK page every comparison is of the design row, also where the design
+// row is not the last discharge: the free jump is the design discharge's in
+// the basin, the page's K·(h₂ − h₁) that of the last discharge, named so.
+TEST(Checks, ComparisonsOfAVmkPageOnItsDesignRow) {
+    const double g = 9.80655;
+    RunResult r = oneRow(6 * std::sqrt(g)); // Fr = 6 on row 1
+    r.plot.rows[0].h1d = 1.0;
+    r.plot.rows[0].h2d = 5.0;
+    r.plot.rows[0].Lv = 30.0;
+    PlotRow last = r.plot.rows[0];
+    last.row = 2;
+    last.Q = 7 * std::sqrt(g);
+    last.h1d = 2.0;
+    last.h2d = 8.0;
+    last.Lv.reset();
+    r.plot.rows.push_back(last);
+    r.plot.design = 0;
+    // K and Lv of the page from the last discharge: h₂/h₁ = 4, K = 5.0.
+    r.plot.lengthH1 = 2.0;
+    r.plot.lengthH2 = 8.0;
+    const auto all = compareRun(PageId::VmkOv, initialState(), r, '.');
+    ASSERT_EQ(all.size(), 3u);
+    for (const Comparison& c : all)
+        EXPECT_EQ(c.row, 1) << c.quantity;
+    EXPECT_EQ(all[0].page, "30.0 m");      // 5.0·(8 − 2)
+    EXPECT_EQ(all[0].classical, "24.0 m"); // 6·(5 − 1), the design row's jump
+    EXPECT_EQ(all[1].classical, "30.5 m"); // 6.1·5
+    EXPECT_EQ(all[0].quantity, "délka vývaru Lv = K·(h₂ − h₁) skoku posledního průtoku řady "
+                               "(Q = 21.9 m³/s, h₁ = 2.00 m, h₂ = 8.00 m)");
+    EXPECT_NE(all[0].relation.find("při návrhovém průtoku Q = 18.8 m³/s (h₁ = 1.00 m, h₂ = "
+                                   "5.00 m)"),
+              std::string::npos)
+        << all[0].relation;
+    // The design row the last: the quantity needs no more words.
+    r.plot.design = 1;
+    r.plot.rows[1].Lv = 30.0;
+    const auto lastRow = compareRun(PageId::VmkOv, initialState(), r, '.');
+    ASSERT_FALSE(lastRow.empty());
+    EXPECT_EQ(lastRow[0].quantity, "délka vývaru Lv = K·(h₂ − h₁)");
+    EXPECT_EQ(lastRow[0].row, 2);
+    EXPECT_EQ(lastRow[0].classical, "36.0 m");
+}
+
+// The texts name every quantity in one style: digit indices as subscript
+// digits, letter indices on the line; never "Q_max", "L_v", "h1".
+TEST(Checks, OneSymbolStyleInEveryText) {
+    // The worked examples of every page, and runs with every input at -7
+    // (findings that name fields); the tooltips of every field and column.
+    // The error that ended a run names its field by the label, as errors do,
+    // and the page's word "h2<hk" is quoted as the table writes it.
+    std::vector<std::string> texts;
+    for (PageId page : kAllPages) {
+        State negative = initialState();
+        for (const FieldSpec& f : pageSpec(page).fields)
+            if (f.kind == FieldKind::Input && !f.symbol.empty())
+                negative.fields[f.name] = "-7";
+        for (const State& s : {workedState(page), negative}) {
+            const RunResult run = runPage(page, s, '.');
+            for (const Finding& f : checkRun(page, s, run, '.'))
+                if (!(run.error && f.text == *run.error))
+                    texts.insert(texts.end(), {f.text, f.action});
+            for (const Comparison& c : compareRun(page, s, run, '.'))
+                texts.insert(texts.end(), {c.quantity, c.relation});
+        }
+        for (const FieldSpec& f : pageSpec(page).fields)
+            texts.push_back(fieldMeaning(f.name));
+        const GridSpec& g = resultGrid(pageSpec(page));
+        for (int c = 0; c < static_cast<int>(g.headers.size()); ++c)
+            texts.push_back(gridColumnMeaning(g.name, c));
+    }
+    const std::regex abandoned(R"([A-Za-z]_[A-Za-z0-9]|(^|[^A-Za-z])(h|b|q|v|y|s|Fr)[0-9]\b)");
+    std::size_t subscripts = 0;
+    for (std::string t : texts) {
+        for (std::string::size_type at; (at = t.find("„h2<hk“")) != std::string::npos;)
+            t.erase(at, std::string("„h2<hk“").size());
+        EXPECT_FALSE(std::regex_search(t, abandoned)) << t;
+        subscripts += t.find("h₁") != std::string::npos;
+    }
+    EXPECT_GT(subscripts, 10u);
 }
 
 // A marked "varování" no longer fails --strict; a marked "chyba" does; a mark
@@ -762,6 +846,16 @@ TEST(Checks, ReviewMarksLowerWarningsOnly) {
     const Finding changed{kWarning, "", 1, "kmitavý skok ", "", ""};
     EXPECT_EQ(reviewOf(marks, PageId::ZmkOv, changed), nullptr);
     EXPECT_EQ(reviewKey("kmitavý skok").size(), 16u);
+    // A mark whose finding changed or went is stale, unless the run's
+    // results were not checked; other pages' marks never are.
+    RunResult run = oneRow(10);
+    const std::vector<ReviewMark> stale = staleReviews(marks, PageId::ZmkOv, run, {changed});
+    EXPECT_EQ(stale, marks);
+    EXPECT_EQ(staleReviews(marks, PageId::ZmkOv, run, {warning[0], error[0]}).size(), 0u);
+    EXPECT_EQ(staleReviews(marks, PageId::ZmkOv, run, warning), std::vector<ReviewMark>{marks[1]});
+    EXPECT_TRUE(staleReviews(marks, PageId::ZmkDv, run, {}).empty());
+    run.error = "ZMK-OV, řádek 1, Q/[m3/s]: 'x' není platné číslo.";
+    EXPECT_TRUE(staleReviews(marks, PageId::ZmkOv, run, {}).empty());
 }
 
 } // namespace brolk::pages::testing

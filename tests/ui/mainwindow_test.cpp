@@ -1085,7 +1085,7 @@ class MainWindowTest : public QObject {
         QApplication::clipboard()->setText("1\t2\t3\t4\n");
         QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(errors.size(), 2);
-        QVERIFY2(errors[1].contains("od sloupce h_d jich tabulka má jen 3"), qPrintable(errors[1]));
+        QVERIFY2(errors[1].contains("od sloupce hd jich tabulka má jen 3"), qPrintable(errors[1]));
         QVERIFY(win.w.state() == before);
 
         g->setCurrentIndex(g->model()->index(2, 1));
@@ -1104,7 +1104,7 @@ class MainWindowTest : public QObject {
         QFile::remove(path);
         QVERIFY(!win.w.saveProjectFile(path));
         QCOMPARE(errors.size(), 3);
-        QVERIFY2(errors[2].contains("Tabulka ZMK-OV, řádek 3, h_d: '2m' není číslo"),
+        QVERIFY2(errors[2].contains("Tabulka ZMK-OV, řádek 3, hd: '2m' není číslo"),
                  qPrintable(errors[2]));
         QVERIFY(!QFile::exists(path));
     }
@@ -1770,8 +1770,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(found.size(), std::size_t{1}); // the oscillating jump; no comparison
         QVERIFY(list->item(0, 2)->text().contains(QString::fromUtf8("\nCo udělat: posuňte Fr")));
         QVERIFY(table->rowCount() >= 2);
-        QVERIFY(table->item(0, 4)->text().startsWith(QString::fromUtf8(
-            "délka vývaru L_v = K·(h₂ − h₁)\ndélka volného skoku podle Smetany")));
+        QVERIFY(table->item(0, 4)->text().startsWith(
+            QString::fromUtf8("délka vývaru Lv = K·(h₂ − h₁)\ndélka volného skoku podle Smetany")));
         QCOMPARE(table->item(0, 3)->text(), QString::fromUtf8("−25.0 %"));
 
         // Marked: the finding says so, the project holds the mark.
@@ -1974,7 +1974,7 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(view->alternatives().has_value());
         const pages::Alternatives& alts = *view->alternatives();
         QCOMPARE(view->table()->rowCount(), 8);
-        QCOMPARE(view->table()->item(0, 0)->text(), QString::fromUtf8("návrh stránky"));
+        QCOMPARE(view->table()->item(0, 0)->text(), QString::fromUtf8("vypočtený vývar"));
         QVERIFY(alts.recommended >= 0);
         QCOMPARE(view->selected(), alts.recommended);
         QCOMPARE(view->table()->item(alts.recommended, 1)->text(),

@@ -79,7 +79,7 @@ void MainWindow::buildDataCalcCommands(QMenu* calc) {
     QAction* variants = calc->addAction(QStringLiteral("&Varianty zadání…"));
     variants->setObjectName(QStringLiteral("VariantyZadani1"));
     variants->setStatusTip(QStringLiteral("Spočítá stránku pro několik hodnot jednoho vstupu a "
-                                          "ukáže d a L_v každé varianty."));
+                                          "ukáže d a Lv každé varianty."));
     connect(variants, &QAction::triggered, this, [this] {
         VariantsView* v = variantsView(views_.at(tabs_->currentIndex())->descr().id);
         v->show();

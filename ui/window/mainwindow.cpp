@@ -11,6 +11,7 @@
 #include "pages/checks.h"
 #include "pages/engine.h"
 #include "pages/fresh.h"
+#include "pages/stale_reviews.h"
 #include "ui/window/cellcheck.h"
 #include "ui/window/gridview.h"
 #include "ui/window/helpwindow.h"
@@ -553,7 +554,9 @@ void MainWindow::runPage(PageId page) {
     setStale(page, error.has_value() || refused);
     // The findings belong to this run, a refused or ended one too.
     results_->setComparisons(page, std::move(comparisons));
-    results_->setFindings(page, std::move(findings));
+    std::vector<pages::ReviewMark> stale =
+        pages::staleReviews(results_->reviews(), page, run, findings);
+    results_->setFindings(page, std::move(findings), std::move(stale));
     if (!error && !refused)
         statusBar()->showMessage(
             (written.empty()

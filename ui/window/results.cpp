@@ -254,23 +254,20 @@ void Results::setStale(PageId page, bool stale) {
     showFindings(p);
 }
 
-void Results::setFindings(PageId page, std::vector<pages::Finding> findings) {
+void Results::setFindings(PageId page, std::vector<pages::Finding> findings,
+                          std::vector<pages::ReviewMark> stale) {
     Panel& p = panels_[page];
     p.findings = std::move(findings);
     p.checksStale = false;
     // A mark belongs to the text of its finding: a finding that changed (or
     // went) loses it.
-    std::vector<pages::ReviewMark> kept;
-    const std::string id = pages::pageSpec(page).idText;
-    for (const pages::ReviewMark& m : info_.reviews) {
-        const bool found =
-            std::any_of(p.findings->begin(), p.findings->end(),
-                        [&](const pages::Finding& f) { return pages::reviewKey(f.text) == m.key; });
-        if (m.page != id || found)
-            kept.push_back(m);
-    }
-    if (kept.size() != info_.reviews.size())
+    if (!stale.empty()) {
+        std::vector<pages::ReviewMark> kept = info_.reviews;
+        std::erase_if(kept, [&](const pages::ReviewMark& m) {
+            return std::find(stale.begin(), stale.end(), m) != stale.end();
+        });
         setReviews(std::move(kept));
+    }
     showFindings(p);
 }
 

@@ -67,6 +67,8 @@ class Results : public QObject {
     // The title block of the project (for the report).
     // (Its "posouzeno" marks show in the findings.)
     void setProjectInfo(const files::ProjectInfo& info);
+    // Its marks "posouzeno" as they stand.
+    const std::vector<pages::ReviewMark>& reviews() const { return info_.reviews; }
     // Where the inputs come from as the report names it, asked when a report
     // is made (the project file of setProjectFile otherwise).
     void setProjectSource(std::function<ProjectSource()> source) {
@@ -79,7 +81,10 @@ class Results : public QObject {
     // The findings of the design checks on the page's last run: the tab
     // "Kontrola (N)" lists them, the fields they concern are outlined. They
     // are the run's own, not stale, whatever the run left.
-    void setFindings(pages::PageId page, std::vector<pages::Finding> findings);
+    // `stale`: the marks "posouzeno" the run left without their finding
+    // (pages::staleReviews), taken out of the project.
+    void setFindings(pages::PageId page, std::vector<pages::Finding> findings,
+                     std::vector<pages::ReviewMark> stale = {});
     // The variants of one input the user made on the page ("Varianty
     // zadání"): the report gets a section of them; nullptr none.
     void setVariants(pages::PageId page, std::shared_ptr<const pages::Variants> variants);
