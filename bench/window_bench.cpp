@@ -70,7 +70,7 @@ const pages::PageEntry* entry(const std::string& id) {
     return nullptr;
 }
 
-// The worked example of a page (bench/examples), its table grown to `rows`.
+// The worked example of a page (bench/examples), its tables grown to `rows`.
 pages::State longTable(const pages::PageEntry& e, int rows) {
     pages::State s = pages::initialState();
     const std::string dir = std::string(BROLK_BENCH_EXAMPLES) + "/" + e.idText;
@@ -78,20 +78,28 @@ pages::State longTable(const pages::PageEntry& e, int rows) {
         std::fprintf(stderr, "%s\n", err->c_str());
         std::exit(2);
     }
-    const pages::Roles& f = pages::roles(e.id);
-    const pages::Grid given = s.grids.at(f.inputGrid);
-    const int n = std::stoi(s.fields[f.rows]);
-    s.fields[f.rows] = std::to_string(rows);
-    pages::rowCountExit(s, f.rows);
-    pages::Grid& in = s.grids.at(f.inputGrid);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 0; c < 4; ++c)
-            in.setCell(c, r, std::string(given.cell(c, 1 + (r - 1) % n)));
+    // ZMK-OV and ZMK-DV share one table in a project file, the two chute
+    // pages another: every table the example fills is grown.
+    for (const pages::PageEntry& z : pages::kPages) {
+        if (std::strncmp(z.idText, "ZMK", 3) != 0)
+            continue;
+        const pages::Roles& f = pages::roles(z.id);
+        const pages::Grid given = s.grids.at(f.inputGrid);
+        const int n = std::atoi(s.fields[f.rows].c_str());
+        if (n <= 0 || given.cell(0, 1).empty())
+            continue;
+        s.fields[f.rows] = std::to_string(rows);
+        pages::rowCountExit(s, f.rows);
+        pages::Grid& in = s.grids.at(f.inputGrid);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 0; c < 4; ++c)
+                in.setCell(c, r, std::string(given.cell(c, 1 + (r - 1) % n)));
+    }
     return s;
 }
 
 // What the design button does before the window shows anything.
-void engineRun(pages::PageId page, pages::State s, char sep) {
+void engineRun(pages::PageId page, pages::State& s, char sep) {
     pages::RunResult run = pages::runPage(page, s, sep);
     auto findings = pages::checkRun(page, s, run, sep);
     auto comparisons = pages::compareRun(page, s, run, sep);
@@ -137,7 +145,7 @@ int runBench(const std::string& pageId, int rows, int repeats) {
 
     std::vector<double> engine, window, shown;
     for (int k = 0; k < repeats; ++k) {
-        const pages::State copy = w.state();
+        pages::State copy = w.state();
         double t0 = cpuMs();
         engineRun(e->id, copy, '.');
         engine.push_back(cpuMs() - t0);
@@ -153,6 +161,11 @@ int runBench(const std::string& pageId, int rows, int repeats) {
         window.push_back(run + paint);
         shown.push_back(paint);
         waitForAlternatives(w, e->id);
+    }
+    const int shownRows = w.state().grids.at(pages::roles(e->id).resultGrid).rowCount() - 1;
+    if (shownRows < rows) {
+        std::fprintf(stderr, "%s: the run showed %d of %d rows\n", pageId.c_str(), shownRows, rows);
+        return 1;
     }
     const double en = median(engine), wi = median(window);
     std::printf("%s %d rows, CPU ms, median of %d: engine %.1f, window %.1f (of which paint %.1f), "
