@@ -530,6 +530,8 @@ void MainWindow::runPage(PageId page) {
     // Applied: the effects of a long table are let go before the charts take
     // their share.
     std::vector<pages::Effect>().swap(run.effects);
+    // The findings and comparisons are shown once, with this run's lists.
+    results_->holdFindings();
     display(state_);
     results_->showRun(page, run.plot);
     hasResults_[page] = true;
@@ -549,6 +551,7 @@ void MainWindow::runPage(PageId page) {
     // The findings belong to this run, a refused or ended one too.
     results_->setComparisons(page, std::move(comparisons));
     results_->setFindings(page, std::move(findings));
+    results_->releaseFindings();
     if (!error && !refused)
         statusBar()->showMessage(
             (written.empty()
