@@ -14,6 +14,8 @@
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace brolk::ui {
 
 namespace {
@@ -73,8 +75,8 @@ bool ChartView::isStale() const {
     return !staleBand_->isHidden();
 }
 
-void ChartView::show(const ChartData& data) {
-    data_ = data;
+void ChartView::show(ChartData data) {
+    data_ = std::move(data);
     QChart* old = view_->chart();
     QChart* chart = buildChart(data_, separator_);
     if (data_.empty())

@@ -40,7 +40,7 @@ class ChartView : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    void show(const ChartData& data);
+    void show(ChartData data);
     void saveAs(bool svg);
 
     QChartView* view_ = nullptr;

@@ -112,8 +112,10 @@ ChartData chartData(const pages::Plot& plot, int marked, char separator) {
     for (std::size_t i = 0; i < plot.rows.size(); ++i)
         if (std::isfinite(plot.rows[i].Q))
             order.push_back(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return plot.rows[a].Q < plot.rows[b].Q; });
+    const auto byQ = [&](std::size_t a, std::size_t b) { return plot.rows[a].Q < plot.rows[b].Q; };
+    // A table entered in order of discharge (the usual one) is not sorted again.
+    if (!std::is_sorted(order.begin(), order.end(), byQ))
+        std::stable_sort(order.begin(), order.end(), byQ);
     for (CurveKind k : {CurveKind::Tailwater, CurveKind::SecondDepth, CurveKind::Required,
                         CurveKind::BasinLevel}) {
         Curve c{k, curveName(k), {}};

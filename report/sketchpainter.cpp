@@ -155,13 +155,11 @@ void hDim(QPainter& p, std::vector<Label>& labels, double y, double x0, double x
 
 } // namespace
 
-std::optional<SketchData> sketchData(const pages::Plot& plot, int row) {
-    if (row < 0 || row >= static_cast<int>(plot.rows.size()))
-        return std::nullopt;
-    const pages::PlotRow& r = plot.rows[static_cast<std::size_t>(row)];
+namespace {
+
+// What the section takes from the structure, the same for every row.
+SketchData structureOf(const pages::Plot& plot) {
     SketchData s;
-    s.row = r.row;
-    s.design = row == plot.design;
     s.p = key(plot, "p");
     s.nu = key(plot, "nu");
     s.s = key(plot, "s");
@@ -169,6 +167,17 @@ std::optional<SketchData> sketchData(const pages::Plot& plot, int row) {
     s.eps = key(plot, "eps");
     s.chute = s.p.has_value() && !s.s.has_value();
     s.divergent = s.eps.has_value();
+    return s;
+}
+
+// The section of row `row` over the structure `base` of its plot.
+std::optional<SketchData> rowSketch(const pages::Plot& plot, int row, const SketchData& base) {
+    if (row < 0 || row >= static_cast<int>(plot.rows.size()))
+        return std::nullopt;
+    const pages::PlotRow& r = plot.rows[static_cast<std::size_t>(row)];
+    SketchData s = base;
+    s.row = r.row;
+    s.design = row == plot.design;
     if (!s.chute && !s.s)
         return std::nullopt;
     const auto hd = finite(r.hd);
@@ -200,13 +209,23 @@ std::optional<SketchData> sketchData(const pages::Plot& plot, int row) {
     return s;
 }
 
+} // namespace
+
+std::optional<SketchData> sketchData(const pages::Plot& plot, int row) {
+    if (row < 0 || row >= static_cast<int>(plot.rows.size()))
+        return std::nullopt;
+    return rowSketch(plot, row, structureOf(plot));
+}
+
 int defaultSketchRow(const pages::Plot& plot) {
     if (plot.design >= 0 && sketchData(plot, plot.design))
         return plot.design;
+    // The structure is looked up once, not for every row of a long table.
+    const SketchData base = structureOf(plot);
     int deepest = -1;
     double d = 0;
     for (int i = 0; i < static_cast<int>(plot.rows.size()); ++i) {
-        const auto s = sketchData(plot, i);
+        const auto s = rowSketch(plot, i, base);
         if (s && (deepest < 0 || s->d >= d)) {
             deepest = i;
             d = s->d;

@@ -9,16 +9,34 @@ namespace brolk::ui {
 
 namespace {
 
-// Its texts wrapped to the width the table has.
+// Its texts wrapped to the width the table has. The rows of a table out of
+// sight are measured when it is shown: a run of a long table fills it
+// without laying out hundreds of wrapped rows nobody sees yet.
 class ComparisonsTable : public QTableWidget {
   public:
     ComparisonsTable() : QTableWidget(0, 5) {}
+
+    void fitRows() {
+        pending_ = !isVisible();
+        if (!pending_)
+            resizeRowsToContents();
+    }
 
   protected:
     void resizeEvent(QResizeEvent* e) override {
         QTableWidget::resizeEvent(e);
         resizeRowsToContents();
+        pending_ = false;
     }
+    void showEvent(QShowEvent* e) override {
+        QTableWidget::showEvent(e);
+        if (pending_)
+            resizeRowsToContents();
+        pending_ = false;
+    }
+
+  private:
+    bool pending_ = false;
 };
 
 } // namespace
@@ -67,7 +85,10 @@ void showComparisons(QTableWidget* table, const std::vector<pages::Comparison>& 
             table->setItem(static_cast<int>(i), col, item);
         }
     }
-    table->resizeRowsToContents();
+    if (auto* t = dynamic_cast<ComparisonsTable*>(table))
+        t->fitRows();
+    else
+        table->resizeRowsToContents();
 }
 
 } // namespace brolk::ui

@@ -536,6 +536,8 @@ void MainWindow::runPage(PageId page) {
     // Applied: the effects of a long table are let go before the charts take
     // their share.
     std::vector<pages::Effect>().swap(run.effects);
+    // The findings and comparisons are shown once, with this run's lists.
+    results_->holdFindings();
     display(state_);
     results_->showRun(page, run.plot);
     hasResults_[page] = true;
@@ -557,6 +559,7 @@ void MainWindow::runPage(PageId page) {
     std::vector<pages::ReviewMark> stale =
         pages::staleReviews(results_->reviews(), page, run, findings);
     results_->setFindings(page, std::move(findings), std::move(stale));
+    results_->releaseFindings();
     if (!error && !refused)
         statusBar()->showMessage(
             (written.empty()

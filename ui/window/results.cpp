@@ -451,7 +451,21 @@ void Results::markInputRows(Panel& p) {
         it->second->gridModel()->setMarkedRows(std::move(rows));
 }
 
+void Results::releaseFindings() {
+    if (held_ == 0 || --held_ > 0)
+        return;
+    const std::set<PageId> pages = std::move(heldPages_);
+    heldPages_.clear();
+    for (PageId page : pages)
+        if (auto it = panels_.find(page); it != panels_.end())
+            showFindings(it->second);
+}
+
 void Results::showFindings(Panel& p) {
+    if (held_ > 0 && p.page) {
+        heldPages_.insert(p.page->descr().id);
+        return;
+    }
     // The fields a "chyba" or a "varování" concerns are outlined, with the
     // texts of their findings in the tooltip.
     std::map<std::string, PageView::FieldMark> marks;

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -60,6 +61,12 @@ class Results : public QObject {
 
     // A run of the page: the chart and the section follow it.
     void showRun(pages::PageId page, const pages::Plot& plot);
+    // Between the two, the findings, the comparisons and the marks of the
+    // fields are kept and shown once at the end: a run sets its plot, its
+    // state, its comparisons and its findings one after another, and each
+    // would otherwise rebuild the lists.
+    void holdFindings() { ++held_; }
+    void releaseFindings();
     // "Novy": every chart, section and list of findings empty.
     void clear();
     // The project file last opened or saved (for the report).
@@ -188,6 +195,8 @@ class Results : public QObject {
     std::map<pages::PageId, Panel> panels_;
     std::map<pages::PageId, std::shared_ptr<const pages::Variants>> variants_;
     char reportDecimal_ = 0;
+    int held_ = 0;
+    std::set<pages::PageId> heldPages_; // pages whose findings wait for releaseFindings()
 };
 
 } // namespace brolk::ui
