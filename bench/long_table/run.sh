@@ -14,7 +14,7 @@ runs=${3:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cli=$build/cli/brolk-cli
+cli=${BROLK_CLI:-$build/cli/brolk-cli} # BROLK_CLI: another brolk-cli (an older one) beside the same floor
 floor=$build/bench/brolk-floor
 
 python3 "$here/make_project.py" "$here/../examples/ZMK-DV/project.txt" "$n" 15 "$work/p15.txt"
