@@ -647,18 +647,27 @@ void applyBlock(State& s, const Block& block, int n, const Rows& rows, char sepa
             loaded.push_back(&it->second);
     }
     // Every cell holds its number; its text is made when it is shown or saved.
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const auto& values = rows.values[k];
-        for (Grid* grid : loaded)
+    // The first table is filled, the others share its rows.
+    auto fill = [&rows, separator](Grid& grid) {
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const auto& values = rows.values[k];
             for (int j = 0; j < kCells; ++j) {
                 const double v = values[static_cast<std::size_t>(j)];
                 if (std::isnan(v))
                     continue;
                 if (rows.exact[k] & (1u << j))
-                    grid->setExactNumber(j, rows.index[k], v, separator);
+                    grid.setExactNumber(j, rows.index[k], v, separator);
                 else
-                    grid->setNumber(j, rows.index[k], v, separator);
+                    grid.setNumber(j, rows.index[k], v, separator);
             }
+        }
+    };
+    for (std::size_t g = 0; g < loaded.size(); ++g) {
+        if (g > 0 && loaded[g]->colCount() == loaded[0]->colCount() &&
+            loaded[g]->rowCount() == loaded[0]->rowCount())
+            loaded[g]->shareRows(*loaded[0]);
+        else
+            fill(*loaded[g]);
     }
 }
 

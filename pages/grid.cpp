@@ -80,7 +80,11 @@ void Grid::setRowCount(int rows) {
     if (rows < rows_) {
         for (auto it = blocks_.begin(); it != blocks_.end();) {
             const int first = it->first * kBlockRows;
-            Block& b = it->second;
+            if (first + kBlockRows <= rows) {
+                ++it;
+                continue;
+            }
+            Block& b = own(it->second);
             for (int r = std::max(rows, first); r < first + kBlockRows; ++r) {
                 for (int c = 0; c < cols_; ++c) {
                     GridCell& cell = b.cells[static_cast<std::size_t>((r - first) * cols_ + c)];
@@ -102,7 +106,7 @@ const GridCell* Grid::find(int col, int row) const {
     const auto it = blocks_.find(row / kBlockRows);
     if (it == blocks_.end())
         return nullptr;
-    return &it->second.cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
+    return &it->second->cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
 }
 
 ShownText Grid::cell(int col, int row) const {
@@ -122,15 +126,15 @@ GridCell* Grid::slot(int col, int row, bool create) {
     if (it == blocks_.end()) {
         if (!create)
             return nullptr;
-        it = blocks_.emplace(row / kBlockRows, Block{}).first;
-        it->second.cells.resize(static_cast<std::size_t>(kBlockRows * cols_));
+        it = blocks_.emplace(row / kBlockRows, std::make_shared<Block>()).first;
+        it->second->cells.resize(static_cast<std::size_t>(kBlockRows * cols_));
     }
-    return &it->second.cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
+    return &own(it->second).cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
 }
 
 void Grid::settle(int row, bool wasEmpty, bool isEmpty) {
     const auto it = blocks_.find(row / kBlockRows);
-    Block& b = it->second;
+    Block& b = *it->second; // owned: slot() made it so
     b.filled += (isEmpty ? 0 : 1) - (wasEmpty ? 0 : 1);
     if (b.filled == 0)
         blocks_.erase(it);
@@ -177,6 +181,56 @@ void Grid::setNumber(int col, int row, double v, char sep) {
         setCell(col, row, s);
 }
 
+Grid::Block& Grid::own(std::shared_ptr<Block>& block) {
+    if (block.use_count() > 1)
+        block = std::make_shared<Block>(*block);
+    return *block;
+}
+
+void Grid::shareRows(const Grid& from) {
+    if (from.cols_ != cols_)
+        return;
+    // The data rows of this grid's first block are cleared, the others go.
+    for (auto it = blocks_.begin(); it != blocks_.end();) {
+        if (it->first != 0) {
+            it = blocks_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    for (int r = 1; r < std::min(kBlockRows, rows_); ++r)
+        for (int c = 0; c < cols_; ++c)
+            setCell(c, r, std::string_view());
+    for (const auto& [k, b] : from.blocks_) {
+        if (k * kBlockRows >= rows_)
+            continue;
+        if (k == 0) {
+            for (int r = 1; r < std::min(kBlockRows, rows_); ++r)
+                for (int c = 0; c < cols_; ++c) {
+                    const GridCell& cell = b->cells[static_cast<std::size_t>(r * cols_ + c)];
+                    if (cell.isNumber())
+                        setExactNumber(c, r, cell.number(), cell.separator());
+                    else
+                        setCell(c, r, cell.text());
+                }
+            continue;
+        }
+        // Rows past this grid's end are not taken.
+        if ((k + 1) * kBlockRows > rows_) {
+            for (int r = k * kBlockRows; r < rows_; ++r)
+                for (int c = 0; c < cols_; ++c) {
+                    const GridCell* cell = from.find(c, r);
+                    if (cell && cell->isNumber())
+                        setExactNumber(c, r, cell->number(), cell->separator());
+                    else if (cell)
+                        setCell(c, r, cell->text());
+                }
+            continue;
+        }
+        blocks_[k] = b;
+    }
+}
+
 bool Grid::operator==(const Grid& o) const {
     if (cols_ != o.cols_ || rows_ != o.rows_ || blocks_.size() != o.blocks_.size())
         return false;
@@ -184,9 +238,11 @@ bool Grid::operator==(const Grid& o) const {
         const auto it = o.blocks_.find(k);
         if (it == o.blocks_.end())
             return false;
-        for (std::size_t i = 0; i < b.cells.size(); ++i) {
-            const ShownText a = b.cells[i].shown();
-            const ShownText c = it->second.cells[i].shown();
+        if (it->second == b)
+            continue;
+        for (std::size_t i = 0; i < b->cells.size(); ++i) {
+            const ShownText a = b->cells[i].shown();
+            const ShownText c = it->second->cells[i].shown();
             if (!(a == c))
                 return false;
         }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -182,6 +183,11 @@ class Grid {
     // The same for a number read from a text of at most 15 significant
     // digits: its shortest form reads back as itself.
     void setExactNumber(int col, int row, double v, char sep);
+    // The cells of the data rows of `from` (a grid of as many columns), the
+    // header row kept: blocks of rows are shared until one of the grids
+    // changes them (the input tables of the pages that one table of a
+    // project fills hold its cells once).
+    void shareRows(const Grid& from);
     // Equal when every cell shows the same text.
     bool operator==(const Grid& o) const;
 
@@ -192,11 +198,16 @@ class Grid {
         std::vector<GridCell> cells; // [row in block][col]
     };
     GridCell* slot(int col, int row, bool create);
+    // The block of rows `k` for a change: a block shared with another grid
+    // is copied first.
+    Block& own(std::shared_ptr<Block>& block);
     void settle(int row, bool wasEmpty, bool isEmpty);
 
     int cols_ = 0;
     int rows_ = 0;
-    std::unordered_map<int, Block> blocks_; // by row / kBlockRows
+    // By row / kBlockRows; a block may be shared by copies of the grid, and
+    // is copied when one of them changes it.
+    std::unordered_map<int, std::shared_ptr<Block>> blocks_;
 };
 
 } // namespace brolk::pages

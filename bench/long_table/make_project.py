@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""Writes a project of the ZMK pages with both tables grown to N rows.
+"""Writes a project of the ZMK pages with one table grown to N rows.
 
-    make_project.py EXAMPLE_PROJECT N DIGITS OUT
+    make_project.py EXAMPLE_PROJECT N DIGITS BLOCK OUT
+
+BLOCK 1 is the table of ZMK-OV and ZMK-DV, 2 that of ZMK-S+M-OV and
+ZMK-S+M-DV; the other table keeps the example's rows (both grown would pass
+the largest project file, 128 MB, with 15-digit cells).
 
 The rows of the example's tables are repeated; with DIGITS = 15 every cell
 is moved by a tiny relative amount and written with 15 significant digits
@@ -10,7 +14,8 @@ example's cells are written as they are (the worked 4-digit rows).
 """
 import sys
 
-src, n, digits, out = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+src, n, digits, grown, out = (sys.argv[1], int(sys.argv[2]), int(sys.argv[3]),
+                              int(sys.argv[4]) - 1, sys.argv[5])
 lines = open(src, 'rb').read().split(b'\r\n')
 if lines and lines[-1] == b'':
     lines.pop()
@@ -38,7 +43,7 @@ result = []
 i = 0
 while i < len(lines):
     l = lines[i]
-    if i in counts:
+    if i in counts and counts.index(i) == grown:
         result.append(str(n).encode())
         i += 1
         continue
@@ -46,7 +51,7 @@ while i < len(lines):
     if i in headers:
         k = headers.index(i)
         rows = blocks[k]
-        for r in range(n):
+        for r in range(n if k == grown else old[k]):
             row = rows[r % len(rows)]
             result.append('  '.join(cell(t, r, j) for j, t in enumerate(row)).encode())
         i += 1 + old[k]

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Memory and CPU of a long table: a project of the ZMK pages whose two tables
-# have N rows (default 1,000,000), once with 15-digit cells and once with the
+# Memory and CPU of a long table: a project of the ZMK pages whose table of
+# the page has N rows (default 1,000,000), once with 15-digit cells and once with the
 # worked 4-digit rows, opened, run, checked and saved by brolk-cli on every
 # ZMK page; beside it the floor, brolk-floor, that reads and writes the same
 # file number by number. Each line: case, peak RSS (MB, /usr/bin/time -v),
@@ -17,8 +17,17 @@ trap 'rm -rf "$work"' EXIT
 cli=${BROLK_CLI:-$build/cli/brolk-cli} # BROLK_CLI: another brolk-cli (an older one) beside the same floor
 floor=$build/bench/brolk-floor
 
-python3 "$here/make_project.py" "$here/../examples/ZMK-DV/project.txt" "$n" 15 "$work/p15.txt"
-python3 "$here/make_project.py" "$here/../examples/ZMK-DV/project.txt" "$n" 0 "$work/p4.txt"
+# BROLK_TABLES: a folder with the projects made already (p15-1.txt … p4-2.txt).
+for digits in 15 4; do
+    for block in 1 2; do
+        if [ -n "${BROLK_TABLES:-}" ]; then
+            ln -s "$(cd "$BROLK_TABLES" && pwd)/p$digits-$block.txt" "$work/p$digits-$block.txt"
+            continue
+        fi
+        python3 "$here/make_project.py" "$here/../examples/ZMK-DV/project.txt" "$n" \
+            "$((digits == 4 ? 0 : 15))" "$block" "$work/p$digits-$block.txt"
+    done
+done
 
 # One measured command: "rss_mb cpu_s" of each run, then the medians.
 measure() {
@@ -39,10 +48,11 @@ measure() {
 }
 
 for digits in 15 4; do
-    p=$work/p$digits.txt
+    p=$work/p$digits-1.txt
     measure "floor, $digits digits" "$floor" "$p" "$work/floor.txt"
     measure "open + save, $digits digits" "$cli" --project "$p" --save "$work/saved.txt"
     for page in ZMK-OV ZMK-DV ZMK-SM-OV ZMK-SM-DV; do
+        case $page in ZMK-SM-*) p=$work/p$digits-2.txt ;; esac
         measure "$page, $digits digits" "$cli" --project "$p" --save "$work/saved.txt" "$page"
     done
 done
