@@ -44,8 +44,9 @@ class ShownText {
 
     std::string_view view() const& { return sv(); }
     std::string_view view() const&& = delete; // would outlive its text
+    // Also of a temporary, for the call it is passed to; a view kept past
+    // that would outlive a number's text: take the ShownText into a variable.
     operator std::string_view() const& { return view(); }
-    operator std::string_view() const&& = delete;
     explicit operator std::string() const { return str(); }
     std::string str() const { return std::string(kept_ ? kept_ : own_, size_); }
     bool empty() const { return size_ == 0; }

@@ -135,7 +135,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) {
         const pages::Grid* g = grid();
-        return g ? qs(g->cell(section, 0)) : QString();
+        return g ? qs(g->cell(section, 0).str()) : QString();
     }
     if (role == Qt::ToolTipRole)
         return QString::fromStdString(pages::gridColumnMeaning(descr_.name, section));
