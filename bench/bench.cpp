@@ -140,7 +140,7 @@ pages::State longTable(const pages::PageEntry& e, int rows, const char* sigma) {
     pages::Grid& in = s.grids.at(f.inputGrid);
     for (int r = 1; r <= rows; ++r)
         for (int c = 0; c < 4; ++c)
-            in.setCell(c, r, std::string(given.cell(c, 1 + (r - 1) % n)));
+            in.setCell(c, r, given.cell(c, 1 + (r - 1) % n).str());
     return s;
 }
 

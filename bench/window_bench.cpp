@@ -19,6 +19,7 @@
 // an empty QMainWindow or of Brolk's window of the same size; run each in
 // turn several times (bench/window_paint.sh) and compare the medians.
 
+#include "files/messages.h"
 #include "files/project.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
@@ -74,7 +75,7 @@ const pages::PageEntry* entry(const std::string& id) {
 pages::State longTable(const pages::PageEntry& e, int rows) {
     pages::State s = pages::initialState();
     const std::string dir = std::string(BROLK_BENCH_EXAMPLES) + "/" + e.idText;
-    if (auto err = files::openProject(s, dir + "/project.txt", '.')) {
+    if (auto err = files::errorText(files::openProject(s, dir + "/project.txt", '.'))) {
         std::fprintf(stderr, "%s\n", err->c_str());
         std::exit(2);
     }
@@ -123,7 +124,7 @@ int runBench(const std::string& pageId, int rows, int repeats) {
     }
     QTemporaryDir dir;
     const std::string path = QDir(dir.path()).filePath("long.txt").toStdString();
-    if (auto err = files::saveProject(longTable(*e, rows), path)) {
+    if (auto err = files::errorText(files::saveProject(longTable(*e, rows), path))) {
         std::fprintf(stderr, "%s\n", err->c_str());
         return 2;
     }

@@ -192,16 +192,16 @@ void printGrid(std::ostream& out, const Grid& g) {
     std::vector<std::size_t> w(cols, 0);
     for (int r = 0; r < g.rowCount(); ++r)
         for (std::size_t c = 0; c < cols; ++c)
-            w[c] = std::max(w[c], width(g.cell(static_cast<int>(c), r)));
+            w[c] = std::max(w[c], width(g.cell(static_cast<int>(c), r).str()));
     std::string line;
     for (int r = 0; r < g.rowCount(); ++r) {
         line.clear();
         for (std::size_t c = 0; c < cols; ++c) {
-            const std::string_view t = g.cell(static_cast<int>(c), r);
+            const pages::ShownText t = g.cell(static_cast<int>(c), r);
             if (c)
                 line += "  ";
             line.append(w[c] - width(t), ' ');
-            line += t;
+            line += t.view();
         }
         while (!line.empty() && line.back() == ' ')
             line.pop_back();

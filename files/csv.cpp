@@ -33,7 +33,7 @@ void appendGrid(std::vector<std::vector<std::string>>& table, const pages::Grid&
         auto& row = table[static_cast<std::size_t>(r)];
         row.resize(width);
         for (int c = 0; c < grid.colCount(); ++c)
-            row.push_back(r == 0 ? trimmed(grid.cell(c, r)) : std::string(grid.cell(c, r)));
+            row.push_back(r == 0 ? trimmed(grid.cell(c, r).str()) : grid.cell(c, r).str());
     }
     if (!table.empty())
         nameJumpKinds(table.front());

@@ -27,8 +27,15 @@ pages::State withDecimalMark(const pages::State& s, char mark) {
     for (auto& [name, grid] : out.grids)
         for (int r = 1; r < grid.rowCount(); ++r)
             for (int c = 0; c < grid.colCount(); ++c) {
-                const std::string_view t = grid.cell(c, r);
-                if (t.find(mark == ',' ? '.' : ',') != std::string_view::npos)
+                const pages::GridCell* cell = grid.find(c, r);
+                if (cell && cell->isNumber()) {
+                    // Its shortest form reads back as itself with either mark.
+                    if (cell->separator() != mark)
+                        grid.setExactNumber(c, r, cell->number(), mark);
+                    continue;
+                }
+                const pages::ShownText t = grid.cell(c, r);
+                if (t.view().find(mark == ',' ? '.' : ',') != std::string_view::npos)
                     grid.setCell(c, r, withDecimalMark(t, mark));
             }
     return out;

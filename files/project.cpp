@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -221,8 +223,9 @@ void putBlock(const ByteSink& put, const State& s, const std::string& gridName, 
             if (j > 0)
                 row += kCellSeparator;
             // A cell of blanks alone is empty; its blanks would move the cells after it.
-            if (!core::trimSpaces(grid.cell(j, i)).empty())
-                row += grid.cell(j, i);
+            const pages::ShownText text = grid.cell(j, i);
+            if (!core::trimSpaces(text).empty())
+                row += text.view();
         }
         putLine(put, row);
     }
@@ -413,35 +416,22 @@ std::array<std::string, kCells> rowCells(std::string_view line) {
 }
 
 // The rows of a block that hold at least one number; rows that hold none
-// (empty lines, lines past the end of the file) are not kept. Packed, so that
-// a million rows cost little more than their text: the cells of the k-th row
-// kept are text[start[k] ...], each ended by a NUL (a cell is a number or
-// empty, never a NUL).
+// (empty lines, lines past the end of the file) are not kept. Each cell is
+// kept as its number (NaN: empty), 8 bytes however long its text: a million
+// rows of 15-digit numbers are not held as texts.
 struct Rows {
     std::vector<int> index; // 1 … N
-    std::vector<std::size_t> start;
-    std::string text;
+    std::vector<std::array<double, kCells>> values;
+    // Bit j: cell j was written with at most 15 significant digits, so its
+    // shortest form reads back as the number itself.
+    std::vector<unsigned char> exact;
 
-    void add(int row, const std::array<std::string, kCells>& cells) {
+    void add(int row, const std::array<double, kCells>& cells, unsigned char exactCells) {
         index.push_back(row);
-        start.push_back(text.size());
-        for (const std::string& cell : cells) {
-            text += cell;
-            text += '\0';
-        }
+        values.push_back(cells);
+        exact.push_back(exactCells);
     }
     std::size_t size() const { return index.size(); }
-    // The four cells of the k-th row kept.
-    std::array<std::string_view, kCells> cells(std::size_t k) const {
-        std::array<std::string_view, kCells> out;
-        std::size_t at = start[k];
-        for (std::string_view& cell : out) {
-            const std::size_t end = text.find('\0', at);
-            cell = std::string_view(text).substr(at, end - at);
-            at = end + 1;
-        }
-        return out;
-    }
 };
 
 // ------------------------------------- inputs of pages without fixed lines
@@ -473,6 +463,25 @@ std::optional<std::pair<std::string, pages::In>> ownKey(std::string_view key) {
         if (kInputKeys[q] == name)
             return std::pair{std::string(key.substr(0, dot)), static_cast<pages::In>(q)};
     return std::nullopt;
+}
+
+// Whether a number's text has at most 15 significant digits (the digits of
+// its mantissa after leading zeros): then its shortest form ("%.15g") gives
+// the number back as it is.
+bool atMost15Digits(std::string_view text) {
+    int digits = 0;
+    bool leading = true;
+    for (const char ch : text) {
+        if (ch == 'e' || ch == 'E')
+            break;
+        if (ch < '0' || ch > '9')
+            continue;
+        if (leading && ch == '0')
+            continue;
+        leading = false;
+        ++digits;
+    }
+    return digits <= 15;
 }
 
 // Everything the file holds, read and checked before anything is applied.
@@ -536,9 +545,13 @@ class Reader {
                 lineNo_ += n - i + 1;
                 return std::nullopt;
             }
-            std::array<std::string, kCells> cells = rowCells(next());
+            const std::array<std::string, kCells> cells = rowCells(next());
+            std::array<double, kCells> values;
+            values.fill(std::numeric_limits<double>::quiet_NaN());
+            unsigned char exact = 0;
             bool any = false;
-            for (std::string& cell : cells) {
+            for (int j = 0; j < kCells; ++j) {
+                const std::string& cell = cells[static_cast<std::size_t>(j)];
                 if (cell.empty())
                     continue;
                 double v = 0;
@@ -548,11 +561,13 @@ class Reader {
                         return linePrefix(lineNo_) + *shorter;
                     return linePrefix(lineNo_) + pages::notANumber(cell);
                 }
-                cell = core::formatShortest(v, separator_);
+                values[static_cast<std::size_t>(j)] = v;
+                if (atMost15Digits(cell))
+                    exact |= static_cast<unsigned char>(1u << j);
                 any = true;
             }
             if (any)
-                out.add(i, cells);
+                out.add(i, values, exact);
         }
         return std::nullopt;
     }
@@ -657,7 +672,7 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
     return std::nullopt;
 }
 
-void applyBlock(State& s, const Block& block, int n, const Rows& rows) {
+void applyBlock(State& s, const Block& block, int n, const Rows& rows, char separator) {
     // N <= 0 leaves the header row only. Every loaded row is written whole:
     // the loaded grids lose their rows first, so rows without numbers end empty.
     const int rowCount = n > 0 ? n + 1 : 1;
@@ -680,11 +695,28 @@ void applyBlock(State& s, const Block& block, int n, const Rows& rows) {
         if (it != s.grids.end())
             loaded.push_back(&it->second);
     }
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const auto cells = rows.cells(k);
-        for (Grid* grid : loaded)
-            for (int j = 0; j < kCells; ++j)
-                grid->setCell(j, rows.index[k], cells[j]);
+    // Every cell holds its number; its text is made when it is shown or saved.
+    // The first table is filled, the others share its rows.
+    auto fill = [&rows, separator](Grid& grid) {
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const auto& values = rows.values[k];
+            for (int j = 0; j < kCells; ++j) {
+                const double v = values[static_cast<std::size_t>(j)];
+                if (std::isnan(v))
+                    continue;
+                if (rows.exact[k] & (1u << j))
+                    grid.setExactNumber(j, rows.index[k], v, separator);
+                else
+                    grid.setNumber(j, rows.index[k], v, separator);
+            }
+        }
+    };
+    for (std::size_t g = 0; g < loaded.size(); ++g) {
+        if (g > 0 && loaded[g]->colCount() == loaded[0]->colCount() &&
+            loaded[g]->rowCount() == loaded[0]->rowCount())
+            loaded[g]->shareRows(*loaded[0]);
+        else
+            fill(*loaded[g]);
     }
 }
 
@@ -856,7 +888,10 @@ std::vector<std::string> unsavableInputs(const State& s, const ProjectInfo& info
         const Grid& grid = gridOf(s, block(k).savedGrid());
         for (int i = 1; i <= *counts[k] && i < grid.rowCount(); ++i)
             for (int j = 0; j < kCells; ++j) {
-                const std::string_view text = grid.cell(j, i);
+                const pages::GridCell* cell = grid.find(j, i);
+                if (!cell || cell->isNumber())
+                    continue; // a cell opened from a project holds a number
+                const std::string_view text = cell->text();
                 double v = 0;
                 if (!core::trimSpaces(text).empty() && !core::tryReadDecimal(text, ',', v))
                     bad.push_back(cellPlace(k, j, i) + ": " + inQuotes(text) + " není číslo");
@@ -903,18 +938,27 @@ std::vector<std::string> readBackDifferences(const State& s, const ProjectInfo& 
         const Grid& grid = gridOf(s, block(k).savedGrid());
         std::size_t r = 0;
         for (int i = 1; i <= counts[k]; ++i) {
-            std::array<std::string_view, kCells> back{};
+            const std::array<double, kCells>* back = nullptr;
             if (r < rows[k]->size() && rows[k]->index[r] == i)
-                back = rows[k]->cells(r++);
+                back = &rows[k]->values[r++];
             for (int j = 0; j < kCells; ++j) {
-                const std::string_view text = i < grid.rowCount() ? grid.cell(j, i) : "";
-                double value = 0;
-                const std::string expected = !core::tryReadDecimal(text, ',', value)
-                                                 ? std::string(core::trimSpaces(text))
-                                                 : core::formatShortest(value, '.');
-                if (back[static_cast<std::size_t>(j)] != expected)
-                    differ.push_back(cellPlace(k, j, i) + ": " + inQuotes(text) +
-                                     " by se načetlo jinak");
+                const double b = back ? (*back)[static_cast<std::size_t>(j)]
+                                      : std::numeric_limits<double>::quiet_NaN();
+                const pages::GridCell* cell = i < grid.rowCount() ? grid.find(j, i) : nullptr;
+                // A number comes back as itself (NaN, an empty cell, equals none).
+                if (cell && cell->isNumber() && b == cell->number())
+                    continue;
+                const pages::ShownText text = cell ? cell->shown() : pages::ShownText();
+                if (!cell || !cell->isNumber()) {
+                    double value = 0;
+                    const std::string expected = !core::tryReadDecimal(text, ',', value)
+                                                     ? std::string(core::trimSpaces(text))
+                                                     : core::formatShortest(value, '.');
+                    if ((std::isnan(b) ? std::string() : core::formatShortest(b, '.')) == expected)
+                        continue;
+                }
+                differ.push_back(cellPlace(k, j, i) + ": " + inQuotes(text.view()) +
+                                 " by se načetlo jinak");
             }
         }
     }
@@ -1097,7 +1141,7 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s, const Project
                             return std::string(gridName) + ":" + std::to_string(j) + ":" +
                                    std::to_string(i);
                         },
-                        grid.cell(j, i));
+                        grid.cell(j, i).str());
         }
     }
     for (int k = 0; k < ProjectInfo::kCount; ++k)
@@ -1145,8 +1189,8 @@ Status openProject(State& s, ProjectInfo& info, const std::string& path, char se
             s.fields[pages::roles(page)[*f.quantity]] = c.values[v];
         ++v;
     }
-    applyBlock(s, block(0), c.n1, c.rows1);
-    applyBlock(s, block(1), c.n2, c.rows2);
+    applyBlock(s, block(0), c.n1, c.rows1, separator);
+    applyBlock(s, block(1), c.n2, c.rows2, separator);
     applyOwn(s, c, pages);
     info = std::move(c.info);
     return {};

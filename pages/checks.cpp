@@ -454,26 +454,35 @@ struct Checker : Context {
         const char* what[] = {"Q ≤ 0", "hd ≤ 0", "h ≤ 0", "vp < 0"};
         Rows bad[4];
         for (int r = 1; r <= last; ++r) {
-            std::string_view cells[4];
+            const GridCell* cells[4] = {};
             bool filled = true;
             for (int c = 0; c < 4 && filled; ++c) {
-                cells[c] = g.cell(c, r);
-                filled = !cells[c].empty();
+                cells[c] = g.find(c, r);
+                filled = cells[c] && !cells[c]->empty();
             }
             if (!filled)
                 continue;
             // Q, hd and h must be positive, vp not negative. Most cells are
-            // plainly so, and are not read again.
+            // plainly so, and are not read again; a cell opened from a
+            // project holds its number.
             double v[4] = {};
             bool read[4] = {};
             auto number = [&](int c) {
-                if (!read[c])
-                    read[c] = core::tryReadDecimal(cells[c], sep, v[c]);
+                if (!read[c]) {
+                    if (cells[c]->isNumber()) {
+                        v[c] = cells[c]->number();
+                        read[c] = true;
+                    } else {
+                        read[c] = core::tryReadDecimal(cells[c]->text(), sep, v[c]);
+                    }
+                }
                 return read[c];
             };
             for (int c = 0; c < 4; ++c) {
-                const bool plain = c == 3 ? cells[c].find('-') == std::string_view::npos
-                                          : plainlyPositive(cells[c]);
+                const std::string_view text = cells[c]->text();
+                const bool plain = cells[c]->isNumber() ? false
+                                   : c == 3             ? text.find('-') == std::string_view::npos
+                                                        : plainlyPositive(text);
                 if (plain || !number(c))
                     continue;
                 if ((c == 3 ? v[c] < 0 : !(v[c] > 0)) && number(0))
@@ -533,7 +542,7 @@ struct Checker : Context {
             for (int i = 1; i <= n && i < grid->second.rowCount(); ++i) {
                 bool complete = true;
                 for (int j = 0; j < 4 && complete; ++j)
-                    complete = !core::trimSpaces(grid->second.cell(j, i)).empty();
+                    complete = !core::trimSpaces(grid->second.cell(j, i).str()).empty();
                 if (complete)
                     return;
             }

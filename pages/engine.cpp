@@ -61,8 +61,8 @@ RunFault Run::fault(const core::CalcError& e) const {
         int bad = 0;
         for (int c = 0; c < 4; ++c) {
             double v = 0;
-            if (core::tryReadDecimal(cell(entry.inputGrid, c, place_.row), sep_, v) &&
-                (v < 0 || (c == 0 && v == 0))) {
+            const ShownText text = cell(entry.inputGrid, c, place_.row);
+            if (core::tryReadDecimal(text, sep_, v) && (v < 0 || (c == 0 && v == 0))) {
                 ++bad;
                 col = c;
             }
@@ -111,10 +111,15 @@ int Run::colCount(const std::string& grid) const {
 }
 
 double Run::decimalCell(const std::string& grid, int col, int row) const {
-    return decimalCell(grid, col, row, cell(grid, col, row));
+    static const Grid kNoGrid;
+    auto it = state_.grids.find(grid);
+    return decimalCell(grid, it == state_.grids.end() ? kNoGrid : it->second, col, row);
 }
 
-double Run::decimalCell(const std::string& grid, int col, int row, std::string_view text) const {
+double Run::decimalCell(const std::string& grid, const Grid& in, int col, int row) const {
+    if (const GridCell* c = in.find(col, row); c && c->isNumber())
+        return c->number();
+    const ShownText text = in.cell(col, row);
     return named(grid, col, row, [&] { return core::readDecimal(text, sep_); });
 }
 
@@ -162,9 +167,9 @@ int Run::radio(const std::string& group) const {
     return it == state_.radios.end() ? -1 : it->second;
 }
 
-std::string_view Run::cell(const std::string& grid, int col, int row) const {
+ShownText Run::cell(const std::string& grid, int col, int row) const {
     auto it = state_.grids.find(grid);
-    return it == state_.grids.end() ? std::string_view() : it->second.cell(col, row);
+    return it == state_.grids.end() ? ShownText() : it->second.cell(col, row);
 }
 
 int Run::rowCount(const std::string& grid) const {

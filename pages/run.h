@@ -111,14 +111,15 @@ class Run {
     Inputs read(const Roles& f, std::initializer_list<std::span<const In>> order) const;
     int radio(const std::string& group) const;
     // Cell text of the state as it was when the run started (input grids).
-    std::string_view cell(const std::string& grid, int col, int row) const;
+    ShownText cell(const std::string& grid, int col, int row) const;
     int rowCount(const std::string& grid) const;
     int colCount(const std::string& grid) const;
     // A cell read as a required decimal; a text that is not a number throws
     // FieldError naming the cell.
     double decimalCell(const std::string& grid, int col, int row) const;
-    // The same for a cell text the caller has already taken from the grid.
-    double decimalCell(const std::string& grid, int col, int row, std::string_view text) const;
+    // The same for a cell of the grid `in` (named `grid`) the caller has
+    // already found: a number kept in the cell is taken as it is.
+    double decimalCell(const std::string& grid, const Grid& in, int col, int row) const;
 
     // The names given here must live as long as the result: names of the
     // control tables (Roles), as the page procedures use them.

@@ -63,69 +63,6 @@ void resetGrid(State& s, const GridSpec& g) {
 
 } // namespace
 
-Grid::Grid(int cols, int rows) : cols_(cols < 0 ? 0 : cols) {
-    setRowCount(rows);
-}
-
-void Grid::setRowCount(int rows) {
-    if (rows < 0) {
-        rows = 0;
-    }
-    if (rows < rows_) {
-        for (auto it = blocks_.begin(); it != blocks_.end();) {
-            const int first = it->first * kBlockRows;
-            Block& b = it->second;
-            for (int r = std::max(rows, first); r < first + kBlockRows; ++r) {
-                for (int c = 0; c < cols_; ++c) {
-                    CellText& text = b.cells[static_cast<std::size_t>((r - first) * cols_ + c)];
-                    if (!text.empty()) {
-                        text = CellText();
-                        --b.filled;
-                    }
-                }
-            }
-            it = b.filled == 0 ? blocks_.erase(it) : std::next(it);
-        }
-    }
-    rows_ = rows;
-}
-
-std::string_view Grid::cell(int col, int row) const {
-    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) {
-        return {};
-    }
-    const auto it = blocks_.find(row / kBlockRows);
-    if (it == blocks_.end()) {
-        return {};
-    }
-    return it->second.cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)].view();
-}
-
-void Grid::setCell(int col, int row, CellText text) {
-    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) {
-        return;
-    }
-    auto it = blocks_.find(row / kBlockRows);
-    if (it == blocks_.end()) {
-        if (text.empty()) {
-            return;
-        }
-        it = blocks_.emplace(row / kBlockRows, Block{}).first;
-        it->second.cells.resize(static_cast<std::size_t>(kBlockRows * cols_));
-    }
-    Block& b = it->second;
-    CellText& slot = b.cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
-    b.filled += (text.empty() ? 0 : 1) - (slot.empty() ? 0 : 1);
-    if (text.empty()) {
-        slot = CellText(); // give the memory of a long text back
-    } else {
-        slot = std::move(text);
-    }
-    if (b.filled == 0) {
-        blocks_.erase(it);
-    }
-}
-
 const std::string& State::field(const std::string& name) const {
     auto it = fields.find(name);
     return it == fields.end() ? kEmpty : it->second;

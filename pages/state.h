@@ -4,6 +4,7 @@
 // brolk-cli and the tests hold one of these; the page runs read it.
 
 #include "pages/cell_text.h"
+#include "pages/grid.h"
 
 #include <map>
 #include <optional>
@@ -13,35 +14,6 @@
 #include <vector>
 
 namespace brolk::pages {
-
-// A table of text cells; row 0 is the header row. Cells are kept for the rows
-// that exist; reading outside gives "", writing outside is ignored.
-// The memory follows the cells that hold text, not the row count: cells live
-// in blocks of kBlockRows rows, and a block exists only while one of its
-// cells is not empty (a million empty rows cost nothing).
-class Grid {
-  public:
-    Grid() = default;
-    Grid(int cols, int rows);
-    int colCount() const { return cols_; }
-    int rowCount() const { return rows_; }
-    // Rows that are added are empty; rows that are taken away lose their cells.
-    void setRowCount(int rows);
-    std::string_view cell(int col, int row) const;
-    void setCell(int col, int row, CellText text);
-    bool operator==(const Grid&) const = default;
-
-  private:
-    static constexpr int kBlockRows = 32;
-    struct Block {
-        int filled = 0;              // cells that are not empty
-        std::vector<CellText> cells; // [row in block][col]
-        bool operator==(const Block&) const = default;
-    };
-    int cols_ = 0;
-    int rows_ = 0;
-    std::unordered_map<int, Block> blocks_; // by row / kBlockRows
-};
 
 struct State {
     std::map<std::string, std::string> fields; // every edit field, by window name

@@ -281,8 +281,8 @@ Variants runVariants(PageId page, const State& state, const std::string& field,
             if (governing) {
                 row.row = governing->row;
                 const Grid& in = copy.grids.at(entry.inputGrid);
-                row.Q = std::string(in.cell(0, row.row));
-                row.hd = std::string(in.cell(1, row.row));
+                row.Q = in.cell(0, row.row).str();
+                row.hd = in.cell(1, row.row).str();
                 std::string cells[5];
                 const int cols[5] = {colH1, colH2, colD, colLv, colLp};
                 for (const Effect& e : run.effects)

@@ -28,10 +28,10 @@ ZmkRow readRow(const Run& run, const std::string& name, const Grid& in, int r) {
     ZmkRow x;
     x.row = r;
     // A cell that is not a number ends the run naming its row and column.
-    x.Q = run.decimalCell(name, 0, r, in.cell(0, r));
-    x.hd = run.decimalCell(name, 1, r, in.cell(1, r));
-    x.h = run.decimalCell(name, 2, r, in.cell(2, r));
-    x.vp = run.decimalCell(name, 3, r, in.cell(3, r));
+    x.Q = run.decimalCell(name, in, 0, r);
+    x.hd = run.decimalCell(name, in, 1, r);
+    x.h = run.decimalCell(name, in, 2, r);
+    x.vp = run.decimalCell(name, in, 3, r);
     return x;
 }
 
@@ -114,8 +114,8 @@ void forEachRow(Run& run, const Roles& f, int n,
     // The rows with all four cells filled; the others are passed over.
     std::vector<int> computed;
     for (int r = 1; r <= rows; ++r)
-        if (!in.cell(0, r).empty() && !in.cell(1, r).empty() && !in.cell(2, r).empty() &&
-            !in.cell(3, r).empty())
+        if (!in.cellEmpty(0, r) && !in.cellEmpty(1, r) && !in.cellEmpty(2, r) &&
+            !in.cellEmpty(3, r))
             computed.push_back(r);
     // Room for what the rows will write, taken at once: a table of a million
     // rows would otherwise copy its effects and chart rows as they grow.

@@ -85,7 +85,7 @@ TEST(Examples, EachOpensAndItsPagesDesignABasin) {
             const Grid& grid = s.grids.at(resultGrid(descr).name);
             for (const PlotRow& row : plot.rows)
                 for (int c = 0; c < grid.colCount(); ++c) {
-                    const std::string_view cell = grid.cell(c, row.row);
+                    const brolk::pages::ShownText cell = grid.cell(c, row.row);
                     EXPECT_FALSE(cell.empty()) << "row " << row.row << ", column " << c;
                     EXPECT_NE(cell, "chyba") << "row " << row.row;
                     EXPECT_NE(cell, "h2<hk") << "row " << row.row;

@@ -119,7 +119,8 @@ TEST(Variants, EqualSeparateRunsOfEachValue) {
                     double deepest = 0;
                     for (int k = 1; k < out.rowCount(); ++k) {
                         double d = 0;
-                        if (brolk::core::tryReadDecimal(out.cell(column(g, "d/ [m]"), k), sep, d) &&
+                        if (brolk::core::tryReadDecimal(out.cell(column(g, "d/ [m]"), k).str(), sep,
+                                                        d) &&
                             (governing < 0 || d >= deepest)) {
                             governing = k;
                             deepest = d;

@@ -148,4 +148,39 @@ TEST(ZmkLongTable, ABadCellEndsTheRunThereWhicheverChunkItIsIn) {
     }
 }
 
+TEST(ZmkLongTable, NumberCellsOfAnOpenedProjectRunAsTheirTextsRowByRow) {
+    // 600 rows of 15-digit cells kept as numbers (as a project opens them):
+    // each row comes out as the same row typed as its shown text, alone.
+    constexpr int kFull = 600;
+    for (PageId page : kZmkPages) {
+        const Roles& f = roles(page);
+        State empty = pageFields(page);
+        setRows(empty, f, kFull);
+        State numbers = empty;
+        Grid& n = numbers.grids.at(f.inputGrid);
+        std::mt19937 rng(13);
+        std::uniform_real_distribution<double> u(0, 1);
+        for (int r = 1; r <= kFull; ++r) {
+            const double row[4] = {1 + 40 * u(rng), 0.3 + 4 * u(rng), 0.2 + 2 * u(rng),
+                                   0.2 + 9 * u(rng)};
+            for (int c = 0; c < 4; ++c)
+                n.setNumber(c, r, row[c], '.');
+        }
+        const RunResult all = runPage(page, numbers, '.');
+        ASSERT_FALSE(all.error) << *all.error;
+        for (int r = 1; r <= kFull; r += r % 256 < 3 || r % 256 > 253 ? 1 : 7) {
+            State one = empty;
+            for (int c = 0; c < 4; ++c) {
+                const ShownText typed = n.cell(c, r);
+                one.grids.at(f.inputGrid).setCell(c, r, typed);
+            }
+            const RunResult alone = runPage(page, one, '.');
+            ASSERT_FALSE(alone.error);
+            const auto expected = rowEffects(alone, r);
+            ASSERT_FALSE(expected.empty());
+            ASSERT_EQ(rowEffects(all, r), expected) << pageEntry(page).idText << " row " << r;
+        }
+    }
+}
+
 } // namespace

@@ -77,7 +77,7 @@ void GridModel::setStale(bool stale) {
 
 QString GridModel::text(int row, int col) const {
     const pages::Grid* g = grid();
-    return g ? qs(g->cell(col, row + 1)) : QString();
+    return g ? qs(g->cell(col, row + 1).str()) : QString();
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -92,7 +92,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     const pages::Grid* g = grid();
-    const std::string_view text = g ? g->cell(index.column(), index.row() + 1) : std::string_view();
+    const pages::ShownText shown =
+        g ? g->cell(index.column(), index.row() + 1) : pages::ShownText();
+    const std::string_view text = shown;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -133,7 +135,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) {
         const pages::Grid* g = grid();
-        return g ? qs(g->cell(section, 0)) : QString();
+        return g ? qs(g->cell(section, 0).str()) : QString();
     }
     if (role == Qt::ToolTipRole)
         return QString::fromStdString(pages::gridColumnMeaning(descr_.name, section));

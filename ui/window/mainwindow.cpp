@@ -410,8 +410,8 @@ void MainWindow::buildPages() {
                     if (it == state_.grids.end())
                         return;
                     InputChange change{id, "úprava buňky " + pages::controlTitle(grid, col, row)};
-                    change.cells.push_back({grid, col, row, std::string(it->second.cell(col, row)),
-                                            text.toStdString()});
+                    change.cells.push_back(
+                        {grid, col, row, it->second.cell(col, row).str(), text.toStdString()});
                     it->second.setCell(col, row, text.toStdString());
                     if (change.cells.front().before != change.cells.front().after)
                         history_->record(std::move(change), visit_);
@@ -984,7 +984,7 @@ std::optional<std::string> MainWindow::applyRowCount(const std::string& field) {
             std::vector<std::string> cells(static_cast<std::size_t>(grid.colCount()));
             bool any = false;
             for (int c = 0; c < grid.colCount(); ++c) {
-                cells[static_cast<std::size_t>(c)] = grid.cell(c, r);
+                cells[static_cast<std::size_t>(c)] = grid.cell(c, r).str();
                 any = any || !cells[static_cast<std::size_t>(c)].empty();
             }
             if (any)
@@ -1040,7 +1040,7 @@ void MainWindow::pasteCells(const std::string& gridName, int col, int row,
             const int c = col + j;
             if (c < grid.colCount() && r < grid.rowCount()) {
                 std::string text = block[i][j].toStdString();
-                change.cells.push_back({gridName, c, r, std::string(grid.cell(c, r)), text});
+                change.cells.push_back({gridName, c, r, grid.cell(c, r).str(), text});
                 grid.setCell(c, r, std::move(text));
             }
         }
@@ -1063,7 +1063,7 @@ void MainWindow::clearCells(const std::string& gridName, int fromCol, int toCol,
     for (int r = std::max(1, fromRow); r <= toRow && r < grid.rowCount(); ++r) {
         for (int c = std::max(0, fromCol); c <= toCol && c < grid.colCount(); ++c) {
             if (!grid.cell(c, r).empty()) {
-                change.cells.push_back({gridName, c, r, std::string(grid.cell(c, r)), ""});
+                change.cells.push_back({gridName, c, r, grid.cell(c, r).str(), ""});
                 grid.setCell(c, r, std::string());
             }
         }
