@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "files/cp1250.h"
 #include "pages/parallel_map.h"
@@ -24,9 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kBatchUsage =
-    "Použití: brolk-cli --batch SEZNAM|SLOŽKA [--report-dir SLOŽKA] [--jobs N]\n"
-    "                   [--set JMÉNO=TEXT]... [--strict] [STRÁNKA]\n";
+const std::string kBatchUsage = message(Text::BatchUsage);
 
 // A design as the batch runs it.
 struct Design {
@@ -60,7 +59,7 @@ std::vector<Design> readList(const std::string& path) {
                 files.push_back(e.path());
         }
         if (ec)
-            throw std::runtime_error("Složku nelze přečíst: " + path);
+            throw std::runtime_error(message(Text::FolderUnreadable, {path}));
         std::sort(files.begin(), files.end());
         std::set<std::string> taken;
         for (const fs::path& f : files) {
@@ -76,7 +75,7 @@ std::vector<Design> readList(const std::string& path) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("Seznam nelze otevřít: " + path);
+        throw std::runtime_error(message(Text::ListUnopenable, {path}));
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
         if (!text.empty() && text.back() == '\r')
@@ -89,7 +88,7 @@ std::vector<Design> readList(const std::string& path) {
         designs.push_back(std::move(d));
     }
     if (in.bad())
-        throw std::runtime_error("Seznam nelze přečíst: " + path);
+        throw std::runtime_error(message(Text::ListUnreadable, {path}));
     return designs;
 }
 
@@ -117,13 +116,14 @@ Outcome runDesign(const Design& d, const Options& o, char separator) {
     if (!d.line.error.empty())
         return {errorObject(d, page, d.line.error), 1};
     if (page.empty())
-        return {errorObject(d, page, "Zadejte stránku (na řádku seznamu nebo za --batch)."), 1};
+        return {errorObject(d, page, message(Text::BatchNeedsPage)), 1};
 
     const fs::path reports = fs::path(o.reportDir.empty() ? "." : o.reportDir) / d.name;
     std::error_code ec;
     fs::create_directories(reports, ec);
     if (ec)
-        return {errorObject(d, page, "Složku výsledků nelze vytvořit: " + reports.string()), 1};
+        return {errorObject(d, page, message(Text::ReportFolderUncreatable, {reports.string()})),
+                1};
 
     std::vector<std::string> args = {"--project", d.line.project};
     for (const auto* sets : {&o.sets, &d.line.sets})
@@ -142,11 +142,11 @@ Outcome runDesign(const Design& d, const Options& o, char separator) {
         r.code = runCli(args, out, err, separator);
     } catch (const std::bad_alloc&) {
         r.code = 1;
-        err.str("Nedostatek paměti.\n");
+        err.str(message(Text::OutOfMemory) + "\n");
         out.str("");
     } catch (const std::exception& e) {
         r.code = 1;
-        err.str(std::string("Neočekávaná chyba: ") + e.what() + "\n");
+        err.str(message(Text::Unexpected, {e.what()}) + "\n");
         out.str("");
     }
     // A design that wrote no report leaves no folder behind.
@@ -161,11 +161,11 @@ Outcome runDesign(const Design& d, const Options& o, char separator) {
         r.json.replace(0, 1, head + " ");
     } else {
         // A usage error of the line (an unknown page or name): its first line.
-        std::string message = err.str();
-        message = message.substr(0, message.find('\n'));
-        if (message.empty())
-            message = "Neočekávaná chyba.";
-        r.json = errorObject(d, page, message);
+        std::string firstLine = err.str();
+        firstLine = firstLine.substr(0, firstLine.find('\n'));
+        if (firstLine.empty())
+            firstLine = message(Text::UnexpectedBare);
+        r.json = errorObject(d, page, firstLine);
         r.code = r.code ? r.code : 1;
     }
     return r;
@@ -205,7 +205,7 @@ bool parseBatchLine(const std::string& line, BatchLine& design) {
         }
     }
     if (quoted) {
-        design.error = "Neuzavřené uvozovky na řádku seznamu.";
+        design.error = message(Text::UnclosedQuotes);
         design.project = words.empty() ? word : words.front();
         return true;
     }
@@ -217,15 +217,15 @@ bool parseBatchLine(const std::string& line, BatchLine& design) {
     for (std::size_t i = 1; i < words.size(); ++i) {
         if (words[i] == "--set") {
             if (i + 1 >= words.size()) {
-                design.error = "--set potřebuje JMÉNO=TEXT";
+                design.error = message(Text::SetNeedsNameTextBare);
                 return true;
             }
             design.sets.push_back(words[++i]);
         } else if (!words[i].empty() && words[i][0] == '-') {
-            design.error = "Na řádku seznamu smí být jen stránka a --set: " + words[i];
+            design.error = message(Text::NotOnListLine, {words[i]});
             return true;
         } else if (!design.page.empty()) {
-            design.error = "Zadejte nejvýš jednu stránku.";
+            design.error = usageMessage(Usage::OnePage);
             return true;
         } else {
             design.page = words[i];
@@ -255,7 +255,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         std::error_code ec;
         fs::create_directories(o.reportDir, ec);
         if (ec) {
-            err << "Složku výsledků nelze vytvořit: " << o.reportDir << "\n";
+            err << message(Text::ReportFolderUncreatable, {o.reportDir}) << "\n";
             return 2;
         }
     }
@@ -284,7 +284,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out.flush();
     pages::setTableThreads(0);
     if (failed)
-        err << "Chybou skončilo " << failed << " z " << designs.size() << " návrhů.\n";
+        err << message(Text::BatchFailed, {std::to_string(failed), std::to_string(designs.size())})
+            << "\n";
     return failed ? 1 : strictFailed ? 3 : 0;
 }
 

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/messages.h"
 
 #include "cli/batch.h"
 #include "cli/json.h"
@@ -38,119 +39,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kUsage =
-    "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--info KLÍČ=TEXT]...\n"
-    "                   [--save SOUBOR] [--json] [--report-dir SLOŽKA] [--csv SOUBOR]\n"
-    "                   [--pdf SOUBOR] [--strict] [--vary EditN=HODNOTY]\n"
-    "                   [--table SOUBOR [--table-columns Q,hd,h,vp]] [--decimal ,|.]\n"
-    "                   [--section SOUBOR.dxf|SOUBOR.svg] [STRÁNKA]\n"
-    "         brolk-cli --fields STRÁNKA [--json]\n"
-    "         brolk-cli --help | --version\n";
+const std::string kUsage = message(Text::Usage);
 
 // The full help: the pages, every switch and the names --set takes.
 std::string helpText() {
     std::string h = kUsage;
-    h += "\nSpočítá jednu stránku Brolku bez okna: otevře projekt, nastaví zadané texty,\n"
-         "stiskne tlačítko návrhu stránky a vypíše výstupní pole a tabulku výsledků.\n"
-         "Stránka VMK zapíše soubor výsledků k_VMK_….txt do aktuální složky, jako v okně\n"
-         "(nebo do složky --report-dir).\n\n"
-         "STRÁNKA (velikost písmen nerozhoduje; platí i popisek záložky okna, s mezerami\n"
-         "i bez nich, např. \"VMK-S+M-OV\"):\n";
+    h += message(Text::HelpIntro);
     for (const PageSpec& p : pageSpecs()) {
         h += "  " + p.idText + std::string(11 - std::min<std::size_t>(p.idText.size(), 10), ' ') +
              p.tabCaption;
         if (!pageCalculates(p.id))
-            h += "  (zatím nepočítá)";
+            h += message(Text::HelpNotCalculating);
         h += "\n";
     }
-    h += "\nPřepínače:\n"
-         "  --project SOUBOR  otevře soubor projektu (jako „Otevrit“ v okně)\n"
-         "  --set JMÉNO=TEXT  před výpočtem vloží TEXT do prvku okna; lze opakovat,\n"
-         "                    uplatní se v zadaném pořadí po otevření projektu. JMÉNO je:\n"
-         "                      EditN                    pole (Edit13 je Q_max stránky VMK-OV);\n";
+    h += message(Text::HelpSwitches);
     // The row-count fields of the ZMK pages.
     std::string counts;
     for (const PageSpec& p : pageSpecs())
         if (!p.rowCountField.empty())
             counts += (counts.empty() ? "" : ", ") + p.rowCountField;
     const std::string indent(47, ' ');
-    h += indent + "pole s počtem řádků (" + counts + ")\n" + indent + "hned nastaví tabulky\n";
-    h += "                      RadioGroupN              skupina voleb, TEXT je číslo volby od 0\n"
-         "                      StringGridN:COL:ROW      buňka tabulky: COL sloupec od 0, ROW\n"
-         "                                               řádek (0 je záhlaví, data od 1)\n"
-         "  --info KLÍČ=TEXT  údaj záhlaví protokolu (jako „Vlastnosti projektu…“); KLÍČ je\n"
-         "                    akce, objekt, stupen (stupeň dokumentace), zpracoval,\n"
-         "                    kontroloval, datum, priloha (číslo přílohy), revize\n"
-         "                    (označení a datum revize), investor nebo zhotovitel;\n"
-         "                    lze opakovat\n"
-         "  --save SOUBOR     uloží vstupy do souboru projektu (jako „Uložit“)\n"
-         "  --json            vypíše výsledek jako JSON (UTF-8; klíče popisuje README);\n"
-         "                    klíč \"checks\" nese nálezy kontroly návrhu:\n"
-         "                    {\"severity\", \"field\", \"row\", \"text\"}\n"
-         "                    klíč \"fingerprint\" nese otisk zadání (12 číslic SHA-256\n"
-         "                    souboru, který by zapsalo „Uložit“)\n"
-         "                    klíč \"comparisons\" srovnání s klasickými vztahy:\n"
-         "                    {\"quantity\", \"page\", \"classical\", \"relation\",\n"
-         "                    \"difference_percent\", \"row\"}\n"
-         "                    klíč \"alternatives\" nese varianty vývaru (USBR I–IV, SAF,\n"
-         "                    vývar s prahem, kombinovaný vývar) vedle návrhu stránky\n"
-         "  --report-dir SLOŽKA\n"
-         "                    složka pro soubory výsledků k_VMK_….txt (jinak aktuální)\n"
-         "  --csv SOUBOR      po výpočtu uloží tabulku výsledků jako CSV (UTF-8)\n"
-         "  --pdf SOUBOR      po výpočtu uloží protokol výpočtu jako PDF\n"
-         "  --vary EditN=HODNOTY\n"
-         "                    varianty zadání: stránku spočítá i pro každou z hodnot pole\n"
-         "                    EditN (na kopii vstupů; výsledek, soubor výsledků a exporty\n"
-         "                    patří nezměněnému zadání) a vypíše tabulku Q, hd, h1, h2, d,\n"
-         "                    Lv (Lp), počty chyb a varování; s --json klíč \"variants\".\n"
-         "                    HODNOTY: výčet 0.025,0.03,0.035 (nebo \"0,025; 0,03\") nebo\n"
-         "                    rozsah kolem hodnoty pole ±20%/5 (5 hodnot od −20 % do +20 %)\n"
-         "  --table SOUBOR    stránky ZMK: vloží tabulku měrných křivek ze souboru CSV\n"
-         "                    nebo textového (oddělovač ; , tabulátor či mezery a desetinná\n"
-         "                    značka se poznají, záhlaví se přeskočí); uplatní se po\n"
-         "                    --project a před --set\n"
-         "  --table-columns Q,hd,h,vp\n"
-         "                    co je v sloupcích souboru, v jejich pořadí; „-“ sloupec\n"
-         "                    nečte (např. -,Q,hd,h,vp). Jinak podle záhlaví, nebo první\n"
-         "                    čtyři sloupce v pořadí Q, hd, h, vp\n"
-         "  --section SOUBOR.dxf|SOUBOR.svg\n"
-         "                    po výpočtu uloží řez vývarem návrhového řádku (na stránce\n"
-         "                    ZMK řádku s nejhlubším vývarem) ve skutečném měřítku\n"
-         "                    (1 jednotka = 1 m) jako DXF R12 nebo SVG; hladiny KONSTRUKCE,\n"
-         "                    VODA, KOTY, TEXTY\n"
-         "  --decimal ,|.     desetinná značka čísel v --csv, --pdf a --section (jinak podle\n"
-         "                    místního nastavení)\n"
-         "  --strict          návratový kód 3, když kontrola návrhu najde chybu nebo\n"
-         "                    varování nebo když stránka zadání odmítla svou zprávou;\n"
-         "                    varování označené v projektu jako posouzené se nepočítá\n"
-         "  --fields STRÁNKA  vypíše prvky stránky: pole (název, symbol, význam, jednotka,\n"
-         "                    výchozí text, povinné či ne), skupiny voleb a tabulky;\n"
-         "                    s --json jako JSON\n"
-         "  --batch SEZNAM|SLOŽKA [--report-dir SLOŽKA] [--jobs N] [STRÁNKA]\n"
-         "                    spočítá mnoho návrhů v jednom procesu: v SEZNAMU je na\n"
-         "                    řádku soubor projektu, případně stránka a položky\n"
-         "                    --set JMÉNO=TEXT (cestu s mezerami v uvozovkách, # začíná\n"
-         "                    poznámku), nebo SLOŽKA souborů projektu; vypíše na každý\n"
-         "                    návrh jeden řádek JSON (klíče jako --json a \"project\",\n"
-         "                    \"design\"), soubory výsledků do složky návrhu pod\n"
-         "                    --report-dir; --jobs N návrhů naráz (jinak 4 na jádro)\n"
-         "  --help            tato nápověda\n"
-         "  --version         verze programu\n"
-         "\nPo výpočtu vypíše nálezy kontroly návrhu (chyba, varování, poznámka) na chybový\n"
-         "výstup, s --json do klíče \"checks\".\n"
-         "\nSoubor se ukládá přes symbolický odkaz (i odkaz na složku po cestě), jen když\n"
-         "odkaz patří vám nebo uživateli root, ať složku, v níž leží, vlastní kdokoli;\n"
-         "soubor výsledků se přes odkaz neukládá nikdy.\n"
-         "\nNávratový kód: 0 výpočet doběhl, 1 skončil chybou, 2 chybné použití,\n"
-         "3 (jen s --strict) výpočet doběhl, ale:\n"
-         "  - kontrola návrhu našla chybu nebo varování,\n"
-         "  - stránka zadání odmítla svou zprávou (Q_p <= 0, J <= 0, příliš velký krok…),\n"
-         "  - tabulka stránky ZMK nemá žádný řádek s průtokem (nic se nespočítalo),\n"
-         "  - --set zadal počet řádků 0 nebo záporný (stránka počítá s 1 řádkem).\n"
-         "\nPříklad:\n"
-         "  brolk-cli --project hraz.txt --set Edit24=2 --set StringGrid2:0:2=12.5 ZMK-OV\n"
-         "Co znamenají pole stránky:\n"
-         "  brolk-cli --fields vmk-s+m-ov\n";
+    h += message(Text::HelpRowCounts, {indent, counts});
+    h += message(Text::HelpSwitchesRest);
     return h;
 }
 
@@ -308,19 +218,19 @@ const char* readingName(const FieldSpec& f) {
 std::string requiredText(const PageSpec& page, const FieldSpec& f) {
     switch (f.kind) {
     case FieldKind::Output:
-        return "výstup";
+        return message(Text::ReadOutput);
     case FieldKind::Message:
-        return "zprávy";
+        return message(Text::ReadMessages);
     case FieldKind::Fixed:
-        return "pevné";
+        return message(Text::ReadFixed);
     case FieldKind::Input:
         break;
     }
-    std::string t = f.reading == core::Reading::Optional ? "ne (prázdné = 0)"
-                    : f.reading == core::Reading::Whole  ? "ano, celé číslo"
-                                                         : "ano";
+    std::string t = message(f.reading == core::Reading::Optional ? Text::ReadOptional
+                            : f.reading == core::Reading::Whole  ? Text::ReadWhole
+                                                                 : Text::Yes);
     if (const std::string when = readWhen(page, f.name); !when.empty())
-        t += ", jen při " + when;
+        t += message(Text::ReadOnlyWhen, {when});
     return t;
 }
 
@@ -363,9 +273,10 @@ int dataRows(const GridSpec& g) {
 
 void printFields(std::ostream& out, const PageSpec& page) {
     const State start = initialState();
-    out << page.idText << " (záložka „" << page.tabCaption << "“)\n\nPole (--set JMÉNO=TEXT):\n";
+    out << message(Text::FieldsHeading, {page.idText, page.tabCaption}) << "\n";
     std::vector<std::vector<std::string>> rows = {
-        {"název", "symbol", "jednotka", "výchozí", "povinné", "význam"}};
+        {message(Text::ColName), message(Text::ColSymbol), message(Text::ColUnit),
+         message(Text::ColDefault), message(Text::ColRequired), message(Text::ColMeaning)}};
     for (const FieldSpec& f : page.fields) {
         const Described d = describedField(f);
         rows.push_back({f.name, d.symbol.empty() ? "–" : d.symbol, d.unit.empty() ? "–" : d.unit,
@@ -373,27 +284,28 @@ void printFields(std::ostream& out, const PageSpec& page) {
     }
     printColumns(out, rows, "  ");
     if (!page.radios.empty())
-        out << "\nSkupiny voleb (--set JMÉNO=ČÍSLO VOLBY):\n";
+        out << "\n" << message(Text::RadiosHeading) << "\n";
     for (const RadioSpec& r : page.radios) {
-        out << "  " << r.name << "  " << squeezed(r.caption) << " (výchozí volba "
-            << start.radios.at(r.name) << ")\n";
+        out << "  " << r.name << "  " << squeezed(r.caption)
+            << message(Text::RadioDefault, {std::to_string(start.radios.at(r.name))}) << "\n";
         rows.clear();
         for (std::size_t i = 0; i < r.items.size(); ++i) {
             const std::string& field = i == 2 ? r.item2Field : i == 3 ? r.item3Field : "";
             rows.push_back({std::to_string(i), squeezed(r.items[i]),
-                            field.empty() ? "" : "(hodnota v poli " + field + ")"});
+                            field.empty() ? "" : message(Text::ItemField, {field})});
         }
         printColumns(out, rows, "    ");
     }
-    out << "\nTabulky:\n";
+    out << "\n" << message(Text::GridsHeading) << "\n";
     for (const GridSpec& g : page.grids) {
         if (g.input)
-            out << "  " << g.name << "  zadání (--set " << g.name
-                << ":SLOUPEC:ŘÁDEK=TEXT), po spuštění " << dataRows(g)
-                << " řádků; řádek se počítá, jen když má vyplněny všechny buňky\n";
+            out << "  " << g.name << "  "
+                << message(Text::InputGrid, {g.name, std::to_string(dataRows(g))}) << "\n";
         else
-            out << "  " << g.name << "  výsledky, po spuštění " << dataRows(g) << " řádků\n";
-        rows = {{"sloupec", "záhlaví", "symbol", "jednotka", "význam"}};
+            out << "  " << g.name << "  "
+                << message(Text::ResultGrid, {std::to_string(dataRows(g))}) << "\n";
+        rows = {{message(Text::ColColumn), message(Text::ColHeader), message(Text::ColSymbol),
+                 message(Text::ColUnit), message(Text::ColMeaning)}};
         for (std::size_t c = 0; c < g.headers.size(); ++c) {
             const std::string header = squeezed(g.headers[c]);
             const Described d = described(header, gridColumnMeaning(g.name, static_cast<int>(c)));
@@ -485,7 +397,7 @@ Index parseIndex(std::string_view digits, int& out) {
 std::optional<std::string> applySet(State& s, const std::string& arg) {
     const auto eq = arg.find('=');
     if (eq == std::string::npos)
-        throw std::invalid_argument("--set potřebuje JMÉNO=TEXT: " + shown(arg));
+        throw std::invalid_argument(message(Text::SetNeedsNameText, {shown(arg)}));
     const std::string name = arg.substr(0, eq);
     // A text that is not UTF-8 comes from a Windows-1250 terminal or file.
     const std::string rawText = arg.substr(eq + 1);
@@ -506,13 +418,13 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
                             ? Index::Malformed
                             : parseIndex(std::string_view(name).substr(colon2 + 1), row);
         if (c == Index::Malformed || r == Index::Malformed)
-            throw std::invalid_argument("Buňka se zadává jako StringGridN:COL:ROW: " + shown(name));
+            throw std::invalid_argument(message(Text::CellForm, {shown(name)}));
         auto it = s.grids.find(gridName);
         if (it == s.grids.end())
-            throw std::invalid_argument("Neznámá tabulka: " + shown(gridName));
+            throw std::invalid_argument(message(Text::UnknownGrid, {shown(gridName)}));
         if (c == Index::TooLarge || r == Index::TooLarge || col >= it->second.colCount() ||
             row >= it->second.rowCount())
-            throw std::invalid_argument("Buňka mimo tabulku: " + shown(name));
+            throw std::invalid_argument(message(Text::CellOutside, {shown(name)}));
         it->second.setCell(col, row, text);
         return std::nullopt;
     }
@@ -520,13 +432,13 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
         int index = -1;
         if (!core::tryReadWhole(text, index) || index < 0 ||
             index >= static_cast<int>(radio->items.size()))
-            throw std::invalid_argument("Neplatná položka skupiny " + name + ": " + shown(text));
+            throw std::invalid_argument(message(Text::BadRadioItem, {name, shown(text)}));
         radioSelect(s, name, index);
         return std::nullopt;
     }
     const FieldSpec* f = findField(name);
     if (!f)
-        throw std::invalid_argument("Neznámé pole: " + shown(name));
+        throw std::invalid_argument(message(Text::UnknownField, {shown(name)}));
     s.fields[name] = text;
     if (isRowCountField(name))
         return rowCountExit(s, name);
@@ -542,9 +454,8 @@ std::optional<std::string> rowCountNotPositive(const std::string& arg) {
         !core::tryReadWhole(arg.substr(eq + 1), n) || n > 0)
         return std::nullopt;
     const PageSpec* page = pageOf(arg.substr(0, eq));
-    return (page ? page->idText + ", " : std::string()) + "počet řádků " + arg.substr(0, eq) +
-           " = " + std::to_string(n) + " není kladný: stránka počítá s 1 řádkem (s --strict " +
-           "návratový kód 3).";
+    return message(Text::RowCountNotPositive, {page ? page->idText + ", " : std::string(),
+                                               arg.substr(0, eq), std::to_string(n)});
 }
 
 // Applies one --info; throws std::invalid_argument on a usage error.
@@ -552,15 +463,12 @@ void applyInfo(files::ProjectInfo& info, const std::string& arg) {
     const auto eq = arg.find('=');
     const int k = eq == std::string::npos ? -1 : files::infoIndex(arg.substr(0, eq));
     if (k < 0)
-        throw std::invalid_argument("--info potřebuje KLÍČ=TEXT s klíčem akce, objekt, stupen, "
-                                    "zpracoval, kontroloval, datum, priloha, revize, investor "
-                                    "nebo zhotovitel: " +
-                                    shown(arg));
+        throw std::invalid_argument(message(Text::InfoNeedsKey, {shown(arg)}));
     const std::string rawText = arg.substr(eq + 1);
     const std::string text = files::isUtf8(rawText) ? rawText : files::fromCp1250(rawText);
     if (files::toCp1250(text).size() > files::kMaxInfoChars)
-        throw std::invalid_argument("--info " + arg.substr(0, eq) + ": text je delší než " +
-                                    std::to_string(files::kMaxInfoChars) + " znaků");
+        throw std::invalid_argument(
+            message(Text::InfoTooLong, {arg.substr(0, eq), std::to_string(files::kMaxInfoChars)}));
     info.values[static_cast<std::size_t>(k)] = files::infoText(text);
 }
 
@@ -733,7 +641,8 @@ Json jsonVariants(const Variants& v) {
 
 // The variants as a table after the listing.
 void printVariants(std::ostream& out, const Variants& v) {
-    out << "Varianty zadání (" << v.field << (v.symbol.empty() ? "" : ", " + v.symbol) << "):\n";
+    out << message(Text::VariantsHeading, {v.field, v.symbol.empty() ? "" : ", " + v.symbol})
+        << "\n";
     std::vector<std::vector<std::string>> t = variantTable(v);
     // Numbers to the right, as the result grid shows them.
     std::vector<std::size_t> w(t.front().size(), 0);
@@ -768,19 +677,20 @@ void printChecks(std::ostream& err, const std::vector<Finding>& findings,
             shown.push_back(&f);
     if (shown.empty())
         return;
-    err << "Kontrola návrhu (" << shown.size() << "):\n";
+    err << message(Text::ChecksHeading, {std::to_string(shown.size())}) << "\n";
     for (const Finding* f : shown) {
         err << "  " << severityWord(f->severity);
         if (!f->field.empty())
-            err << " [" << f->field << (f->row >= 0 ? ", řádek " + std::to_string(f->row) : "")
+            err << " [" << f->field
+                << (f->row >= 0 ? ", " + message(Text::RowWord, {std::to_string(f->row)}) : "")
                 << "]";
         else if (f->row >= 0)
-            err << " [řádek " << f->row << "]";
+            err << " [" << message(Text::RowWord, {std::to_string(f->row)}) << "]";
         err << ": " << f->text;
         if (!f->action.empty())
-            err << " Co udělat: " << f->action;
+            err << message(Text::Action, {f->action});
         if (const pages::ReviewMark* m = reviewOf(reviews, page, *f))
-            err << " [posouzeno" << (m->comment.empty() ? "" : ": " + m->comment) << "]";
+            err << message(Text::Reviewed, {m->comment.empty() ? "" : ": " + m->comment});
         err << "\n";
     }
 }
@@ -789,20 +699,18 @@ void printChecks(std::ostream& err, const std::vector<Finding>& findings,
 // more: counted for nothing, as the window drops them.
 void printStaleReviews(std::ostream& err, const std::vector<pages::ReviewMark>& stale) {
     for (const pages::ReviewMark& m : stale)
-        err << "Upozornění: označení „posouzeno“ " << m.page << " " << m.key
-            << (m.comment.empty() ? std::string(" (bez komentáře)") : " („" + m.comment + "“)")
-            << " už nepatří k žádnému nálezu: nález se změnil (jiná hodnota) nebo zmizel, "
-               "označení se nepočítá.\n";
+        err << message(Text::StaleReview, {m.page, m.key, m.comment}) << "\n";
 }
 
 // The classical relations on the error output after the findings.
 void printComparisons(std::ostream& err, const std::vector<Comparison>& comparisons) {
     if (comparisons.empty())
         return;
-    err << "Srovnání s klasickými vztahy:\n";
+    err << message(Text::ComparisonsHeading) << "\n";
     for (const Comparison& c : comparisons) {
-        err << "  " << (c.row >= 0 ? "[řádek " + std::to_string(c.row) + "] " : "") << c.quantity
-            << ": " << c.page << ", klasicky " << c.classical;
+        err << "  "
+            << (c.row >= 0 ? "[" + message(Text::RowWord, {std::to_string(c.row)}) + "] " : "")
+            << c.quantity << ": " << c.page << message(Text::Classically, {c.classical});
         if (!c.difference.empty())
             err << " (" << c.difference << ")";
         err << " – " << c.relation << "\n";
@@ -832,18 +740,18 @@ void printAlternatives(std::ostream& err, const Alternatives& alts, char sep) {
             line += " " + pad(cells[i], 10, true);
         return line + "\n";
     };
-    err << "Varianty vývaru:\n";
-    err << row(" ",
-               {"typ", "vyh.", "Q [m³/s]", "TW [m]", "d [m]", "L [m]", "L·b [m²]", "výkop [m³]"});
+    err << message(Text::AlternativesHeading) << "\n";
+    err << row(" ", {message(Text::AltColType), message(Text::AltColApplies), "Q [m³/s]", "TW [m]",
+                     "d [m]", "L [m]", "L·b [m²]", message(Text::AltColExcavation)});
     for (const Alternative& a : alts.types) {
         err << row(a.recommended ? "*" : " ",
-                   {a.name, a.applies ? "ano" : "ne", num(a.qGoverning, 1),
+                   {a.name, message(a.applies ? Text::Yes : Text::No), num(a.qGoverning, 1),
                     num(a.tailwaterRequired, 2), num(a.d, 2), num(a.length, 1), num(a.floorArea, 1),
                     num(a.excavation, 1)});
         if (!a.elements.empty())
-            err << "      prvky: " << elementsText(a, sep) << "\n";
+            err << "      " << message(Text::Elements, {elementsText(a, sep)}) << "\n";
         if (!a.reason.empty())
-            err << "      " << (a.applies ? "" : "nevyhovuje: ") << a.reason << "\n";
+            err << "      " << (a.applies ? "" : message(Text::Unsuitable)) << a.reason << "\n";
     }
     err << "  " << alts.recommendation << "\n";
 }
@@ -860,10 +768,10 @@ void printListing(std::ostream& out, const State& s, const PageSpec& page,
         out << "\n";
     }
     if (!page.messageField.empty() && !s.field(page.messageField).empty())
-        out << "Zpráva: " << s.field(page.messageField) << "\n";
+        out << message(Text::MessageLine, {s.field(page.messageField)}) << "\n";
     printGrid(out, s.grids.at(resultGrid(page).name));
     if (fingerprint)
-        out << "Otisk zadání: " << *fingerprint << "\n";
+        out << message(Text::FingerprintLine, {*fingerprint}) << "\n";
 }
 
 // Text for a terminal: a control character that came with an echoed text (an
@@ -975,7 +883,7 @@ namespace {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         char separator) {
     if (args.empty()) {
-        err << kUsage << "Více: brolk-cli --help\n";
+        err << kUsage << message(Text::MoreHelp);
         return 2;
     }
     Options o;
@@ -1002,12 +910,12 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
     if (o.fieldsOf) {
         const PageSpec* listed = pageNamed(*o.fieldsOf);
         if (!listed) {
-            err << "Neznámá stránka: " << shown(*o.fieldsOf) << "\n" << kUsage;
+            err << message(Text::UnknownPage, {shown(*o.fieldsOf)}) << "\n" << kUsage;
             return 2;
         }
         if (o.page || o.project || !o.sets.empty() || o.save || o.csv || o.pdf ||
             !o.reportDir.empty()) {
-            err << "--fields se zadává jen se stránkou a případně s --json.\n" << kUsage;
+            err << message(Text::FieldsAlone) << "\n" << kUsage;
             return 2;
         }
         if (o.json)
@@ -1021,11 +929,11 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
     if (o.page) {
         page = pageNamed(*o.page);
         if (!page) {
-            err << "Neznámá stránka: " << shown(*o.page) << "\n" << kUsage;
+            err << message(Text::UnknownPage, {shown(*o.page)}) << "\n" << kUsage;
             return 2;
         }
         if (!pageCalculates(page->id)) {
-            err << "Stránka " << page->idText << " zatím nepočítá.\n";
+            err << message(Text::PageNotCalculating, {page->idText}) << "\n";
             return 2;
         }
     }
@@ -1059,13 +967,13 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
     }
     bool rowCountReplaced = false;
     if (o.tableColumns && !o.table) {
-        err << "--table-columns se zadává s --table.\n" << kUsage;
+        err << message(Text::TableColumnsWithoutTable) << "\n" << kUsage;
         return 2;
     }
     if (o.table) {
         const PageSpec* tablePage = page;
         if (!tablePage || !inputGrid(*tablePage)) {
-            err << "--table potřebuje stránku ZMK.\n" << kUsage;
+            err << message(Text::TableNeedsRatingPage) << "\n" << kUsage;
             return 2;
         }
         files::ColumnAssignment columns{};
@@ -1081,13 +989,13 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
         std::vector<std::array<std::string, files::kQuantities>> cells;
         if (auto e = files::errorText(files::ratingCells(
                 text, o.tableColumns ? columns : text.assignment, separator, kMaxRowCount, cells)))
-            return fail("Soubor „" + files::asValidUtf8(*o.table) + "“: " + *e);
+            return fail(message(Text::FileFault, {files::asValidUtf8(*o.table), *e}));
         files::applyRatingCells(state, tablePage->id, cells);
     }
     for (const std::string& set : o.sets) {
         try {
             if (auto replaced = rowCountNotPositive(set)) {
-                err << "Upozornění: " << *replaced << "\n";
+                err << message(Text::Notice, {*replaced}) << "\n";
                 rowCountReplaced = true;
             }
             if (auto e = applySet(state, set))
@@ -1102,18 +1010,17 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
             return fail(*e);
         const std::vector<std::string> controls = files::textsWithControlCharacters(state, info);
         if (!controls.empty()) {
-            err << "Upozornění: konce řádků a jiné řídicí znaky jsou uloženy jako mezery (";
+            std::string listed;
             for (std::size_t i = 0; i < controls.size(); ++i)
-                err << (i ? ", " : "") << controls[i];
-            err << ").\n";
+                listed += (i ? ", " : "") + controls[i];
+            err << message(Text::ControlCharsSaved, {listed}) << "\n";
         }
         // Saved all the same, as the window does after its warning.
         for (const files::LostCharacters& l : files::charactersLostOnSaving(state, info))
-            err << "Varování: " << l.where << ": znaky " << l.chars
-                << " nejsou v kódování Windows-1250, v souboru jsou uloženy jako \"?\".\n";
+            err << message(Text::NotCp1250, {l.where, l.chars}) << "\n";
     }
     if (!page && (o.csv || o.pdf || o.section || o.vary)) {
-        err << "--csv, --pdf, --section a --vary potřebují stránku.\n" << kUsage;
+        err << message(Text::ExportsNeedPage) << "\n" << kUsage;
         return 2;
     }
     // The fingerprint of the inputs as "Uložit" would save them now.
@@ -1133,10 +1040,9 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
         varyField = o.vary->substr(0, eq);
         std::optional<std::string> e;
         if (eq == std::string::npos)
-            e = "--vary potřebuje EditN=HODNOTY: " + shown(*o.vary);
+            e = message(Text::VaryNeedsField, {shown(*o.vary)});
         else if (!isVariableField(page->id, varyField))
-            e = "Pole " + shown(varyField) + " nelze měnit ve variantách stránky " + page->idText +
-                " (jen číselná vstupní pole stránky kromě počtu řádků).";
+            e = message(Text::VaryFieldRefused, {shown(varyField), page->idText});
         else
             e = parseVariantValues(o.vary->substr(eq + 1), state.field(varyField), separator,
                                    varyValues);

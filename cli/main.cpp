@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/messages.h"
 #include "core/numbers.h"
 
 #include <exception>
@@ -13,11 +14,11 @@ int main(int argc, char** argv) {
         std::vector<std::string> args(argv + 1, argv + argc);
         return brolk::cli::runCli(args, std::cout, std::cerr, separator);
     } catch (const std::bad_alloc&) {
-        std::cerr << "Nedostatek paměti.\n";
+        std::cerr << brolk::cli::message(brolk::cli::Text::OutOfMemory) << "\n";
     } catch (const std::exception& e) {
-        std::cerr << "Neočekávaná chyba: " << e.what() << "\n";
+        std::cerr << brolk::cli::message(brolk::cli::Text::Unexpected, {e.what()}) << "\n";
     } catch (...) {
-        std::cerr << "Neočekávaná chyba.\n";
+        std::cerr << brolk::cli::message(brolk::cli::Text::UnexpectedBare) << "\n";
     }
     return 1;
 }
