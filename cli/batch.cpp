@@ -43,7 +43,7 @@ std::string folderName(const std::string& project) {
             c = '_';
     }
     if (stem.empty() || stem == "." || stem == "..")
-        stem = "projekt";
+        stem = message(Text::DesignFolder);
     return stem;
 }
 

@@ -37,6 +37,8 @@ std::string message(Text key, std::initializer_list<std::string_view> args) {
     const std::string& a1 = a[1];
     const std::string& a2 = a[2];
     switch (key) {
+    // The help as a block, its lines as the terminal shows them.
+    // clang-format off
     case Text::Usage:
         return "Použití: brolk-cli [--project SOUBOR] [--set JMÉNO=TEXT]... [--info KLÍČ=TEXT]...\n"
                "                   [--save SOUBOR] [--json] [--report-dir SLOŽKA] [--csv SOUBOR]\n"
@@ -64,15 +66,12 @@ std::string message(Text key, std::initializer_list<std::string_view> args) {
                "  --project SOUBOR  otevře soubor projektu (jako „Otevrit“ v okně)\n"
                "  --set JMÉNO=TEXT  před výpočtem vloží TEXT do prvku okna; lze opakovat,\n"
                "                    uplatní se v zadaném pořadí po otevření projektu. JMÉNO je:\n"
-               "                      EditN                    pole (Edit13 je Qmax stránky "
-               "VMK-OV);\n";
+               "                      EditN                    pole (Edit13 je Qmax stránky VMK-OV);\n";
     case Text::HelpRowCounts:
         return a0 + "pole s počtem řádků (" + a1 + ")\n" + a0 + "hned nastaví tabulky\n";
     case Text::HelpSwitchesRest:
-        return "                      RadioGroupN              skupina voleb, TEXT je číslo volby "
-               "od 0\n"
-               "                      StringGridN:COL:ROW      buňka tabulky: COL sloupec od 0, "
-               "ROW\n"
+        return "                      RadioGroupN              skupina voleb, TEXT je číslo volby od 0\n"
+               "                      StringGridN:COL:ROW      buňka tabulky: COL sloupec od 0, ROW\n"
                "                                               řádek (0 je záhlaví, data od 1)\n"
                "  --info KLÍČ=TEXT  údaj záhlaví protokolu (jako „Vlastnosti projektu…“); KLÍČ je\n"
                "                    akce, objekt, stupen (stupeň dokumentace), zpracoval,\n"
@@ -114,8 +113,7 @@ std::string message(Text key, std::initializer_list<std::string_view> args) {
                "                    ZMK řádku s nejhlubším vývarem) ve skutečném měřítku\n"
                "                    (1 jednotka = 1 m) jako DXF R12 nebo SVG; hladiny KONSTRUKCE,\n"
                "                    VODA, KOTY, TEXTY\n"
-               "  --decimal ,|.     desetinná značka čísel v --csv, --pdf a --section (jinak "
-               "podle\n"
+               "  --decimal ,|.     desetinná značka čísel v --csv, --pdf a --section (jinak podle\n"
                "                    místního nastavení)\n"
                "  --strict          návratový kód 3, když kontrola návrhu najde chybu nebo\n"
                "                    varování nebo když stránka zadání odmítla svou zprávou;\n"
@@ -148,6 +146,7 @@ std::string message(Text key, std::initializer_list<std::string_view> args) {
                "  brolk-cli --project hraz.txt --set Edit24=2 --set StringGrid2:0:2=12.5 ZMK-OV\n"
                "Co znamenají pole stránky:\n"
                "  brolk-cli --fields vmk-s+m-ov\n";
+    // clang-format on
     case Text::SetNeedsNameText:
         return "--set potřebuje JMÉNO=TEXT: " + a0;
     case Text::SetNeedsNameTextBare:
@@ -301,6 +300,38 @@ std::string message(Text key, std::initializer_list<std::string_view> args) {
         return "vyh.";
     case Text::AltColExcavation:
         return "výkop [m³]";
+    case Text::PdfModuleRefused:
+        return "PDF nelze vytvořit: modul " + a0 + " se nenačte, protože " + a1 + ".";
+    case Text::PdfNoFolder:
+        return "PDF nelze vytvořit: nelze zjistit, ve které složce leží brolk-cli "
+               "(/proc/self/exe), a modul " +
+               a0 + " se jinde nehledá.";
+    case Text::PdfNotInstalledCopy:
+        return "PDF nelze vytvořit: " + a0 + " není nainstalovaný brolk-cli (" + a1 +
+               ") ani brolk-cli sestavení, a modul " + a2 +
+               " se u kopie programu nehledá (mohl by být podstrčený).";
+    case Text::PdfWhyNotAbsolute:
+        return "jeho cesta není absolutní";
+    case Text::PdfWhyNotRegular:
+        return "to není obyčejný soubor";
+    case Text::PdfWhatFile:
+        return "soubor";
+    case Text::PdfWhatFolder:
+        return "složka " + a0;
+    case Text::PdfWhyDangling:
+        return a0 + " je odkaz, který nikam nevede";
+    case Text::PdfWhyOwner:
+        return a0 + " patří jinému uživateli (" + a1 + ")";
+    case Text::PdfWhyWritable:
+        return a0 + " je zapisovatelný i pro jiné uživatele";
+    case Text::PdfNotInstalled:
+        return "PDF nelze vytvořit: modul " + a0 + " není nainstalován (hledán jako " + a1 + ").";
+    case Text::PdfNotLoaded:
+        return "PDF nelze vytvořit: modul " + a0 + " nelze načíst" + a1 + ".";
+    case Text::PdfNoEntry:
+        return "PDF nelze vytvořit: modul " + a0 + " nemá vstupní bod.";
+    case Text::DesignFolder:
+        return "projekt";
     }
     return {};
 }

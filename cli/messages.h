@@ -106,6 +106,20 @@ enum class Text {
     AltColType,               // basin alternatives column
     AltColApplies,            // basin alternatives column
     AltColExcavation,         // basin alternatives column
+    PdfModuleRefused,         // {module, why}: the PDF module not loaded
+    PdfNoFolder,              // {module name}: brolk-cli's own folder unknown
+    PdfNotInstalledCopy,      // {program, installed program, module name}
+    PdfWhyNotAbsolute,        // why the module is refused
+    PdfWhyNotRegular,         // why the module is refused
+    PdfWhatFile,              // the module file, in a reason
+    PdfWhatFolder,            // {folder}: a folder on the module's path, in a reason
+    PdfWhyDangling,           // {what}
+    PdfWhyOwner,              // {what, owner}
+    PdfWhyWritable,           // {what}
+    PdfNotInstalled,          // {module name, path looked at}
+    PdfNotLoaded,             // {module, " (reason)" or ""}
+    PdfNoEntry,               // {module}
+    DesignFolder,             // the report folder of a design whose file has no usable name
 };
 
 // The text of `key` with its values `args` (missing values are empty).

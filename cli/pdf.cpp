@@ -1,5 +1,6 @@
 #include "cli/pdf.h"
 
+#include "cli/messages.h"
 #include "files/system_error.h"
 
 #include <dlfcn.h>
@@ -58,7 +59,7 @@ std::string ownerName(uid_t uid) {
 }
 
 std::string refused(const std::string& path, const std::string& why) {
-    return "PDF nelze vytvořit: modul " + path + " se nenačte, protože " + why + ".";
+    return message(Text::PdfModuleRefused, {path, why});
 }
 
 } // namespace
@@ -67,9 +68,7 @@ std::optional<std::string> pdfModulePath(const std::string& exe, std::string& mo
     const fs::path program(exe);
     const std::string folder = realFolder(program.parent_path().string());
     if (exe.empty() || folder.empty())
-        return std::string("PDF nelze vytvořit: nelze zjistit, ve které složce leží brolk-cli "
-                           "(/proc/self/exe), a modul ") +
-               kPdfModuleName + " se jinde nehledá.";
+        return message(Text::PdfNoFolder, {kPdfModuleName});
     for (const auto& [bin, lib] : {std::pair{kInstalledBinFolder, kPdfModuleFolder},
                                    std::pair{kPackageBinFolder, kPackageModuleFolder}}) {
         if (!realFolder(bin).empty() && folder == realFolder(bin)) {
@@ -81,42 +80,40 @@ std::optional<std::string> pdfModulePath(const std::string& exe, std::string& mo
         module = (fs::path(folder) / kPdfModuleName).string();
         return std::nullopt;
     }
-    return "PDF nelze vytvořit: " + exe + " není nainstalovaný brolk-cli (" +
-           (fs::path(kInstalledBinFolder) / "brolk-cli").string() +
-           ") ani brolk-cli sestavení, a modul " + kPdfModuleName +
-           " se u kopie programu nehledá (mohl by být podstrčený).";
+    return message(Text::PdfNotInstalledCopy,
+                   {exe, (fs::path(kInstalledBinFolder) / "brolk-cli").string(), kPdfModuleName});
 }
 
 std::optional<std::string> untrustedModule(const std::string& module) {
     const uid_t user = ::geteuid();
     fs::path at = fs::path(module);
     if (!at.is_absolute())
-        return refused(module, "jeho cesta není absolutní");
+        return refused(module, message(Text::PdfWhyNotAbsolute));
     bool file = true;
     for (;;) {
         struct stat st {};
+        const std::string what =
+            file ? message(Text::PdfWhatFile) : message(Text::PdfWhatFolder, {at.string()});
         if (::lstat(at.c_str(), &st) != 0)
-            return refused(module, (file ? std::string("soubor") : "složka " + at.string()) + ": " +
-                                       files::systemReason(errno));
-        const std::string what = file ? std::string("soubor") : "složka " + at.string();
+            return refused(module, what + ": " + files::systemReason(errno));
         if (S_ISLNK(st.st_mode)) {
             // Followed only as the system sees it: the file it leads to is checked.
             std::error_code ec;
             const fs::path real = fs::canonical(at, ec);
             if (ec)
-                return refused(module, what + " je odkaz, který nikam nevede");
+                return refused(module, message(Text::PdfWhyDangling, {what}));
             return untrustedModule(
                 file
                     ? real.string()
                     : (real / fs::path(module).lexically_relative(at)).lexically_normal().string());
         }
         if (file && !S_ISREG(st.st_mode))
-            return refused(module, "to není obyčejný soubor");
+            return refused(module, message(Text::PdfWhyNotRegular));
         const uid_t owner = moduleOwnerCheck ? moduleOwnerCheck(at.string(), st.st_uid) : st.st_uid;
         if (owner != 0 && owner != user)
-            return refused(module, what + " patří jinému uživateli (" + ownerName(owner) + ")");
+            return refused(module, message(Text::PdfWhyOwner, {what, ownerName(owner)}));
         if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-            return refused(module, what + " je zapisovatelný i pro jiné uživatele");
+            return refused(module, message(Text::PdfWhyWritable, {what}));
         if (at == at.root_path() || !at.has_parent_path())
             return std::nullopt;
         at = at.parent_path();
@@ -136,20 +133,19 @@ std::optional<std::string> writePdf(const PdfRequest& request) {
         return e;
     struct stat st {};
     if (::stat(module.c_str(), &st) != 0)
-        return std::string("PDF nelze vytvořit: modul ") + kPdfModuleName +
-               " není nainstalován (hledán jako " + module + ").";
+        return message(Text::PdfNotInstalled, {kPdfModuleName, module});
     if (auto e = untrustedModule(module))
         return e;
     // The module stays loaded until the process ends: Qt does not unload.
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        return "PDF nelze vytvořit: modul " + module + " nelze načíst" +
-               (why ? std::string(" (") + why + ")" : std::string()) + ".";
+        return message(Text::PdfNotLoaded,
+                       {module, why ? std::string(" (") + why + ")" : std::string()});
     }
     auto entry = reinterpret_cast<PdfEntry>(dlsym(handle, kPdfEntryName));
     if (!entry)
-        return "PDF nelze vytvořit: modul " + module + " nemá vstupní bod.";
+        return message(Text::PdfNoEntry, {module});
     std::string error;
     if (entry(&request, &error) != 0)
         return error;

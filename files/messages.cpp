@@ -143,7 +143,7 @@ std::string statusText(const Status& s) {
                "(spusťte výpočet).";
     case Code::SectionRowIncomplete:
         return "Řez nelze uložit: řádek " + std::to_string(s.number) +
-               " nemá hloubky h1, h2, hd nebo délku vývaru L_v.";
+               " nemá hloubky h₁, h₂, hd nebo délku vývaru Lv.";
     case Code::SectionNoCrest:
         return "Řez nelze uložit: stránka nezná výšku přelivné hrany.";
     case Code::SectionType:

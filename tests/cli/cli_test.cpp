@@ -18,6 +18,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -228,6 +229,14 @@ TEST_F(Cli, NoArgumentsHelpAndVersion) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     for (std::size_t at = help.out.find(" \n"); at != std::string::npos; at = std::string::npos)
         ADD_FAILURE() << "trailing space in the help at " << at;
+    // Symbols in the program's one style: letter indices on the line (Qmax, Qp),
+    // digit indices as subscripts (h₁); no "Q_max" of the formula sources.
+    const std::regex sourceSymbol(R"(\b[A-Za-z]{1,2}_[A-Za-z0-9]{1,3}\b)");
+    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), sourceSymbol);
+         it != std::sregex_iterator(); ++it)
+        ADD_FAILURE() << "symbol with an underscore in the help: " << it->str();
+    EXPECT_NE(help.out.find("Edit13 je Qmax"), std::string::npos);
+    EXPECT_NE(help.out.find("Q, hd, h₁, h₂, d"), std::string::npos);
 
     const Result version = cli({"--version"});
     EXPECT_EQ(version.code, 0);
