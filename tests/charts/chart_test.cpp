@@ -38,8 +38,13 @@ using namespace brolk;
 using pages::PageId;
 using pages::Plot;
 using pages::PlotRow;
+using pages::Roles;
+using pages::roles;
 
 namespace {
+
+const Roles& vmkOv = roles(PageId::VmkOv);
+const Roles& zmkOv = roles(PageId::ZmkOv);
 
 // The points of every curve of a chart, by the curve property of its series.
 std::map<int, std::vector<QPointF>> chartPoints(QChart* chart) {
@@ -361,7 +366,7 @@ class ChartTest : public QObject {
         // after "Novy").
         QTabWidget* tabs = results->tabs(PageId::VmkOv);
         QCOMPARE(tabs->count(), 5);
-        QCOMPARE(tabs->widget(0)->objectName(), QString("StringGrid1"));
+        QCOMPARE(tabs->widget(0)->objectName(), QString::fromStdString(vmkOv.resultGrid));
         QCOMPARE(tabs->tabText(1), QString("Graf"));
         QCOMPARE(tabs->tabText(2), QString::fromUtf8("Řez"));
         QCOMPARE(tabs->tabText(3), QString("Kontrola"));
@@ -377,9 +382,9 @@ class ChartTest : public QObject {
         ui::Results* results = w.results();
         QVERIFY(results->tabs(PageId::ZmkOv)); // builds the page
         const pages::State example = testing::typeWorkedExample(w, PageId::ZmkOv);
-        auto* input = w.findChild<QAbstractItemView*>("StringGrid2");
+        auto* input = w.findChild<QAbstractItemView*>(QString::fromStdString(zmkOv.inputGrid));
         QVERIFY(input);
-        const pages::Grid& rows = example.grids.at("StringGrid2");
+        const pages::Grid& rows = example.grids.at(zmkOv.inputGrid);
         for (int r = 1; r <= 2; ++r)
             for (int c = 0; c < 4; ++c)
                 input->model()->setData(input->model()->index(r - 1, c),
@@ -390,7 +395,7 @@ class ChartTest : public QObject {
         QCOMPARE(sketch->row(), 0);
         QCOMPARE(sketch->data()->hd, 1.2);
 
-        auto* grid = w.findChild<QAbstractItemView*>("StringGrid3");
+        auto* grid = w.findChild<QAbstractItemView*>(QString::fromStdString(zmkOv.resultGrid));
         grid->setCurrentIndex(grid->model()->index(1, 0));
         QCOMPARE(sketch->row(), 1);
         QCOMPARE(sketch->data()->hd, 1.6);

@@ -7,8 +7,8 @@
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/variants.h"
-#include "ui/window/mainwindow.h"
 #include "report/printreport.h"
+#include "ui/window/mainwindow.h"
 #include "ui/window/results.h"
 
 #include <QFile>
@@ -27,16 +27,20 @@
 
 using namespace brolk;
 using pages::PageId;
+using pages::Roles;
+using pages::roles;
 
 namespace {
 
+const Roles& vmkOv = roles(PageId::VmkOv);
+
 // The weir page with an oscillating jump: a "varování" with numbers, the
 // classical jump lengths beside the page's, and the basin alternatives.
-const std::pair<const char*, const char*> kInputs[] = {
-    {"Edit9", "2"},      {"Edit13", "10"},  {"Edit23", "4"},    {"Edit1", "5"},
-    {"Edit15", "0.002"}, {"Edit16", "1.5"}, {"Edit17", "0.03"}, {"Edit18", "0.035"},
-    {"Edit19", "6"},     {"Edit21", "1"},   {"Edit7", "0.95"},  {"Edit58", "6"},
-    {"Edit25", "6"},     {"Edit4", "1"},    {"Edit3", "2"}};
+const std::pair<std::string, const char*> kInputs[] = {
+    {vmkOv.qmin, "2"},       {vmkOv.qmax, "10"}, {vmkOv.qp, "4"},     {vmkOv.bd, "5"},
+    {vmkOv.jd, "0.002"},     {vmkOv.md, "1.5"},  {vmkOv.nd, "0.03"},  {vmkOv.ns, "0.035"},
+    {vmkOv.bh, "6"},         {vmkOv.mh, "1"},    {vmkOv.phi, "0.95"}, {vmkOv.structureWidth, "6"},
+    {vmkOv.clearWidth, "6"}, {vmkOv.s1, "1"},    {vmkOv.s, "2"}};
 
 QString pdfText(const QString& path) {
     QProcess p;
@@ -96,7 +100,7 @@ QString windowReport(char regional, char report, const QTemporaryDir& dir, const
     w.setReportDirectory(dir.path());
     w.setErrorPresenter([](const QString& e) { QFAIL(qPrintable(e)); });
     for (const auto& [field, text] : kInputs)
-        if (auto* e = w.findChild<QLineEdit*>(field))
+        if (auto* e = w.findChild<QLineEdit*>(QString::fromStdString(field)))
             e->setText(QString::fromUtf8(text));
     w.runPage(PageId::VmkOv);
     ui::Results* results = w.results();
@@ -105,9 +109,10 @@ QString windowReport(char regional, char report, const QTemporaryDir& dir, const
         return {};
     results->review(PageId::VmkOv, found[0], QString::fromUtf8("vlny tlumí rovnanina"));
     std::vector<std::string> values;
-    pages::parseVariantValues("±10 % v 3 krocích", w.state().field("Edit7"), regional, values);
-    results->setVariants(PageId::VmkOv, std::make_shared<const pages::Variants>(pages::runVariants(
-                                            PageId::VmkOv, w.state(), "Edit7", values, regional)));
+    pages::parseVariantValues("±10 % v 3 krocích", w.state().field(vmkOv.phi), regional, values);
+    results->setVariants(PageId::VmkOv,
+                         std::make_shared<const pages::Variants>(pages::runVariants(
+                             PageId::VmkOv, w.state(), vmkOv.phi, values, regional)));
     results->setReportDecimal(report);
     ui::ReportInput in = results->reportInput(PageId::VmkOv);
     in.when = QDateTime(QDate(2026, 12, 17), QTime(8, 0));

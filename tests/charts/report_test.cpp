@@ -27,8 +27,13 @@
 
 using namespace brolk;
 using pages::PageId;
+using pages::Roles;
+using pages::roles;
 
 namespace {
+
+const Roles& vmkOv = roles(PageId::VmkOv);
+const Roles& zmkOv = roles(PageId::ZmkOv);
 
 // The text of a PDF, pages separated by form feeds; empty when pdftotext is
 // missing.
@@ -167,9 +172,9 @@ class ReportTest : public QObject {
     void longZmkTableRepeatsItsHeader() {
         pages::State s = pages::initialState();
         testing::workedExample(PageId::ZmkOv, s);
-        s.fields["Edit24"] = "1000";
-        QVERIFY(!pages::rowCountExit(s, "Edit24"));
-        pages::Grid& g = s.grids.at("StringGrid2");
+        s.fields[zmkOv.rows] = "1000";
+        QVERIFY(!pages::rowCountExit(s, zmkOv.rows));
+        pages::Grid& g = s.grids.at(zmkOv.inputGrid);
         for (int r = 1; r <= 1000; ++r) {
             g.setCell(0, r, std::to_string(r));
             g.setCell(1, r, "1.6");
@@ -212,9 +217,9 @@ class ReportTest : public QObject {
     void vmkSeriesOf31Rows() {
         pages::State s = pages::initialState();
         testing::workedExample(PageId::VmkOv, s);
-        s.fields["Edit9"] = "1";
-        s.fields["Edit13"] = "30.9";
-        s.fields["Edit23"] = "1";
+        s.fields[vmkOv.qmin] = "1";
+        s.fields[vmkOv.qmax] = "30.9";
+        s.fields[vmkOv.qp] = "1";
         ui::ReportInput in;
         in.page = PageId::VmkOv;
         in.state = &s;
@@ -223,7 +228,7 @@ class ReportTest : public QObject {
         QCOMPARE(static_cast<int>(in.plot.rows.size()), 31);
         QTemporaryDir dir;
         const QString text = pdfText(ui::reportPdf(in), dir);
-        const pages::Grid& g = s.grids.at("StringGrid1");
+        const pages::Grid& g = s.grids.at(vmkOv.resultGrid);
         for (int r = 1; r <= 31; ++r) {
             QString line;
             for (int c = 0; c < 6; ++c)
@@ -280,10 +285,9 @@ class ReportTest : public QObject {
         // The findings of the checks, as the checks give them.
         // What to do, the manual's section, a "posouzeno" mark with its
         // comment; the classical relations in a section of their own.
-        in.findings = {
-            {pages::Severity::Warning, "Edit20", 3, "Hloubka vývaru d = 0,35 m.", "", ""},
-            {pages::Severity::Error, "", -1, "Výsledek nelze použít.", "", ""},
-            {pages::Severity::Warning, "", 2, "Kmitavý skok.", "posuňte Fr.", "k-skok"}};
+        in.findings = {{pages::Severity::Warning, vmkOv.d, 3, "Hloubka vývaru d = 0,35 m.", "", ""},
+                       {pages::Severity::Error, "", -1, "Výsledek nelze použít.", "", ""},
+                       {pages::Severity::Warning, "", 2, "Kmitavý skok.", "posuňte Fr.", "k-skok"}};
         in.info.reviews = {{"VMK-OV", pages::reviewKey("Kmitavý skok."), "rovnanina"}};
         in.comparisons = {
             {"délka vývaru L_v", "7,4 m", "8,9 m", "Smetana L = 6·(h₂ − h₁)", -16.7, "−16,7 %", 5}};
@@ -313,7 +317,7 @@ class ReportTest : public QObject {
         QVERIFY(results->confirmCurrent(PageId::VmkOv)); // current: no question
         QVERIFY(!results->chart(PageId::VmkOv)->isStale());
 
-        w.findChild<QLineEdit*>("Edit138")->setText("1.3"); // σ
+        w.findChild<QLineEdit*>(QString::fromStdString(vmkOv.sigma))->setText("1.3");
         QVERIFY(w.isStale(PageId::VmkOv));
         QVERIFY(results->chart(PageId::VmkOv)->isStale());
         QVERIFY(results->sketch(PageId::VmkOv)->isStale());
@@ -357,7 +361,7 @@ class ReportTest : public QObject {
         pages::State s = pages::initialState();
         testing::workedExample(PageId::VmkOv, s);
         for (const auto& [name, text] : s.fields)
-            if (!text.empty() && name != "Edit138" && name != "Edit2" && name != "Edit6")
+            if (!text.empty() && name != vmkOv.sigma && name != vmkOv.alpha && name != vmkOv.beta)
                 args << "--set" << QString::fromStdString(name + "=" + text);
         args << "--info" << QString::fromUtf8("akce=Jez Loučná") << "--info"
              << "stupen=DSP";

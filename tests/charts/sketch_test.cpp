@@ -5,6 +5,7 @@
 #include "files/examples.h"
 #include "files/messages.h"
 #include "files/project.h"
+#include "pages/controls.h"
 #include "pages/engine.h"
 #include "report/sketchpainter.h"
 #include "tests/worked_examples.h"
@@ -18,8 +19,12 @@ using namespace brolk;
 using pages::PageId;
 using pages::Plot;
 using pages::PlotRow;
+using pages::Roles;
+using pages::roles;
 
 namespace {
+
+const Roles& zmkOv = roles(PageId::ZmkOv);
 
 PlotRow drawable(int r, std::optional<double> d) {
     PlotRow p;
@@ -78,9 +83,9 @@ class SketchTest : public QObject {
     // h1 and h2 are drawn, with the regional separator.
     void captionNamesRowDischargeAndDepth() {
         pages::State s = pages::initialState();
-        testing::setFields(s, {{"Edit26", "5"}, {"Edit29", "2"}, {"Edit31", "0.95"}});
+        testing::setFields(s, {{zmkOv.b, "5"}, {zmkOv.s, "2"}, {zmkOv.phi, "0.95"}});
         testing::setRows(
-            s, "StringGrid2",
+            s, zmkOv.inputGrid,
             {{"5", "1.2", "0.8", "0.5"}, {"10", "1.6", "1.2", "0.7"}, {"15", "1.9", "1.5", "0.8"}});
         const Plot zmk = run(PageId::ZmkOv, s, ',');
         const int row = ui::defaultSketchRow(zmk);

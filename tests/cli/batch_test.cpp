@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 #include "cli/cli.h"
+#include "pages/controls.h"
 
 #include "tests/temp_dir.h"
 
@@ -13,6 +14,7 @@
 using brolk::cli::BatchLine;
 using brolk::cli::parseBatchLine;
 using brolk::cli::runCli;
+using brolk::pages::PageId;
 using brolk::testing::readBytes;
 using brolk::testing::TempDir;
 using brolk::testing::writeBytes;
@@ -50,15 +52,13 @@ const std::string examples = BROLK_EXAMPLES_DIR;
 struct VmkExample {
     const char* file;
     const char* page;
-    const char* qmax;
-    const char* sigma;
-    const char* nd;
+    PageId id; // whose Q_max, sigma and n_d the batch varies
 };
 constexpr VmkExample kVmk[] = {
-    {"preliv-dv.txt", "VMK-DV", "Edit34", "Edit151", "Edit39"},
-    {"preliv-ov.txt", "VMK-OV", "Edit13", "Edit138", "Edit17"},
-    {"skluz-dv.txt", "VMK-S+M-DV", "Edit120", "Edit153", "Edit129"},
-    {"skluz-ov.txt", "VMK-S+M-OV", "Edit90", "Edit152", "Edit97"},
+    {"preliv-dv.txt", "VMK-DV", PageId::VmkDv},
+    {"preliv-ov.txt", "VMK-OV", PageId::VmkOv},
+    {"skluz-dv.txt", "VMK-S+M-DV", PageId::VmkSmDv},
+    {"skluz-ov.txt", "VMK-S+M-OV", PageId::VmkSmOv},
 };
 
 } // namespace
@@ -91,9 +91,9 @@ TEST(Batch, SameResultsAsSingleRunsWithAFolderPerDesign) {
         for (const char* q : {"4", "7.5", "10", "15", "25"})
             for (const char* sigma : {"1.0", "1.05", "1.1", "1.2"})
                 for (const char* nd : {"0.025", "0.03", "0.04", "0.06"}) {
-                    const std::vector<std::string> s = {std::string(e.qmax) + "=" + q,
-                                                        std::string(e.sigma) + "=" + sigma,
-                                                        std::string(e.nd) + "=" + nd};
+                    const brolk::pages::Roles& f = brolk::pages::roles(e.id);
+                    const std::vector<std::string> s = {f.qmax + "=" + q, f.sigma + "=" + sigma,
+                                                        f.nd + "=" + nd};
                     list += "\"" + examples + "/" + e.file + "\" " + e.page;
                     for (const std::string& x : s)
                         list += " --set " + x;

@@ -56,8 +56,19 @@
 using namespace brolk;
 using pages::FieldKind;
 using pages::PageId;
+using pages::Roles;
+using pages::roles;
 
 namespace {
+
+const Roles& vmkOv = roles(PageId::VmkOv);
+const Roles& vmkDv = roles(PageId::VmkDv);
+const Roles& vmkSmOv = roles(PageId::VmkSmOv);
+const Roles& vmkSmDv = roles(PageId::VmkSmDv);
+const Roles& zmkOv = roles(PageId::ZmkOv);
+const Roles& zmkDv = roles(PageId::ZmkDv);
+const Roles& zmkSmOv = roles(PageId::ZmkSmOv);
+const Roles& zmkSmDv = roles(PageId::ZmkSmDv);
 
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -147,16 +158,16 @@ class Window {
             qWarning("window not active");
     }
 
-    QLineEdit* edit(const char* name) {
-        auto* e = w.findChild<QLineEdit*>(name);
+    QLineEdit* edit(const std::string& name) {
+        auto* e = w.findChild<QLineEdit*>(qs(name));
         if (!e)
-            qFatal("no field %s", name);
+            qFatal("no field %s", name.c_str());
         return e;
     }
-    ui::GridView* grid(const char* name) {
-        auto* t = w.findChild<ui::GridView*>(name);
+    ui::GridView* grid(const std::string& name) {
+        auto* t = w.findChild<ui::GridView*>(qs(name));
         if (!t)
-            qFatal("no grid %s", name);
+            qFatal("no grid %s", name.c_str());
         return t;
     }
     QTabWidget* tabs() { return w.findChild<QTabWidget*>("Vypocet1"); }
@@ -165,14 +176,14 @@ class Window {
     }
 
     // Row 0 is the header row, as the page engine counts rows.
-    QString cell(const char* gridName, int col, int row) {
+    QString cell(const std::string& gridName, int col, int row) {
         QAbstractItemModel* m = grid(gridName)->model();
         if (row == 0)
             return m->headerData(col, Qt::Horizontal).toString();
         return m->data(m->index(row - 1, col)).toString();
     }
-    int rows(const char* gridName) { return grid(gridName)->model()->rowCount() + 1; }
-    void type(const char* gridName, int col, int row, const QString& text) {
+    int rows(const std::string& gridName) { return grid(gridName)->model()->rowCount() + 1; }
+    void type(const std::string& gridName, int col, int row, const QString& text) {
         QAbstractItemModel* m = grid(gridName)->model();
         QVERIFY(m->setData(m->index(row - 1, col), text));
     }
@@ -221,7 +232,7 @@ void doubleClick(QTableWidget* table, int row) {
 
 // The inputs of a plain basin below a weir on an entered table.
 const std::map<std::string, std::string> kZmkOvFields = {
-    {"Edit26", "5"}, {"Edit29", "2"}, {"Edit31", "0.95"}, {"Edit32", "1"}, {"Edit180", "1.05"}};
+    {zmkOv.b, "5"}, {zmkOv.s, "2"}, {zmkOv.phi, "0.95"}, {zmkOv.beta, "1"}, {zmkOv.alpha, "1.05"}};
 
 struct Row {
     const char* q;
@@ -242,8 +253,8 @@ void enterZmkOv(Window& win, pages::State& s, int rowCount) {
         const Row& row = kZmkRows[r];
         const char* texts[] = {row.q, row.hd, row.h, row.vp};
         for (int c = 0; c < 4; ++c) {
-            win.type("StringGrid2", c, r + 1, texts[c]);
-            s.grids["StringGrid2"].setCell(c, r + 1, texts[c]);
+            win.type(zmkOv.inputGrid, c, r + 1, texts[c]);
+            s.grids[zmkOv.inputGrid].setCell(c, r + 1, texts[c]);
         }
     }
 }
@@ -262,11 +273,21 @@ bool anchorInSight(QTextBrowser& b, const QString& anchor) {
     return false;
 }
 
-const char* const kVmkOvInputs[][2] = {{"Edit9", "2"},    {"Edit13", "10"},   {"Edit23", "2"},
-                                       {"Edit19", "8"},   {"Edit21", "1.5"},  {"Edit7", "0.95"},
-                                       {"Edit58", "8"},   {"Edit25", "8"},    {"Edit4", "1.5"},
-                                       {"Edit3", "2"},    {"Edit1", "8"},     {"Edit15", "0.002"},
-                                       {"Edit16", "1.5"}, {"Edit17", "0.03"}, {"Edit18", "0.035"}};
+const std::pair<std::string, const char*> kVmkOvInputs[] = {{vmkOv.qmin, "2"},
+                                                            {vmkOv.qmax, "10"},
+                                                            {vmkOv.qp, "2"},
+                                                            {vmkOv.bh, "8"},
+                                                            {vmkOv.mh, "1.5"},
+                                                            {vmkOv.phi, "0.95"},
+                                                            {vmkOv.structureWidth, "8"},
+                                                            {vmkOv.clearWidth, "8"},
+                                                            {vmkOv.s1, "1.5"},
+                                                            {vmkOv.s, "2"},
+                                                            {vmkOv.bd, "8"},
+                                                            {vmkOv.jd, "0.002"},
+                                                            {vmkOv.md, "1.5"},
+                                                            {vmkOv.nd, "0.03"},
+                                                            {vmkOv.ns, "0.035"}};
 
 } // namespace
 
@@ -370,7 +391,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(button->isEnabled(), pages::pageCalculates(p.id));
         }
         // The chute side slopes cannot be edited and show "0".
-        for (const char* name : {"Edit101", "Edit133"}) {
+        for (const std::string& name : {vmkSmOv.mh, vmkSmDv.mh}) {
             QVERIFY(!win.edit(name)->isEnabled());
             QCOMPARE(win.edit(name)->text(), QString("0"));
         }
@@ -430,7 +451,7 @@ class MainWindowTest : public QObject {
     void f2OpensTheFileDialogFromAnyPage() {
         Window win;
         win.showPage(PageId::ZmkSmDv);
-        win.edit("Edit172")->setText("1.2");
+        win.edit(zmkSmDv.sigma)->setText("1.2");
         const pages::State before = win.w.state();
         Seen question;
         answerNextBox(question, "discard");
@@ -442,7 +463,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(seen.className, QString("QFileDialog"));
         // Cancel changes nothing.
         QVERIFY(win.w.state() == before);
-        QCOMPARE(win.edit("Edit172")->text(), QString("1.2"));
+        QCOMPARE(win.edit(zmkSmDv.sigma)->text(), QString("1.2"));
     }
 
     void zmkRowsFillTheResultGridLikeThePageEngine() {
@@ -457,12 +478,12 @@ class MainWindowTest : public QObject {
         QVERIFY(!run.error);
         pages::applyEffects(expected, run, nullptr);
 
-        const pages::Grid& g = expected.grids.at("StringGrid3");
-        QCOMPARE(win.rows("StringGrid3"), g.rowCount());
+        const pages::Grid& g = expected.grids.at(zmkOv.resultGrid);
+        QCOMPARE(win.rows(zmkOv.resultGrid), g.rowCount());
         int written = 0;
         for (int r = 0; r < g.rowCount(); ++r) {
             for (int c = 0; c < g.colCount(); ++c) {
-                QCOMPARE(win.cell("StringGrid3", c, r), qs(g.cell(c, r)));
+                QCOMPARE(win.cell(zmkOv.resultGrid, c, r), qs(g.cell(c, r)));
                 written += r > 0 && !g.cell(c, r).empty();
             }
         }
@@ -476,13 +497,13 @@ class MainWindowTest : public QObject {
         pages::State s = pages::initialState();
         enterZmkOv(win, s, 3);
         win.press(PageId::ZmkOv);
-        const QString firstRun = win.cell("StringGrid3", 0, 3);
+        const QString firstRun = win.cell(zmkOv.resultGrid, 0, 3);
         QVERIFY(!firstRun.isEmpty());
 
         // New values for rows 1 and 2, a faulty row 3.
-        win.type("StringGrid2", 0, 1, "6");
-        win.type("StringGrid2", 0, 2, "11");
-        win.type("StringGrid2", 1, 3, "1,x");
+        win.type(zmkOv.inputGrid, 0, 1, "6");
+        win.type(zmkOv.inputGrid, 0, 2, "11");
+        win.type(zmkOv.inputGrid, 1, 3, "1,x");
         const pages::State before = win.w.state();
         Seen seen;
         closeNextModal(seen);
@@ -499,11 +520,11 @@ class MainWindowTest : public QObject {
         pages::applyEffects(expected, pages::runPage(PageId::ZmkOv, before, '.'), nullptr);
         for (int r = 1; r <= 3; ++r)
             for (int c = 0; c < 7; ++c)
-                QCOMPARE(win.cell("StringGrid3", c, r),
-                         qs(expected.grids.at("StringGrid3").cell(c, r)));
-        QVERIFY(win.cell("StringGrid3", 0, 1) != QString());
+                QCOMPARE(win.cell(zmkOv.resultGrid, c, r),
+                         qs(expected.grids.at(zmkOv.resultGrid).cell(c, r)));
+        QVERIFY(win.cell(zmkOv.resultGrid, 0, 1) != QString());
         for (int c = 0; c < 7; ++c)
-            QCOMPARE(win.cell("StringGrid3", c, 3), QString());
+            QCOMPARE(win.cell(zmkOv.resultGrid, c, 3), QString());
     }
 
     void vmkRunNamesItsReportInTheStatusBar() {
@@ -517,8 +538,8 @@ class MainWindowTest : public QObject {
         QVERIFY(QFile::exists(path));
         QVERIFY2(win.w.statusBar()->currentMessage().contains(path),
                  qPrintable(win.w.statusBar()->currentMessage()));
-        QVERIFY(!win.cell("StringGrid1", 0, 1).isEmpty());
-        QVERIFY(!win.edit("Edit20")->text().isEmpty());
+        QVERIFY(!win.cell(vmkOv.resultGrid, 0, 1).isEmpty());
+        QVERIFY(!win.edit(vmkOv.d)->text().isEmpty());
     }
 
     void novyEmptiesResultsAndRestoresGrids() {
@@ -526,22 +547,22 @@ class MainWindowTest : public QObject {
         for (const auto& [name, text] : kVmkOvInputs)
             win.edit(name)->setText(text);
         win.press(PageId::VmkOv);
-        win.edit("Edit182")->setText("zprava"); // as a message of an earlier run
+        win.edit(vmkOv.message)->setText("zprava"); // as a message of an earlier run
         win.showPage(PageId::ZmkOv);
         pages::State s;
         enterZmkOv(win, s, 3);
         win.press(PageId::ZmkOv);
         // A grid enlarged through its row count, and the given m on VMK-DV.
         win.showPage(PageId::ZmkDv);
-        win.focus(win.edit("Edit154"));
-        win.edit("Edit154")->setText("25");
-        win.focus(win.edit("Edit155"));
-        QCOMPARE(win.rows("StringGrid7"), 26);
+        win.focus(win.edit(zmkDv.rows));
+        win.edit(zmkDv.rows)->setText("25");
+        win.focus(win.edit(zmkDv.b));
+        QCOMPARE(win.rows(zmkDv.inputGrid), 26);
         win.showPage(PageId::VmkDv);
-        win.w.findChild<QButtonGroup*>("RadioGroup2Buttons")->button(2)->click();
-        win.edit("Edit74")->setText("0.42");
-        QVERIFY(win.edit("Edit74")->isEnabled());
-        QVERIFY(win.cell("StringGrid3", 0, 1) != QString());
+        win.w.findChild<QButtonGroup*>(qs(vmkDv.method + "Buttons"))->button(2)->click();
+        win.edit(vmkDv.mGiven)->setText("0.42");
+        QVERIFY(win.edit(vmkDv.mGiven)->isEnabled());
+        QVERIFY(win.cell(zmkOv.resultGrid, 0, 1) != QString());
         const int tab = win.tabs()->currentIndex();
 
         Seen question;
@@ -561,9 +582,9 @@ class MainWindowTest : public QObject {
                 }
             }
         }
-        QCOMPARE(win.edit("Edit154")->text(), QString("13"));
-        QVERIFY(win.w.findChild<QRadioButton*>("RadioGroup2Item0")->isChecked());
-        QVERIFY(!win.edit("Edit74")->isEnabled());
+        QCOMPARE(win.edit(zmkDv.rows)->text(), QString("13"));
+        QVERIFY(win.w.findChild<QRadioButton*>(qs(vmkDv.method + "Item0"))->isChecked());
+        QVERIFY(!win.edit(vmkDv.mGiven)->isEnabled());
         QCOMPARE(win.tabs()->currentIndex(), tab);
         const pages::State init = pages::initialState();
         QVERIFY(win.w.state().fields == init.fields);
@@ -594,10 +615,11 @@ class MainWindowTest : public QObject {
         QFETCH(int, rows);
         QFETCH(bool, error);
         // The same rule on every ZMK page.
-        const char* pagesFields[][3] = {{"Edit24", "StringGrid2", "StringGrid3"},
-                                        {"Edit154", "StringGrid7", "StringGrid8"},
-                                        {"Edit164", "StringGrid9", "StringGrid10"},
-                                        {"Edit171", "StringGrid11", "StringGrid12"}};
+        const std::string pagesFields[][3] = {
+            {zmkOv.rows, zmkOv.inputGrid, zmkOv.resultGrid},
+            {zmkDv.rows, zmkDv.inputGrid, zmkDv.resultGrid},
+            {zmkSmOv.rows, zmkSmOv.inputGrid, zmkSmOv.resultGrid},
+            {zmkSmDv.rows, zmkSmDv.inputGrid, zmkSmDv.resultGrid}};
         for (const auto& names : pagesFields) {
             Window win;
             win.showPage(pages::pageOf(names[0])->id);
@@ -621,14 +643,14 @@ class MainWindowTest : public QObject {
         Window win;
         QRadioButton* item[4];
         for (int i = 0; i < 4; ++i)
-            item[i] = win.w.findChild<QRadioButton*>(qs("RadioGroup1Item" + std::to_string(i)));
-        QLineEdit* m = win.edit("Edit72");
-        QLineEdit* t = win.edit("Edit73");
+            item[i] = win.w.findChild<QRadioButton*>(qs(vmkOv.method + "Item" + std::to_string(i)));
+        QLineEdit* m = win.edit(vmkOv.mGiven);
+        QLineEdit* t = win.edit(vmkOv.thickness);
         // At start both fields are enabled and empty; entering the group
         // applies the rules for item 0.
         QVERIFY(m->isEnabled() && t->isEnabled());
         t->setText("0.3");
-        win.focus(win.edit("Edit9"));
+        win.focus(win.edit(vmkOv.qmin));
         win.focus(item[0]);
         QVERIFY(!m->isEnabled() && !t->isEnabled());
         QCOMPARE(t->text(), QString());
@@ -639,7 +661,7 @@ class MainWindowTest : public QObject {
         win.focus(m);
         m->setText("0.45");
         QVERIFY(m->isEnabled());
-        QCOMPARE(win.w.state().field("Edit72"), std::string("0.45"));
+        QCOMPARE(win.w.state().field(vmkOv.mGiven), std::string("0.45"));
 
         click(item[3]);
         QVERIFY(!m->isEnabled() && t->isEnabled());
@@ -647,40 +669,40 @@ class MainWindowTest : public QObject {
         win.focus(t);
         t->setText("0.6");
         // Leaving the group empties only the fields of unselected items.
-        win.focus(win.edit("Edit2"));
+        win.focus(win.edit(vmkOv.alpha));
         QCOMPARE(t->text(), QString("0.6"));
 
         click(item[0]);
         QVERIFY(!m->isEnabled() && !t->isEnabled());
         QCOMPARE(t->text(), QString());
-        QCOMPARE(win.w.state().radios.at("RadioGroup1"), 0);
+        QCOMPARE(win.w.state().radios.at(vmkOv.method), 0);
     }
 
     void enteringAnItemFieldChecksItsOwnItem() {
         Window win;
         // Item 0 is selected at start; the fields are still enabled.
-        QLineEdit* t = win.edit("Edit75");
+        QLineEdit* t = win.edit(vmkDv.thickness);
         QVERIFY(t->isEnabled());
         win.showPage(PageId::VmkDv);
-        win.focus(win.edit("Edit33"));
+        win.focus(win.edit(vmkDv.qmin));
         win.focus(t);
         QVERIFY(!t->isEnabled());
-        QVERIFY(win.edit("Edit74")->isEnabled());
+        QVERIFY(win.edit(vmkDv.mGiven)->isEnabled());
     }
 
     void openAndSaveProject() {
         Window win;
         QStringList errors;
         win.w.setErrorPresenter([&](const QString& t) { errors << t; });
-        win.edit("Edit9")->setText("1.5");
-        win.type("StringGrid2", 0, 1, "3.5");
+        win.edit(vmkOv.qmin)->setText("1.5");
+        win.type(zmkOv.inputGrid, 0, 1, "3.5");
         const QString path = QDir::current().absoluteFilePath("projekt.txt");
         QVERIFY(win.w.saveProjectFile(path));
-        win.edit("Edit9")->setText("9");
-        win.type("StringGrid2", 0, 1, "");
+        win.edit(vmkOv.qmin)->setText("9");
+        win.type(zmkOv.inputGrid, 0, 1, "");
         QVERIFY(win.w.openProjectFile(path));
-        QCOMPARE(win.edit("Edit9")->text(), QString("1.5"));
-        QCOMPARE(win.cell("StringGrid2", 0, 1), QString("3.5"));
+        QCOMPARE(win.edit(vmkOv.qmin)->text(), QString("1.5"));
+        QCOMPARE(win.cell(zmkOv.inputGrid, 0, 1), QString("3.5"));
         QVERIFY(errors.isEmpty());
 
         const pages::State before = win.w.state();
@@ -774,7 +796,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!win.w.isVisible());
 
         Window typed;
-        typed.edit("Edit9")->setText("5");
+        typed.edit(vmkOv.qmin)->setText("5");
         QVERIFY(typed.w.isVisible());
         Seen seen;
         answerNextBox(seen, "discard");
@@ -803,7 +825,7 @@ class MainWindowTest : public QObject {
         {
             // A project to open: Q_min 7.
             Window prep;
-            prep.edit("Edit9")->setText("7");
+            prep.edit(vmkOv.qmin)->setText("7");
             QVERIFY(prep.w.saveProjectFile(other));
         }
         Window win;
@@ -814,7 +836,7 @@ class MainWindowTest : public QObject {
             asked << (save ? "save" : "open");
             return save ? saved : other;
         });
-        win.edit("Edit9")->setText("5");
+        win.edit(vmkOv.qmin)->setText("5");
         QVERIFY(win.w.isModified());
 
         Seen seen;
@@ -836,7 +858,7 @@ class MainWindowTest : public QObject {
 
         if (answer == "cancel") {
             QVERIFY(win.w.isVisible());
-            QCOMPARE(win.edit("Edit9")->text(), QString("5"));
+            QCOMPARE(win.edit(vmkOv.qmin)->text(), QString("5"));
             QVERIFY(win.w.isModified());
             QVERIFY(asked.isEmpty());
             return;
@@ -846,16 +868,16 @@ class MainWindowTest : public QObject {
             QCOMPARE(asked.value(0), QString("save"));
             pages::State s;
             QVERIFY(!brolk::files::errorText(files::openProject(s, saved.toStdString(), '.')));
-            QCOMPARE(s.field("Edit9"), std::string("5"));
+            QCOMPARE(s.field(vmkOv.qmin), std::string("5"));
         } else {
             QVERIFY(!QFile::exists(saved));
         }
         const bool closes = path == "Konec" || path == "close";
         QCOMPARE(win.w.isVisible(), !closes);
         if (path == "Novy")
-            QCOMPARE(win.edit("Edit9")->text(), QString());
+            QCOMPARE(win.edit(vmkOv.qmin)->text(), QString());
         if (path == "Otevrit" || path == "recent")
-            QCOMPARE(win.edit("Edit9")->text(), QString("7"));
+            QCOMPARE(win.edit(vmkOv.qmin)->text(), QString("7"));
         if (!closes)
             QVERIFY(!win.w.isModified());
     }
@@ -863,17 +885,17 @@ class MainWindowTest : public QObject {
     void titleMarksUnsavedChanges() {
         Window win;
         QCOMPARE(win.w.windowTitle(), QString("Brolk"));
-        win.edit("Edit9")->setText("5");
+        win.edit(vmkOv.qmin)->setText("5");
         QCOMPARE(win.w.windowTitle(), QString("Brolk*"));
         // Typed back to what the project holds: no longer modified.
-        win.edit("Edit9")->setText("");
+        win.edit(vmkOv.qmin)->setText("");
         QCOMPARE(win.w.windowTitle(), QString("Brolk"));
-        win.type("StringGrid2", 0, 1, "3");
+        win.type(zmkOv.inputGrid, 0, 1, "3");
         QCOMPARE(win.w.windowTitle(), QString("Brolk*"));
         const QString path = QDir::current().absoluteFilePath("titul.txt");
         QVERIFY(win.w.saveProjectFile(path));
         QCOMPARE(win.w.windowTitle(), QString::fromUtf8("Brolk — titul.txt"));
-        win.w.findChild<QButtonGroup*>("RadioGroup1Buttons")->button(1)->click();
+        win.w.findChild<QButtonGroup*>(qs(vmkOv.method + "Buttons"))->button(1)->click();
         QCOMPARE(win.w.windowTitle(), QString::fromUtf8("Brolk — titul.txt*"));
         // "Uložit" saves to the same file without asking.
         win.w.setFileChooser([](bool) -> QString {
@@ -894,13 +916,13 @@ class MainWindowTest : public QObject {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("VMK-OV field") << int(PageId::VmkOv) << "Edit13" << -1 << -1 << "1o"
+        QTest::newRow("VMK-OV field") << int(PageId::VmkOv) << qs(vmkOv.qmax) << -1 << -1 << "1o"
                                       << "VMK-OV, Q_max: '1o' není platné číslo.";
-        QTest::newRow("ZMK-OV field") << int(PageId::ZmkOv) << "Edit31" << -1 << -1 << ""
+        QTest::newRow("ZMK-OV field") << int(PageId::ZmkOv) << qs(zmkOv.phi) << -1 << -1 << ""
                                       << "ZMK-OV, φ: '' není platné číslo.";
-        QTest::newRow("ZMK-OV cell") << int(PageId::ZmkOv) << "StringGrid2" << 1 << 2 << "1,x"
+        QTest::newRow("ZMK-OV cell") << int(PageId::ZmkOv) << qs(zmkOv.inputGrid) << 1 << 2 << "1,x"
                                      << "ZMK-OV, řádek 2, hd/ [m]: '1,x' není platné číslo.";
-        QTest::newRow("row count") << int(PageId::ZmkOv) << "Edit24" << -1 << -1 << "abc"
+        QTest::newRow("row count") << int(PageId::ZmkOv) << qs(zmkOv.rows) << -1 << -1 << "abc"
                                    << "ZMK-OV, Poc. radku: 'abc' není platné celé číslo.";
     }
 
@@ -926,10 +948,10 @@ class MainWindowTest : public QObject {
             win.edit(name.c_str())->setText(typed);
         Seen seen;
         closeNextModal(seen);
-        if (name == "Edit24") {
+        if (name == zmkOv.rows) {
             win.showPage(id);
-            win.focus(win.edit("Edit24"));
-            win.focus(win.edit("Edit26"));
+            win.focus(win.edit(zmkOv.rows));
+            win.focus(win.edit(zmkOv.b));
         } else {
             win.w.runPage(id);
         }
@@ -955,7 +977,7 @@ class MainWindowTest : public QObject {
         win.showPage(PageId::ZmkOv);
         pages::State unused;
         enterZmkOv(win, unused, 3);
-        ui::GridView* result = win.grid("StringGrid3");
+        ui::GridView* result = win.grid(zmkOv.resultGrid);
         auto grey = [&] {
             return result->model()
                 ->data(result->model()->index(0, 0), Qt::ForegroundRole)
@@ -967,12 +989,12 @@ class MainWindowTest : public QObject {
         QVERIFY(!win.w.isStale(PageId::ZmkOv));
         win.press(PageId::ZmkOv);
         QVERIFY(!win.w.isStale(PageId::ZmkOv) && !grey());
-        const QString shown = win.cell("StringGrid3", 0, 1);
+        const QString shown = win.cell(zmkOv.resultGrid, 0, 1);
 
-        win.edit("Edit163")->setText("1.1"); // σ
+        win.edit(zmkOv.sigma)->setText("1.1"); // σ
         QVERIFY(win.w.isStale(PageId::ZmkOv) && grey());
         QCOMPARE(win.w.statusBar()->currentMessage(), staleText);
-        QCOMPARE(win.cell("StringGrid3", 0, 1), shown); // texts unchanged
+        QCOMPARE(win.cell(zmkOv.resultGrid, 0, 1), shown); // texts unchanged
         // Another page is not concerned.
         win.showPage(PageId::ZmkDv);
         QCOMPARE(win.w.statusBar()->currentMessage(), QString());
@@ -982,7 +1004,7 @@ class MainWindowTest : public QObject {
         win.press(PageId::ZmkOv);
         QVERIFY(!win.w.isStale(PageId::ZmkOv) && !grey());
         QVERIFY(win.w.statusBar()->currentMessage() != staleText);
-        win.type("StringGrid2", 3, 2, "0.9"); // a cell
+        win.type(zmkOv.inputGrid, 3, 2, "0.9"); // a cell
         QVERIFY(win.w.isStale(PageId::ZmkOv));
         Seen question;
         answerNextBox(question, "discard");
@@ -996,17 +1018,17 @@ class MainWindowTest : public QObject {
         win.w.setErrorPresenter([](const QString& t) { QFAIL(qPrintable(t)); });
         win.press(PageId::VmkOv);
         QVERIFY(!win.w.isStale(PageId::VmkOv));
-        const QString before = win.edit("Edit20")->styleSheet();
-        win.edit("Edit23")->setText("0.1"); // (Q_max - Q_min)/Q_p >= 30
+        const QString before = win.edit(vmkOv.d)->styleSheet();
+        win.edit(vmkOv.qp)->setText("0.1"); // (Q_max - Q_min)/Q_p >= 30
         QVERIFY(win.w.isStale(PageId::VmkOv));
-        QVERIFY(win.edit("Edit20")->styleSheet() != before);
+        QVERIFY(win.edit(vmkOv.d)->styleSheet() != before);
         win.press(PageId::VmkOv);
-        QVERIFY(!win.edit("Edit182")->text().isEmpty());
+        QVERIFY(!win.edit(vmkOv.message)->text().isEmpty());
         QVERIFY(win.w.isStale(PageId::VmkOv));
-        win.edit("Edit23")->setText("2");
+        win.edit(vmkOv.qp)->setText("2");
         win.press(PageId::VmkOv);
         QVERIFY(!win.w.isStale(PageId::VmkOv));
-        QCOMPARE(win.edit("Edit20")->styleSheet(), before);
+        QCOMPARE(win.edit(vmkOv.d)->styleSheet(), before);
     }
 
     // A 3 × 4 block from a spreadsheet (tabs or semicolons) pasted at the
@@ -1022,7 +1044,7 @@ class MainWindowTest : public QObject {
         QFETCH(QString, separator);
         Window win;
         win.showPage(PageId::ZmkOv);
-        ui::GridView* g = win.grid("StringGrid2");
+        ui::GridView* g = win.grid(zmkOv.inputGrid);
         const QStringList lines = {"5;1,2;0,8;0,5", "10;1,6;1,2;0,7", "15;1,9;1,5;0,8"};
         QString text;
         for (const QString& l : lines)
@@ -1031,14 +1053,14 @@ class MainWindowTest : public QObject {
         g->setFocus();
         g->setCurrentIndex(g->model()->index(11, 0)); // row 12 of 13
         QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(win.rows("StringGrid2"), 15);
-        QCOMPARE(win.rows("StringGrid3"), 15);
-        QCOMPARE(win.edit("Edit24")->text(), QString("14"));
+        QCOMPARE(win.rows(zmkOv.inputGrid), 15);
+        QCOMPARE(win.rows(zmkOv.resultGrid), 15);
+        QCOMPARE(win.edit(zmkOv.rows)->text(), QString("14"));
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c) {
                 const QString want = lines[r].split(';')[c];
-                QCOMPARE(win.cell("StringGrid2", c, 12 + r), want);
-                QCOMPARE(qs(win.w.state().grids.at("StringGrid2").cell(c, 12 + r)), want);
+                QCOMPARE(win.cell(zmkOv.inputGrid, c, 12 + r), want);
+                QCOMPARE(qs(win.w.state().grids.at(zmkOv.inputGrid).cell(c, 12 + r)), want);
             }
         // Numbers stand to the right.
         QCOMPARE(g->model()->data(g->model()->index(11, 1), Qt::TextAlignmentRole).toInt(),
@@ -1056,7 +1078,7 @@ class MainWindowTest : public QObject {
         QTest::keyClick(g, Qt::Key_Delete);
         for (int r = 12; r <= 14; ++r)
             for (int c = 0; c < 4; ++c)
-                QCOMPARE(win.cell("StringGrid2", c, r), QString());
+                QCOMPARE(win.cell(zmkOv.inputGrid, c, r), QString());
         g->setCurrentIndex(g->model()->index(0, 0));
         QTest::keyClick(g, Qt::Key_F2);
         QVERIFY(g->isEditing());
@@ -1072,7 +1094,7 @@ class MainWindowTest : public QObject {
         QStringList errors;
         win.w.setErrorPresenter([&](const QString& t) { errors << t; });
         win.showPage(PageId::ZmkOv);
-        ui::GridView* g = win.grid("StringGrid2");
+        ui::GridView* g = win.grid(zmkOv.inputGrid);
         const pages::State before = win.w.state();
         g->setFocus();
         g->setCurrentIndex(g->model()->index(0, 0));
@@ -1097,8 +1119,8 @@ class MainWindowTest : public QObject {
         editor->setText("2,5");
         QVERIFY(editor->styleSheet().isEmpty());
         QTest::keyClick(editor, Qt::Key_Escape);
-        win.type("StringGrid2", 1, 3, "2m");
-        QCOMPARE(win.cell("StringGrid2", 1, 3), QString("2m"));
+        win.type(zmkOv.inputGrid, 1, 3, "2m");
+        QCOMPARE(win.cell(zmkOv.inputGrid, 1, 3), QString("2m"));
 
         const QString path = QDir::current().absoluteFilePath("odmitnuty.txt");
         QFile::remove(path);
@@ -1117,34 +1139,34 @@ class MainWindowTest : public QObject {
         pages::State unused;
         enterZmkOv(win, unused, 3);
         auto setRows = [&](const char* n) {
-            win.focus(win.edit("Edit24"));
-            win.edit("Edit24")->setText(n);
-            win.focus(win.edit("Edit163"));
+            win.focus(win.edit(zmkOv.rows));
+            win.edit(zmkOv.rows)->setText(n);
+            win.focus(win.edit(zmkOv.sigma));
         };
         setRows("1");
-        QCOMPARE(win.rows("StringGrid2"), 2);
-        QCOMPARE(win.w.state().grids.at("StringGrid2").rowCount(), 2);
-        QCOMPARE(win.w.state().grids.at("StringGrid2").cell(0, 2), std::string());
+        QCOMPARE(win.rows(zmkOv.inputGrid), 2);
+        QCOMPARE(win.w.state().grids.at(zmkOv.inputGrid).rowCount(), 2);
+        QCOMPARE(win.w.state().grids.at(zmkOv.inputGrid).cell(0, 2), std::string());
         win.press(PageId::ZmkOv);
-        QCOMPARE(win.cell("StringGrid3", 0, 1).isEmpty(), false);
+        QCOMPARE(win.cell(zmkOv.resultGrid, 0, 1).isEmpty(), false);
         setRows("2");
-        QCOMPARE(win.cell("StringGrid2", 0, 2), QString("10"));
-        QCOMPARE(win.cell("StringGrid2", 0, 3), QString());
+        QCOMPARE(win.cell(zmkOv.inputGrid, 0, 2), QString("10"));
+        QCOMPARE(win.cell(zmkOv.inputGrid, 0, 3), QString());
         setRows("13");
         for (int r = 0; r < 3; ++r)
-            QCOMPARE(win.cell("StringGrid2", 3, r + 1), QString(kZmkRows[r].vp));
+            QCOMPARE(win.cell(zmkOv.inputGrid, 3, r + 1), QString(kZmkRows[r].vp));
         // "Novy" forgets them.
         setRows("1");
         win.w.resetPages();
         setRows("13");
-        QCOMPARE(win.cell("StringGrid2", 0, 3), QString());
+        QCOMPARE(win.cell(zmkOv.inputGrid, 0, 3), QString());
     }
 
     // Typing: a text that is not a number is outlined red and says why;
     // every field and column says what it means.
     void fieldsExplainThemselves() {
         Window win;
-        QLineEdit* q = win.edit("Edit9");
+        QLineEdit* q = win.edit(vmkOv.qmin);
         const QString plain = q->styleSheet();
         QVERIFY(q->toolTip().contains(QString::fromUtf8("m³/s")));
         q->setText("1,5x");
@@ -1164,11 +1186,11 @@ class MainWindowTest : public QObject {
                                  .isEmpty());
         }
         // The two "typ VS" columns say which is which.
-        QAbstractItemModel* m = win.grid("StringGrid3")->model();
+        QAbstractItemModel* m = win.grid(zmkOv.resultGrid)->model();
         QVERIFY(m->headerData(2, Qt::Horizontal, Qt::ToolTipRole) !=
                 m->headerData(4, Qt::Horizontal, Qt::ToolTipRole));
         // The message field is red only while it holds a message.
-        QLineEdit* message = win.edit("Edit182");
+        QLineEdit* message = win.edit(vmkOv.message);
         QVERIFY(!message->styleSheet().contains("#e0201c"));
         message->setText("zprava");
         QVERIFY(message->styleSheet().contains("#e0201c"));
@@ -1222,7 +1244,7 @@ class MainWindowTest : public QObject {
         QVERIFY(win.w.saveProjectFile(path));
         QCOMPARE(win.w.recentProjects().value(0), path);
         QVERIFY(QFile::remove(path));
-        win.edit("Edit9")->setText("3"); // unsaved changes
+        win.edit(vmkOv.qmin)->setText("3"); // unsaved changes
         auto* menu = win.w.findChild<QMenu*>("recentProjects");
         emit menu->aboutToShow();
         QAction* first = menu->actions().value(0);
@@ -1235,7 +1257,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(path) && errors[0].contains("odebrán"), qPrintable(errors[0]));
         QVERIFY(!win.w.recentProjects().contains(path));
-        QCOMPARE(win.edit("Edit9")->text(), QString("3"));
+        QCOMPARE(win.edit(vmkOv.qmin)->text(), QString("3"));
         for (QAction* a : menu->actions())
             QVERIFY(!a->text().contains("zmizely"));
     }
@@ -1246,11 +1268,11 @@ class MainWindowTest : public QObject {
     void zmkResultRowsStandLevelWithTheirInputs() {
         Window win;
         win.showPage(PageId::ZmkOv);
-        win.focus(win.edit("Edit24"));
-        win.edit("Edit24")->setText("300");
-        win.focus(win.edit("Edit163"));
-        ui::GridView* in = win.grid("StringGrid2");
-        ui::GridView* out = win.grid("StringGrid3");
+        win.focus(win.edit(zmkOv.rows));
+        win.edit(zmkOv.rows)->setText("300");
+        win.focus(win.edit(zmkOv.sigma));
+        ui::GridView* in = win.grid(zmkOv.inputGrid);
+        ui::GridView* out = win.grid(zmkOv.resultGrid);
         QCOMPARE(in->model()->rowCount(), 300);
         QCOMPARE(out->model()->rowCount(), 300);
         QVERIFY(in->verticalHeader()->isVisible() && out->verticalHeader()->isVisible());
@@ -1268,7 +1290,7 @@ class MainWindowTest : public QObject {
             const QRect b = rowRect(out, row);
             return !a.isNull() && a.top() == b.top() && a.height() == b.height();
         };
-        auto* tabs = win.w.findChild<QTabWidget*>("StringGrid3Tabs");
+        auto* tabs = win.w.findChild<QTabWidget*>(qs(zmkOv.resultGrid + "Tabs"));
         QVERIFY(tabs);
         for (const QSize size : {QSize(1072, 676), QSize(900, 600), QSize(1600, 1000)}) {
             win.w.resize(size);
@@ -1308,8 +1330,8 @@ class MainWindowTest : public QObject {
             QVERIFY(in->selectionModel()->isRowSelected(r, QModelIndex()));
         QVERIFY(!in->selectionModel()->isRowSelected(249, QModelIndex()));
         // Nothing of the grids' content changed.
-        QCOMPARE(win.cell("StringGrid3", 0, 0), QString("   h1/ [m]"));
-        QCOMPARE(win.rows("StringGrid3"), 301);
+        QCOMPARE(win.cell(zmkOv.resultGrid, 0, 0), QString("   h1/ [m]"));
+        QCOMPARE(win.rows(zmkOv.resultGrid), 301);
     }
 
     // Zpět / Znovu of a paste: the cells come back as they were, and a paste
@@ -1322,13 +1344,13 @@ class MainWindowTest : public QObject {
         QAction* undo = win.w.findChild<QAction*>("zpet1");
         QAction* redo = win.w.findChild<QAction*>("znovu1");
         QVERIFY(undo && redo);
-        ui::GridView* g = win.grid("StringGrid2");
+        ui::GridView* g = win.grid(zmkOv.inputGrid);
         const pages::State typed = win.w.state();
         const QStringList block = {"7\t1.1\t0.9\t0.6", "8\t1.2\t1\t0.6", "9\t1.3\t1.1\t0.7"};
         auto pasted = [&](int firstRow) {
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 4; ++c)
-                    if (win.cell("StringGrid2", c, firstRow + r) != block[r].split('\t')[c])
+                    if (win.cell(zmkOv.inputGrid, c, firstRow + r) != block[r].split('\t')[c])
                         return false;
             return true;
         };
@@ -1341,8 +1363,8 @@ class MainWindowTest : public QObject {
         QTest::keyClick(g, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(win.w.state() == typed);
         for (int r = 1; r <= 3; ++r)
-            QCOMPARE(win.cell("StringGrid2", 0, r), QString(kZmkRows[r - 1].q));
-        QCOMPARE(win.cell("StringGrid2", 0, 4), QString());
+            QCOMPARE(win.cell(zmkOv.inputGrid, 0, r), QString(kZmkRows[r - 1].q));
+        QCOMPARE(win.cell(zmkOv.inputGrid, 0, 4), QString());
         QTest::keyClick(g, Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(win.w.state() == afterPaste);
         QVERIFY(pasted(2));
@@ -1352,16 +1374,16 @@ class MainWindowTest : public QObject {
         // At row 12 of 13 the block needs 14 rows.
         g->setCurrentIndex(g->model()->index(11, 0));
         QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(win.rows("StringGrid2"), 15);
-        QCOMPARE(win.rows("StringGrid3"), 15);
-        QCOMPARE(win.edit("Edit24")->text(), QString("14"));
+        QCOMPARE(win.rows(zmkOv.inputGrid), 15);
+        QCOMPARE(win.rows(zmkOv.resultGrid), 15);
+        QCOMPARE(win.edit(zmkOv.rows)->text(), QString("14"));
         QVERIFY(pasted(12));
         const pages::State grown = win.w.state();
         undo->trigger();
         QVERIFY(win.w.state() == typed);
-        QCOMPARE(win.rows("StringGrid2"), 14);
-        QCOMPARE(win.rows("StringGrid3"), 14);
-        QCOMPARE(win.edit("Edit24")->text(), QString("13"));
+        QCOMPARE(win.rows(zmkOv.inputGrid), 14);
+        QCOMPARE(win.rows(zmkOv.resultGrid), 14);
+        QCOMPARE(win.edit(zmkOv.rows)->text(), QString("13"));
         QTest::keyClick(g, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(win.w.state() == grown);
         QVERIFY(pasted(12));
@@ -1382,17 +1404,17 @@ class MainWindowTest : public QObject {
         win.showPage(PageId::ZmkOv);
         pages::State unused;
         enterZmkOv(win, unused, 3);
-        ui::GridView* g = win.grid("StringGrid2");
+        ui::GridView* g = win.grid(zmkOv.inputGrid);
         std::function<void()> act;
         if (change == "field") {
-            win.focus(win.edit("Edit163"));
+            win.focus(win.edit(zmkOv.sigma));
             act = [&] {
-                win.edit("Edit163")->selectAll();
-                QTest::keyClicks(win.edit("Edit163"), "1.25");
-                win.focus(win.edit("Edit26"));
+                win.edit(zmkOv.sigma)->selectAll();
+                QTest::keyClicks(win.edit(zmkOv.sigma), "1.25");
+                win.focus(win.edit(zmkOv.b));
             };
         } else if (change == "cell") {
-            act = [&] { win.type("StringGrid2", 1, 2, "1.75"); };
+            act = [&] { win.type(zmkOv.inputGrid, 1, 2, "1.75"); };
         } else if (change == "delete") {
             win.focus(g);
             act = [&] {
@@ -1402,16 +1424,16 @@ class MainWindowTest : public QObject {
                 QTest::keyClick(g, Qt::Key_Delete);
             };
         } else if (change == "rowCount") {
-            win.focus(win.edit("Edit24"));
+            win.focus(win.edit(zmkOv.rows));
             act = [&] {
-                win.edit("Edit24")->setText("1");
-                win.focus(win.edit("Edit163"));
+                win.edit(zmkOv.rows)->setText("1");
+                win.focus(win.edit(zmkOv.sigma));
             };
         } else {
             win.showPage(PageId::VmkOv);
-            win.edit("Edit72")->setText("0.45");
-            win.focus(win.w.findChild<QRadioButton*>("RadioGroup1Item0"));
-            act = [&] { click(win.w.findChild<QRadioButton*>("RadioGroup1Item2")); };
+            win.edit(vmkOv.mGiven)->setText("0.45");
+            win.focus(win.w.findChild<QRadioButton*>(qs(vmkOv.method + "Item0")));
+            act = [&] { click(win.w.findChild<QRadioButton*>(qs(vmkOv.method + "Item2"))); };
         }
         const pages::State before = win.w.state();
         act();
@@ -1438,7 +1460,7 @@ class MainWindowTest : public QObject {
         enterZmkOv(win, unused, 3);
         QAction* undo = win.w.findChild<QAction*>("zpet1");
         win.press(PageId::ZmkOv);
-        const QString result = win.cell("StringGrid3", 0, 3);
+        const QString result = win.cell(zmkOv.resultGrid, 0, 3);
         QVERIFY(!result.isEmpty());
         win.showPage(PageId::ZmkDv);
         QVERIFY(!undo->isEnabled());
@@ -1446,23 +1468,23 @@ class MainWindowTest : public QObject {
         QVERIFY(undo->isEnabled());
         QVERIFY2(undo->text().contains(QString::fromUtf8("Zpět")), qPrintable(undo->text()));
         undo->trigger(); // the last cell typed before the run
-        QCOMPARE(win.cell("StringGrid2", 3, 3), QString());
-        QCOMPARE(win.cell("StringGrid3", 0, 3), result);
+        QCOMPARE(win.cell(zmkOv.inputGrid, 3, 3), QString());
+        QCOMPARE(win.cell(zmkOv.resultGrid, 0, 3), result);
         QVERIFY(win.w.isStale(PageId::ZmkOv));
 
         // σ typed, then b; Ctrl+Z back in σ takes b back, not σ's typing.
-        win.focus(win.edit("Edit163"));
-        win.edit("Edit163")->selectAll();
-        QTest::keyClicks(win.edit("Edit163"), "1.2");
-        win.focus(win.edit("Edit26"));
-        win.edit("Edit26")->selectAll();
-        QTest::keyClicks(win.edit("Edit26"), "7");
-        win.focus(win.edit("Edit163"));
-        QTest::keyClick(win.edit("Edit163"), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(win.edit("Edit26")->text(), QString("5"));
-        QCOMPARE(win.edit("Edit163")->text(), QString("1.2"));
-        QTest::keyClick(win.edit("Edit163"), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(win.edit("Edit163")->text(), QString("1.05"));
+        win.focus(win.edit(zmkOv.sigma));
+        win.edit(zmkOv.sigma)->selectAll();
+        QTest::keyClicks(win.edit(zmkOv.sigma), "1.2");
+        win.focus(win.edit(zmkOv.b));
+        win.edit(zmkOv.b)->selectAll();
+        QTest::keyClicks(win.edit(zmkOv.b), "7");
+        win.focus(win.edit(zmkOv.sigma));
+        QTest::keyClick(win.edit(zmkOv.sigma), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(win.edit(zmkOv.b)->text(), QString("5"));
+        QCOMPARE(win.edit(zmkOv.sigma)->text(), QString("1.2"));
+        QTest::keyClick(win.edit(zmkOv.sigma), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(win.edit(zmkOv.sigma)->text(), QString("1.05"));
 
         win.w.resetPages();
         QVERIFY(!undo->isEnabled());
@@ -1485,7 +1507,7 @@ class MainWindowTest : public QObject {
             nullptr);
         const auto typed = [](const char* before, const char* after) {
             ui::InputChange c(PageId::VmkOv, "změna VMK-OV, σ");
-            c.fields.push_back({"Edit138", before, after});
+            c.fields.push_back({vmkOv.sigma, before, after});
             return c;
         };
         history.setCurrentPage(PageId::VmkOv);
@@ -1510,7 +1532,7 @@ class MainWindowTest : public QObject {
         QAction* undo = win.w.findChild<QAction*>("zpet1");
         undo->trigger(); // row 3, vp back to empty: a redo is possible
         const pages::State before = win.w.state();
-        ui::GridView* g = win.grid("StringGrid2");
+        ui::GridView* g = win.grid(zmkOv.inputGrid);
         win.focus(g);
         g->setCurrentIndex(g->model()->index(0, 0));
         QTest::keyClick(g, Qt::Key_F2);
@@ -1535,7 +1557,7 @@ class MainWindowTest : public QObject {
         auto* button = win.w.findChild<QPushButton*>("Navrh_vyvaru");
         QVERIFY(button->toolTip().contains("F9") && button->toolTip().contains("Ctrl+Enter"));
         win.w.setErrorPresenter([](const QString& t) { QFAIL(qPrintable(t)); });
-        ui::GridView* g = win.grid("StringGrid2");
+        ui::GridView* g = win.grid(zmkOv.inputGrid);
         win.focus(g);
         g->setCurrentIndex(g->model()->index(0, 0));
         QTest::keyClick(g, Qt::Key_F2); // edit the cell
@@ -1543,33 +1565,33 @@ class MainWindowTest : public QObject {
         QWidget* editor = QApplication::focusWidget();
         QTest::keyClicks(editor, "6");
         QTest::keyClick(editor, Qt::Key_F9);
-        s.grids["StringGrid2"].setCell(0, 1, "56"); // F2 keeps the text and types after it
+        s.grids[zmkOv.inputGrid].setCell(0, 1, "56"); // F2 keeps the text and types after it
         pages::State expected = s;
         pages::applyEffects(expected, pages::runPage(PageId::ZmkOv, s, '.'), nullptr);
-        QCOMPARE(win.cell("StringGrid2", 0, 1), QString("56"));
+        QCOMPARE(win.cell(zmkOv.inputGrid, 0, 1), QString("56"));
         for (int c = 0; c < 7; ++c)
-            QCOMPARE(win.cell("StringGrid3", c, 1),
-                     qs(expected.grids.at("StringGrid3").cell(c, 1)));
-        QVERIFY(!win.cell("StringGrid3", 0, 1).isEmpty());
+            QCOMPARE(win.cell(zmkOv.resultGrid, c, 1),
+                     qs(expected.grids.at(zmkOv.resultGrid).cell(c, 1)));
+        QVERIFY(!win.cell(zmkOv.resultGrid, 0, 1).isEmpty());
         QCOMPARE(QApplication::focusWidget(), g);
 
         // A row count typed and not left yet is applied first.
-        win.focus(win.edit("Edit24"));
-        win.edit("Edit24")->setText("2");
-        QTest::keyClick(win.edit("Edit24"), Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(win.rows("StringGrid2"), 3);
-        QCOMPARE(win.rows("StringGrid3"), 3);
+        win.focus(win.edit(zmkOv.rows));
+        win.edit(zmkOv.rows)->setText("2");
+        QTest::keyClick(win.edit(zmkOv.rows), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(win.rows(zmkOv.inputGrid), 3);
+        QCOMPARE(win.rows(zmkOv.resultGrid), 3);
 
         // Ctrl+Enter from a field of a VMK page.
         win.showPage(PageId::VmkOv);
         for (const auto& [name, text] : kVmkOvInputs)
             win.edit(name)->setText(text);
-        win.focus(win.edit("Edit13"));
-        QVERIFY(win.edit("Edit20")->text().isEmpty());
-        QTest::keyClick(win.edit("Edit13"), Qt::Key_Enter,
+        win.focus(win.edit(vmkOv.qmax));
+        QVERIFY(win.edit(vmkOv.d)->text().isEmpty());
+        QTest::keyClick(win.edit(vmkOv.qmax), Qt::Key_Enter,
                         Qt::ControlModifier | Qt::KeypadModifier);
-        QVERIFY(!win.edit("Edit20")->text().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), win.edit("Edit13"));
+        QVERIFY(!win.edit(vmkOv.d)->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), win.edit(vmkOv.qmax));
     }
 
     // Tab goes through a page in its reading order, group by group; in an
@@ -1644,7 +1666,7 @@ class MainWindowTest : public QObject {
     void tabMovesBetweenTheCellsOfAGrid() {
         Window win;
         win.showPage(PageId::ZmkOv);
-        ui::GridView* g = win.grid("StringGrid2");
+        ui::GridView* g = win.grid(zmkOv.inputGrid);
         win.focus(g);
         g->setCurrentIndex(g->model()->index(0, 2));
         QTest::keyClick(g, Qt::Key_Tab);
@@ -1668,13 +1690,14 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("σ") << int(PageId::VmkOv) << "Edit138" << -1 << "q-sigma";
-        QTest::newRow("chute width") << int(PageId::VmkSmOv) << "Edit99" << -1 << "q-bsk";
-        QTest::newRow("output L_p") << int(PageId::VmkSmDv) << "Edit181" << -1 << "q-Lp";
-        QTest::newRow("input cell vp") << int(PageId::ZmkOv) << "StringGrid2" << 3 << "q-vp";
-        QTest::newRow("chute end Fr") << int(PageId::ZmkSmDv) << "StringGrid12" << 2 << "q-Frsk";
+        QTest::newRow("σ") << int(PageId::VmkOv) << qs(vmkOv.sigma) << -1 << "q-sigma";
+        QTest::newRow("chute width") << int(PageId::VmkSmOv) << qs(vmkSmOv.bh) << -1 << "q-bsk";
+        QTest::newRow("output L_p") << int(PageId::VmkSmDv) << qs(vmkSmDv.Lp) << -1 << "q-Lp";
+        QTest::newRow("input cell vp") << int(PageId::ZmkOv) << qs(zmkOv.inputGrid) << 3 << "q-vp";
+        QTest::newRow("chute end Fr")
+            << int(PageId::ZmkSmDv) << qs(zmkSmDv.resultGrid) << 2 << "q-Frsk";
         QTest::newRow("coefficient group")
-            << int(PageId::VmkDv) << "RadioGroup2Item1" << -1 << "q-soucinitel";
+            << int(PageId::VmkDv) << qs(vmkDv.method + "Item1") << -1 << "q-soucinitel";
         QTest::newRow("design button") << int(PageId::ZmkDv) << "ZMK_DV" << -1 << "ZMK-DV";
     }
 
@@ -1754,11 +1777,12 @@ class MainWindowTest : public QObject {
     void comparisonsAndReviewMarks() {
         Window win;
         win.showPage(PageId::VmkOv);
-        const std::pair<const char*, const char*> inputs[] = {
-            {"Edit9", "2"},      {"Edit13", "10"},  {"Edit23", "4"},    {"Edit1", "5"},
-            {"Edit15", "0.002"}, {"Edit16", "1.5"}, {"Edit17", "0.03"}, {"Edit18", "0.035"},
-            {"Edit19", "6"},     {"Edit21", "1"},   {"Edit7", "0.95"},  {"Edit58", "6"},
-            {"Edit25", "6"},     {"Edit4", "1"},    {"Edit3", "2"}};
+        const std::pair<std::string, const char*> inputs[] = {
+            {vmkOv.qmin, "2"},       {vmkOv.qmax, "10"},  {vmkOv.qp, "4"},
+            {vmkOv.bd, "5"},         {vmkOv.jd, "0.002"}, {vmkOv.md, "1.5"},
+            {vmkOv.nd, "0.03"},      {vmkOv.ns, "0.035"}, {vmkOv.bh, "6"},
+            {vmkOv.mh, "1"},         {vmkOv.phi, "0.95"}, {vmkOv.structureWidth, "6"},
+            {vmkOv.clearWidth, "6"}, {vmkOv.s1, "1"},     {vmkOv.s, "2"}};
         for (const auto& [name, text] : inputs)
             win.edit(name)->setText(text);
         win.press(PageId::VmkOv);
@@ -1784,7 +1808,7 @@ class MainWindowTest : public QObject {
         // The same finding after another run keeps it; another text drops it.
         win.press(PageId::VmkOv);
         QCOMPARE(win.w.projectInfo().reviews.size(), std::size_t{1});
-        win.edit("Edit3")->setText("2.1");
+        win.edit(vmkOv.s)->setText("2.1");
         win.press(PageId::VmkOv);
         QVERIFY(win.w.projectInfo().reviews.empty());
 
@@ -1827,39 +1851,39 @@ class MainWindowTest : public QObject {
         Window win;
         win.showPage(PageId::ZmkOv);
         QElapsedTimer t;
-        win.focus(win.edit("Edit24"));
-        win.edit("Edit24")->setText("1000000");
+        win.focus(win.edit(zmkOv.rows));
+        win.edit(zmkOv.rows)->setText("1000000");
         t.start();
-        win.focus(win.edit("Edit163"));
+        win.focus(win.edit(zmkOv.sigma));
         const qint64 leave = t.elapsed();
-        QCOMPARE(win.rows("StringGrid2"), 1000001);
-        QCOMPARE(win.rows("StringGrid3"), 1000001);
+        QCOMPARE(win.rows(zmkOv.inputGrid), 1000001);
+        QCOMPARE(win.rows(zmkOv.resultGrid), 1000001);
         t.restart();
         for (int i = 0; i < 10; ++i) {
-            win.focus(win.edit(i % 2 ? "Edit163" : "Edit26"));
+            win.focus(win.edit(i % 2 ? zmkOv.sigma : zmkOv.b));
         }
         const qint64 focus = t.elapsed() / 10;
-        ui::GridView* g = win.grid("StringGrid2");
+        ui::GridView* g = win.grid(zmkOv.inputGrid);
         g->scrollToBottom();
-        win.type("StringGrid2", 0, 1000000, "5");
-        QCOMPARE(win.cell("StringGrid2", 0, 1000000), QString("5"));
+        win.type(zmkOv.inputGrid, 0, 1000000, "5");
+        QCOMPARE(win.cell(zmkOv.inputGrid, 0, 1000000), QString("5"));
         // The page engine's own part of leaving the field, and the window's:
         // a page view brought up to a state whose grids grew to a million rows.
         pages::State s = pages::initialState();
-        s.fields["Edit24"] = "1000000";
+        s.fields[zmkOv.rows] = "1000000";
         ui::PageView view(pages::pageSpec(PageId::ZmkOv));
         view.ensureBuilt();
         view.display(s);
         const long before = residentKb();
         t.restart();
-        QVERIFY(!pages::rowCountExit(s, "Edit24"));
+        QVERIFY(!pages::rowCountExit(s, zmkOv.rows));
         const qint64 engine = t.elapsed();
         const long engineKb = residentKb() - before;
         t.restart();
         view.display(s);
         const qint64 shown = t.elapsed();
         const long viewKb = residentKb() - before - engineKb;
-        QCOMPARE(view.grid("StringGrid2")->model()->rowCount(), 1000000);
+        QCOMPARE(view.grid(zmkOv.inputGrid)->model()->rowCount(), 1000000);
         qInfo("1,000,000 rows: leaving the row count %lld ms in all, of which the page state "
               "%lld ms (+%ld kB) and the page view %lld ms (+%ld kB); a focus change %lld ms",
               leave, engine, engineKb, shown, viewKb, focus);
@@ -1874,12 +1898,24 @@ class MainWindowTest : public QObject {
         Window win;
         win.showPage(PageId::VmkDv);
         win.w.setErrorPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
-        const char* const inputs[][2] = {
-            {"Edit33", "2"},    {"Edit34", "10"},   {"Edit35", "2"},     {"Edit43", "8"},
-            {"Edit44", "1.5"},  {"Edit48", "0.95"}, {"Edit76", "8"},     {"Edit77", "8"},
-            {"Edit42", "1.5"},  {"Edit46", "2"},    {"Edit36", "8"},     {"Edit37", "0.002"},
-            {"Edit38", "1.5"},  {"Edit39", "0.03"}, {"Edit40", "0.035"}, {"Edit60", "0.1"},
-            {"Edit45", "0.05"}, {"Edit151", "0.99"}};
+        const std::pair<std::string, const char*> inputs[] = {{vmkDv.qmin, "2"},
+                                                              {vmkDv.qmax, "10"},
+                                                              {vmkDv.qp, "2"},
+                                                              {vmkDv.bh, "8"},
+                                                              {vmkDv.mh, "1.5"},
+                                                              {vmkDv.phi, "0.95"},
+                                                              {vmkDv.structureWidth, "8"},
+                                                              {vmkDv.clearWidth, "8"},
+                                                              {vmkDv.s1, "1.5"},
+                                                              {vmkDv.s, "2"},
+                                                              {vmkDv.bd, "8"},
+                                                              {vmkDv.jd, "0.002"},
+                                                              {vmkDv.md, "1.5"},
+                                                              {vmkDv.nd, "0.03"},
+                                                              {vmkDv.ns, "0.035"},
+                                                              {vmkDv.eps, "0.1"},
+                                                              {vmkDv.delta, "0.05"},
+                                                              {vmkDv.sigma, "0.99"}};
         for (const auto& [name, text] : inputs)
             win.edit(name)->setText(text);
         ui::Results* results = win.w.results();
@@ -1903,23 +1939,23 @@ class MainWindowTest : public QObject {
                  qPrintable(win.w.statusBar()->currentMessage()));
         // σ below 1 (an input) and Fr₁ above 35 (an output) are outlined in
         // amber, their findings in the tooltip.
-        for (const char* name : {"Edit151", "Edit104", "Edit107"}) {
+        for (const std::string& name : {vmkDv.sigma, vmkDv.fr1, vmkDv.bh1}) {
             QLineEdit* e = win.edit(name);
-            QVERIFY2(e->styleSheet().contains("2px solid #e0a000"), name);
-            QVERIFY2(e->toolTip().contains(QString::fromUtf8("varování: ")), name);
+            QVERIFY2(e->styleSheet().contains("2px solid #e0a000"), name.c_str());
+            QVERIFY2(e->toolTip().contains(QString::fromUtf8("varování: ")), name.c_str());
         }
-        QVERIFY(win.edit("Edit104")->toolTip().contains(
+        QVERIFY(win.edit(vmkDv.fr1)->toolTip().contains(
             QString::fromUtf8("Fr₁ (α·q₁²/(g·h₁³)) = 39.14 překračuje 35")));
         QApplication::processEvents();
-        const QImage shot = win.edit("Edit104")->grab().toImage();
+        const QImage shot = win.edit(vmkDv.fr1)->grab().toImage();
         QCOMPARE(shot.pixelColor(0, shot.height() / 2), QColor(0xe0, 0xa0, 0x00));
-        QVERIFY(win.edit("Edit148")->styleSheet().contains("1px solid #a0a0a0")); // no finding
+        QVERIFY(win.edit(vmkSmDv.typ1)->styleSheet().contains("1px solid #a0a0a0")); // no finding
 
         // A double click on a finding of a field focuses it.
         tabs->setCurrentWidget(checksTab);
         QApplication::processEvents();
         doubleClick(list, 0);
-        QCOMPARE(QApplication::focusWidget(), win.edit("Edit151"));
+        QCOMPARE(QApplication::focusWidget(), win.edit(vmkDv.sigma));
         // … on a finding of a row selects the row in the result grid.
         int rowFinding = -1;
         for (std::size_t i = 0; i < found.size(); ++i)
@@ -1929,21 +1965,21 @@ class MainWindowTest : public QObject {
         tabs->setCurrentWidget(checksTab);
         QApplication::processEvents();
         doubleClick(list, rowFinding);
-        ui::GridView* grid = win.grid("StringGrid4");
+        ui::GridView* grid = win.grid(vmkDv.resultGrid);
         QCOMPARE(tabs->currentWidget(), static_cast<QWidget*>(grid));
         QCOMPARE(grid->currentIndex().row(), found[static_cast<std::size_t>(rowFinding)].row - 1);
 
         // An input changed: the findings go stale with the results.
-        win.edit("Edit151")->setText("1.05");
+        win.edit(vmkDv.sigma)->setText("1.05");
         QVERIFY(win.w.isStale(PageId::VmkDv));
-        QVERIFY(win.edit("Edit104")->styleSheet().contains("2px dashed #e0a000"));
+        QVERIFY(win.edit(vmkDv.fr1)->styleSheet().contains("2px dashed #e0a000"));
         QCOMPARE(list->item(0, 2)->foreground().color(), QColor(0x9a, 0x9a, 0x9a));
         // A run with B_p < 0: a red outline.
         win.w.setErrorPresenter([](const QString&) {});
-        win.edit("Edit76")->setText("-8");
+        win.edit(vmkDv.structureWidth)->setText("-8");
         win.press(PageId::VmkDv);
-        QVERIFY(win.edit("Edit76")->styleSheet().contains("2px solid #d01010"));
-        QVERIFY(!win.edit("Edit151")->styleSheet().contains("#e0a000"));
+        QVERIFY(win.edit(vmkDv.structureWidth)->styleSheet().contains("2px solid #d01010"));
+        QVERIFY(!win.edit(vmkDv.sigma)->styleSheet().contains("#e0a000"));
 
         // "Novy": no findings, no outlines.
         Seen question;
@@ -1952,7 +1988,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(tabs->tabText(tabs->indexOf(checksTab)), QString("Kontrola"));
         QCOMPARE(list->rowCount(), 0);
         QVERIFY(results->findings(PageId::VmkDv).empty());
-        QVERIFY(!win.edit("Edit76")->styleSheet().contains("#d01010"));
+        QVERIFY(!win.edit(vmkDv.structureWidth)->styleSheet().contains("#d01010"));
     }
 
     // The tab "Varianty" beside "Kontrola": computed beside the window after
@@ -1992,7 +2028,7 @@ class MainWindowTest : public QObject {
         brolk::testing::workedExample(PageId::VmkOv, alone);
         pages::applyEffects(alone, pages::runPage(PageId::VmkOv, alone, '.'),
                             [](const pages::Report&) { return std::optional<std::string>(); });
-        QCOMPARE(win.edit("Edit20")->text(), QString::fromStdString(alone.field("Edit20")));
+        QCOMPARE(win.edit(vmkOv.d)->text(), QString::fromStdString(alone.field(vmkOv.d)));
 
         Seen question;
         answerNextBox(question, "discard");

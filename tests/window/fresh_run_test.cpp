@@ -36,8 +36,19 @@
 
 using namespace brolk;
 using pages::PageId;
+using pages::Roles;
+using pages::roles;
 
 namespace {
+
+const Roles& vmkOv = roles(PageId::VmkOv);
+const Roles& vmkDv = roles(PageId::VmkDv);
+const Roles& vmkSmOv = roles(PageId::VmkSmOv);
+const Roles& vmkSmDv = roles(PageId::VmkSmDv);
+const Roles& zmkOv = roles(PageId::ZmkOv);
+const Roles& zmkDv = roles(PageId::ZmkDv);
+const Roles& zmkSmOv = roles(PageId::ZmkSmOv);
+const Roles& zmkSmDv = roles(PageId::ZmkSmDv);
 
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -71,53 +82,53 @@ const std::vector<Case>& cases() {
          PageId::ZmkOv,
          "preliv-ov.txt",
          {},
-         {{"StringGrid2:0:4", "1000"}},
+         {{zmkOv.inputGrid + ":0:4", "1000"}},
          "chyba"},
         {"ZMK-OV: σ = 10^6, every basin search abandoned",
          PageId::ZmkOv,
          "preliv-ov.txt",
          {},
-         {{"Edit163", "1e6"}},
+         {{zmkOv.sigma, "1e6"}},
          nullptr},
         {"ZMK-OV: two rows after all of them",
          PageId::ZmkOv,
          "preliv-ov.txt",
          {},
-         {{"Edit24", "2"}},
+         {{zmkOv.rows, "2"}},
          nullptr},
         {"VMK-OV: a series refused for its step",
          PageId::VmkOv,
          "preliv-ov.txt",
          {},
-         {{"Edit23", "0.01"}},
+         {{vmkOv.qp, "0.01"}},
          "Příliš velký krok"},
         {"VMK-OV: fewer discharges",
          PageId::VmkOv,
          "preliv-ov.txt",
-         {{"Edit23", "1"}},
-         {{"Edit23", "8"}},
+         {{vmkOv.qp, "1"}},
+         {{vmkOv.qp, "8"}},
          nullptr},
         {"VMK-DV: ε = 30, h2<hk in every row",
          PageId::VmkDv,
          "preliv-dv.txt",
          {},
-         {{"Edit60", "30"}},
+         {{vmkDv.eps, "30"}},
          "h2<hk"},
-        {"ZMK-DV: ε = 30", PageId::ZmkDv, "preliv-dv.txt", {}, {{"Edit159", "30"}}, "h2<hk"},
+        {"ZMK-DV: ε = 30", PageId::ZmkDv, "preliv-dv.txt", {}, {{zmkDv.eps, "30"}}, "h2<hk"},
         {"VMK-S+M-OV: a series refused",
          PageId::VmkSmOv,
          "skluz-ov.txt",
          {},
-         {{"Edit91", "0.01"}},
+         {{vmkSmOv.qp, "0.01"}},
          "Příliš velký krok"},
         {"ZMK-S+M-OV: Q = 1000 in row 2",
          PageId::ZmkSmOv,
          "skluz-ov.txt",
          {},
-         {{"StringGrid9:0:2", "1000"}},
+         {{zmkSmOv.inputGrid + ":0:2", "1000"}},
          nullptr},
-        {"VMK-S+M-DV: ε = 30", PageId::VmkSmDv, "skluz-dv.txt", {}, {{"Edit136", "30"}}, nullptr},
-        {"ZMK-S+M-DV: ε = 30", PageId::ZmkSmDv, "skluz-dv.txt", {}, {{"Edit178", "30"}}, nullptr},
+        {"VMK-S+M-DV: ε = 30", PageId::VmkSmDv, "skluz-dv.txt", {}, {{vmkSmDv.eps, "30"}}, nullptr},
+        {"ZMK-S+M-DV: ε = 30", PageId::ZmkSmDv, "skluz-dv.txt", {}, {{zmkSmDv.eps, "30"}}, nullptr},
     };
     return list;
 }
@@ -289,12 +300,12 @@ class FreshRunTest : public QObject {
         QVERIFY(win.w.openProjectFile(example("preliv-dv.txt")));
         win.run(PageId::VmkDv);
         const pages::State a = win.w.state();
-        const std::string dA = a.field("Edit55"), lvA = a.field("Edit59");
+        const std::string dA = a.field(vmkDv.d), lvA = a.field(vmkDv.Lv);
         QVERIFY(!dA.empty());
-        win.apply({{"Edit60", "30"}});
+        win.apply({{vmkDv.eps, "30"}});
         win.run(PageId::VmkDv);
-        QCOMPARE(qs(win.w.state().field("Edit55")), QString());
-        QCOMPARE(qs(win.w.state().field("Edit59")), QString());
+        QCOMPARE(qs(win.w.state().field(vmkDv.d)), QString());
+        QCOMPARE(qs(win.w.state().field(vmkDv.Lv)), QString());
         const ui::ReportInput in = win.w.results()->reportInput(PageId::VmkDv);
         const QByteArray pdf = ui::reportPdf(in);
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
@@ -371,7 +382,7 @@ class FreshRunTest : public QObject {
         win.w.setReportDirectory(dir.path());
         QVERIFY(win.w.openProjectFile(project));
         QCOMPARE(ui::projectSourceText(win.w.projectSource()), QStringLiteral("preliv-ov.txt"));
-        win.apply({{"Edit138", "1.3"}});
+        win.apply({{vmkOv.sigma, "1.3"}});
         QCOMPARE(ui::projectSourceText(win.w.projectSource()),
                  QStringLiteral("preliv-ov.txt (po uložení změněno)"));
         win.run(PageId::VmkOv);
@@ -415,7 +426,7 @@ class FreshRunTest : public QObject {
     void statusBarAndEmptyFields() {
         Window win;
         QVERIFY(win.w.openProjectFile(example("preliv-ov.txt")));
-        win.apply({{"Edit23", "0.01"}}); // a series refused for its step
+        win.apply({{vmkOv.qp, "0.01"}}); // a series refused for its step
         win.run(PageId::VmkOv);
         QStatusBar* bar = win.w.statusBar();
         QVERIFY2(bar->currentMessage().startsWith(QStringLiteral("VMK-OV – stránka výpočet "
@@ -434,7 +445,7 @@ class FreshRunTest : public QObject {
 
         // Q_max, Q_p and b_d empty: one message names the three.
         win.errors.clear();
-        win.apply({{"Edit13", ""}, {"Edit23", ""}, {"Edit1", ""}});
+        win.apply({{vmkOv.qmax, ""}, {vmkOv.qp, ""}, {vmkOv.bd, ""}});
         win.run(PageId::VmkOv);
         QCOMPARE(win.errors.size(), 1);
         QVERIFY2(win.errors.front().startsWith(QStringLiteral("VMK-OV: vyplňte povinná pole ")),
@@ -448,9 +459,9 @@ class FreshRunTest : public QObject {
     void faultyInputRowIsOutlined() {
         Window win;
         QVERIFY(win.w.openProjectFile(example("preliv-ov.txt")));
-        win.apply({{"StringGrid2:0:2", "-5"}});
+        win.apply({{zmkOv.inputGrid + ":0:2", "-5"}});
         win.run(PageId::ZmkOv);
-        auto* view = win.w.findChild<ui::GridView*>("StringGrid2");
+        auto* view = win.w.findChild<ui::GridView*>(qs(zmkOv.inputGrid));
         QAbstractItemModel* m = view->model();
         QVERIFY(m->data(m->index(1, 0), ui::GridModel::kMarkedRole).toBool());
         QVERIFY(m->data(m->index(1, 3), ui::GridModel::kMarkedRole).toBool());
