@@ -12,6 +12,51 @@
 
 namespace brolk::pages {
 
+// The packing both a cell's text and a grid cell use: 16 bytes, byte 15 the
+// tag. A text of up to 15 bytes stands in place with its length as the tag;
+// a longer one is on the heap, its pointer in bytes 0…7, its length in 8…11
+// and the tag kOnHeap. Other tags are left to the user of the packing.
+namespace packed_text {
+using Raw = unsigned char[16];
+inline constexpr std::size_t kTag = 15;
+inline constexpr unsigned char kInPlace = 15;
+inline constexpr unsigned char kOnHeap = 0xFF;
+
+inline const char* heapData(const Raw& raw) {
+    const char* data = nullptr;
+    std::memcpy(&data, raw, sizeof data);
+    return data;
+}
+inline std::uint32_t heapSize(const Raw& raw) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, raw + sizeof(char*), sizeof size);
+    return size;
+}
+// Stores `text` into bytes that hold nothing of their own (released).
+inline void store(Raw& raw, std::string_view text) {
+    if (text.size() <= kInPlace) {
+        if (!text.empty())
+            std::memcpy(raw, text.data(), text.size());
+        raw[kTag] = static_cast<unsigned char>(text.size());
+        return;
+    }
+    if (text.size() > UINT32_MAX)
+        throw std::length_error("text of a cell too long");
+    char* data = new char[text.size()];
+    std::memcpy(data, text.data(), text.size());
+    const auto size = static_cast<std::uint32_t>(text.size());
+    std::memcpy(raw, &data, sizeof data);
+    std::memcpy(raw + sizeof data, &size, sizeof size);
+    raw[kTag] = kOnHeap;
+}
+// Frees a text on the heap; the bytes then hold the empty text.
+inline void release(Raw& raw) noexcept {
+    if (raw[kTag] == kOnHeap)
+        delete[] heapData(raw);
+    raw[kTag] = 0;
+}
+} // namespace packed_text
+
 class CellText {
   public:
     CellText() noexcept = default;
@@ -55,41 +100,13 @@ class CellText {
     bool operator==(const char* other) const { return view() == other; }
 
   private:
-    static constexpr std::size_t kTag = 15;        // length in place, or kOnHeap
-    static constexpr unsigned char kOnHeap = 0xFF; // pointer in 0…7, length in 8…11
-    static constexpr std::size_t kInPlace = 15;
+    static constexpr std::size_t kTag = packed_text::kTag;
+    static constexpr unsigned char kOnHeap = packed_text::kOnHeap;
 
-    void assign(std::string_view text) {
-        if (text.size() <= kInPlace) {
-            if (!text.empty())
-                std::memcpy(raw_, text.data(), text.size());
-            raw_[kTag] = static_cast<unsigned char>(text.size());
-            return;
-        }
-        if (text.size() > UINT32_MAX)
-            throw std::length_error("text of a cell too long");
-        char* data = new char[text.size()];
-        std::memcpy(data, text.data(), text.size());
-        const auto size = static_cast<std::uint32_t>(text.size());
-        std::memcpy(raw_, &data, sizeof data);
-        std::memcpy(raw_ + sizeof data, &size, sizeof size);
-        raw_[kTag] = kOnHeap;
-    }
-    const char* heapData() const {
-        const char* data = nullptr;
-        std::memcpy(&data, raw_, sizeof data);
-        return data;
-    }
-    std::uint32_t heapSize() const {
-        std::uint32_t size = 0;
-        std::memcpy(&size, raw_ + sizeof(char*), sizeof size);
-        return size;
-    }
-    void release() noexcept {
-        if (raw_[kTag] == kOnHeap)
-            delete[] heapData();
-        raw_[kTag] = 0;
-    }
+    void assign(std::string_view text) { packed_text::store(raw_, text); }
+    const char* heapData() const { return packed_text::heapData(raw_); }
+    std::uint32_t heapSize() const { return packed_text::heapSize(raw_); }
+    void release() noexcept { packed_text::release(raw_); }
 
     unsigned char raw_[16] = {};
 };

@@ -45,20 +45,7 @@ ShownText ShownText::number(double v, char sep) {
 
 void GridCell::setText(std::string_view text) {
     release();
-    if (text.size() <= kInPlace) {
-        if (!text.empty())
-            std::memcpy(raw_, text.data(), text.size());
-        raw_[kTag] = static_cast<unsigned char>(text.size());
-        return;
-    }
-    if (text.size() > UINT32_MAX)
-        throw std::length_error("text of a cell too long");
-    char* data = new char[text.size()];
-    std::memcpy(data, text.data(), text.size());
-    const auto size = static_cast<std::uint32_t>(text.size());
-    std::memcpy(raw_, &data, sizeof data);
-    std::memcpy(raw_ + sizeof data, &size, sizeof size);
-    raw_[kTag] = kOnHeap;
+    packed_text::store(raw_, text);
 }
 
 void GridCell::setNumber(double v, char sep) {

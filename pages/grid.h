@@ -118,10 +118,10 @@ class GridCell {
     }
 
   private:
-    static constexpr std::size_t kTag = 15;
-    static constexpr unsigned char kInPlace = 15;
+    static constexpr std::size_t kTag = packed_text::kTag;
+    static constexpr unsigned char kInPlace = packed_text::kInPlace;
     static constexpr unsigned char kNumber = 0xFE; // the double in 0…7, separator in 8
-    static constexpr unsigned char kOnHeap = 0xFF; // pointer in 0…7, length in 8…11
+    static constexpr unsigned char kOnHeap = packed_text::kOnHeap;
 
     void copyFrom(const GridCell& o) {
         if (o.raw_[kTag] == kOnHeap)
@@ -129,21 +129,9 @@ class GridCell {
         else
             std::memcpy(raw_, o.raw_, sizeof raw_);
     }
-    const char* heapData() const {
-        const char* data = nullptr;
-        std::memcpy(&data, raw_, sizeof data);
-        return data;
-    }
-    std::uint32_t heapSize() const {
-        std::uint32_t size = 0;
-        std::memcpy(&size, raw_ + sizeof(char*), sizeof size);
-        return size;
-    }
-    void release() noexcept {
-        if (raw_[kTag] == kOnHeap)
-            delete[] heapData();
-        raw_[kTag] = 0;
-    }
+    const char* heapData() const { return packed_text::heapData(raw_); }
+    std::uint32_t heapSize() const { return packed_text::heapSize(raw_); }
+    void release() noexcept { packed_text::release(raw_); }
 
     unsigned char raw_[16] = {};
 };
