@@ -5,6 +5,7 @@
 #include "pages/checks.h"
 #include "pages/registry.h"
 #include "pages/stale_reviews.h"
+#include "tests/page_roles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,15 +16,7 @@ namespace brolk::pages::testing {
 
 namespace {
 
-// The controls of the pages by role.
-const Roles& vmkOv = roles(PageId::VmkOv);
-const Roles& vmkDv = roles(PageId::VmkDv);
-const Roles& vmkSmOv = roles(PageId::VmkSmOv);
-const Roles& vmkSmDv = roles(PageId::VmkSmDv);
-const Roles& zmkOv = roles(PageId::ZmkOv);
-const Roles& zmkDv = roles(PageId::ZmkDv);
-const Roles& zmkSmOv = roles(PageId::ZmkSmOv);
-const Roles& zmkSmDv = roles(PageId::ZmkSmDv);
+using namespace brolk::test_roles;
 
 struct Expected {
     Severity severity;

@@ -2,6 +2,7 @@
 
 #include "pages/controls.h"
 #include "pages/state.h"
+#include "tests/page_roles.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -11,15 +12,7 @@
 namespace brolk::pages {
 namespace {
 
-// The controls of the pages by role.
-const Roles& vmkOv = roles(PageId::VmkOv);
-const Roles& vmkDv = roles(PageId::VmkDv);
-const Roles& vmkSmOv = roles(PageId::VmkSmOv);
-const Roles& vmkSmDv = roles(PageId::VmkSmDv);
-const Roles& zmkOv = roles(PageId::ZmkOv);
-const Roles& zmkDv = roles(PageId::ZmkDv);
-const Roles& zmkSmOv = roles(PageId::ZmkSmOv);
-const Roles& zmkSmDv = roles(PageId::ZmkSmDv);
+using namespace brolk::test_roles;
 
 TEST(GridCells, OutsideReadsEmptyAndIgnoresWritesAndShrinkingLosesCells) {
     Grid g(3, 2);

@@ -9,7 +9,9 @@
 #include "pages/fresh.h"
 #include "pages/limits.h"
 #include "report/pagelayout.h"
+#include "report/qtext.h"
 #include "tests/charts/window_example.h"
+#include "tests/page_roles.h"
 #include "ui/window/alternativesview.h"
 #include "ui/window/gridview.h"
 #include "ui/window/helpwindow.h"
@@ -61,18 +63,9 @@ using pages::roles;
 
 namespace {
 
-const Roles& vmkOv = roles(PageId::VmkOv);
-const Roles& vmkDv = roles(PageId::VmkDv);
-const Roles& vmkSmOv = roles(PageId::VmkSmOv);
-const Roles& vmkSmDv = roles(PageId::VmkSmDv);
-const Roles& zmkOv = roles(PageId::ZmkOv);
-const Roles& zmkDv = roles(PageId::ZmkDv);
-const Roles& zmkSmOv = roles(PageId::ZmkSmOv);
-const Roles& zmkSmDv = roles(PageId::ZmkSmDv);
+using namespace brolk::test_roles;
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::qs;
 
 // What a modal box or dialog showed when a helper closed it.
 struct Seen {

@@ -8,6 +8,8 @@
 #include "pages/controls.h"
 #include "report/printreport.h"
 #include "report/projectsource.h"
+#include "report/qtext.h"
+#include "tests/page_roles.h"
 #include "ui/window/gridview.h"
 #include "ui/window/mainwindow.h"
 #include "ui/window/results.h"
@@ -41,18 +43,9 @@ using pages::roles;
 
 namespace {
 
-const Roles& vmkOv = roles(PageId::VmkOv);
-const Roles& vmkDv = roles(PageId::VmkDv);
-const Roles& vmkSmOv = roles(PageId::VmkSmOv);
-const Roles& vmkSmDv = roles(PageId::VmkSmDv);
-const Roles& zmkOv = roles(PageId::ZmkOv);
-const Roles& zmkDv = roles(PageId::ZmkDv);
-const Roles& zmkSmOv = roles(PageId::ZmkSmOv);
-const Roles& zmkSmDv = roles(PageId::ZmkSmDv);
+using namespace brolk::test_roles;
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::qs;
 
 QString example(const char* file) {
     return QDir(QStringLiteral(BROLK_EXAMPLES_DIR)).filePath(QString::fromUtf8(file));
