@@ -2,6 +2,7 @@
 
 #include "core/jump.h"
 #include "core/numbers.h"
+#include "pages/check_texts.h"
 #include "pages/controls.h"
 #include "pages/registry.h"
 
@@ -16,6 +17,7 @@ namespace brolk::pages {
 namespace {
 
 using core::Dissipator;
+using T = CheckText;
 
 // The inflow at the basin entry with the floor d below the channel bed: the
 // contracted depth by the page's relation (energy head E0 + d, the page's
@@ -110,7 +112,7 @@ Found searchDepth(const std::vector<PlotRow>& rows, const std::vector<std::uint3
                 break;
             d += kStep;
             if (d > core::kMaxBasinDepth)
-                return {false, d, "hloubka dna nenalezena do 100 m"};
+                return {false, d, checkText<T::AltDepthNotFound>()};
         }
         std::int64_t worst = -1;
         double worstMargin = 0;
@@ -127,7 +129,7 @@ Found searchDepth(const std::vector<PlotRow>& rows, const std::vector<std::uint3
         if (worst < 0)
             return {true, d, {}};
         if (watch.size() >= kMaxWatched)
-            return {false, d, "hledání hloubky dna nedošlo k výsledku"};
+            return {false, d, checkText<T::AltSearchAbandoned>()};
         watch.push_back(static_cast<std::uint32_t>(worst));
     }
 }
@@ -143,9 +145,9 @@ struct Designer {
 
     std::string num1(double v) const { return core::fmt1(v, sep); }
     std::string num2(double v) const { return core::fmt2(v, sep); }
-    std::string atQ(const PlotRow& r) const { return "Q = " + num1(r.Q) + " m³/s"; }
+    std::string atQ(const PlotRow& r) const { return checkText<T::AltAtDischarge>(num1(r.Q)); }
     std::string failedInflow(const PlotRow& r) const {
-        return "přítok do vývaru nelze spočítat (" + atQ(r) + ")";
+        return checkText<T::AltInflowFailed>(atQ(r));
     }
 
     // Governing row: the least margin; ties the larger discharge.
@@ -164,7 +166,7 @@ struct Designer {
         Alternative a;
         a.kind = AlternativeKind::Page;
         a.key = "page";
-        a.name = "vypočtený vývar";
+        a.name = checkText<T::AltPage>();
         std::int64_t gov = -1;
         double Lmax = 0;
         std::size_t missing = 0;
@@ -194,7 +196,7 @@ struct Designer {
             rows[static_cast<std::size_t>(design)].marks == 0)
             gov = design;
         if (gov < 0) {
-            a.reason = "výpočet nenavrhl hloubku vývaru";
+            a.reason = checkText<T::AltNoDepth>();
             return a;
         }
         const PlotRow& g = rows[static_cast<std::size_t>(gov)];
@@ -212,13 +214,13 @@ struct Designer {
         if (a.y1 > 0)
             a.fr1 = core::inflowFroude(g.Q / a.width, a.y1);
         if (missing > 0) {
-            a.reason = "na " + std::to_string(missing) + " z " + std::to_string(rows.size()) +
-                       " průtoků výpočet hloubku nenavrhl (např. " + atQ(*firstMissing) + ")";
+            a.reason = checkText<T::AltDepthMissing>(
+                std::to_string(missing), std::to_string(rows.size()), atQ(*firstMissing));
             return a;
         }
         a.applies = a.length.has_value();
         if (!a.applies)
-            a.reason = "výpočet nespočítal délku vývaru";
+            a.reason = checkText<T::AltNoLength>();
         finish(a);
         return a;
     }
@@ -227,14 +229,17 @@ struct Designer {
         const core::DissipatorRange r = core::dissipatorRange(t);
         switch (why) {
         case core::OutOfRange::FroudeLow:
-            return "Fr₁ = " + num2(x.fr) + " < " + core::formatShortest(r.frMin, sep);
+            return checkText<T::AltFroudeLow>(num2(x.fr), core::formatShortest(r.frMin, sep));
         case core::OutOfRange::FroudeHigh:
-            return "Fr₁ = " + num2(x.fr) + (r.frMaxIncluded ? " > " : " ≥ ") +
-                   core::formatShortest(r.frMax, sep);
+            return r.frMaxIncluded
+                       ? checkText<T::AltFroudeHighIncluded>(num2(x.fr),
+                                                             core::formatShortest(r.frMax, sep))
+                       : checkText<T::AltFroudeHigh>(num2(x.fr),
+                                                     core::formatShortest(r.frMax, sep));
         case core::OutOfRange::Velocity:
-            return "v₁ = " + num2(x.v1) + " m/s > " + core::formatShortest(r.v1Max, sep) + " m/s";
+            return checkText<T::AltVelocityHigh>(num2(x.v1), core::formatShortest(r.v1Max, sep));
         case core::OutOfRange::UnitDischarge:
-            return "q₁ = " + num2(x.q) + " m²/s > " + core::formatShortest(r.qMax, sep) + " m²/s";
+            return checkText<T::AltUnitDischargeHigh>(num2(x.q), core::formatShortest(r.qMax, sep));
         case core::OutOfRange::None:
             break;
         }
@@ -310,8 +315,8 @@ struct Designer {
         if (outside > 0) {
             a.reason = firstOutside;
             if (use.size() > 1)
-                a.reason += "; mimo rozsah " + std::to_string(outside) + " z " +
-                            std::to_string(use.size()) + " průtoků";
+                a.reason = checkText<T::AltOutsideRows>(a.reason, std::to_string(outside),
+                                                        std::to_string(use.size()));
             return a;
         }
         a.applies = true;
@@ -344,7 +349,7 @@ struct Designer {
         a.kind = kind;
         const bool combined = kind == AlternativeKind::Combined;
         a.key = combined ? "combined" : "sill";
-        a.name = combined ? "kombinovaný vývar" : "vývar s prahem";
+        a.name = combined ? checkText<T::AltCombined>() : checkText<T::AltSill>();
         double d = 0;
         std::vector<std::uint32_t> watch;
         // The sill over the watched rows, or over all of them.
@@ -388,8 +393,7 @@ struct Designer {
             return b;
         };
         const std::string notAbove =
-            combined ? "práh by nevystoupil nade dno koryta: stačí prohloubený vývar"
-                     : "práh nevychází kladný: hladina σ·h₂ se udrží bez prahu";
+            combined ? checkText<T::AltSillNotAboveBed>() : checkText<T::AltSillNotPositive>();
         Sill all;
         for (;;) {
             // Walk the watched rows.
@@ -409,7 +413,7 @@ struct Designer {
                     for (std::uint32_t i : watch) {
                         const Below b = below(rows[i], d, w.p);
                         if (b.failed) {
-                            a.reason = "za prahem nelze spočítat skok (" + atQ(rows[i]) + ")";
+                            a.reason = checkText<T::AltNoJumpBelowSill>(atQ(rows[i]));
                             return a;
                         }
                         if (!b.holds) {
@@ -426,7 +430,7 @@ struct Designer {
                 }
                 d += kStep;
                 if (d > core::kMaxBasinDepth) {
-                    a.reason = "hloubka dna nenalezena do 100 m";
+                    a.reason = checkText<T::AltDepthNotFound>();
                     return a;
                 }
             }
@@ -452,7 +456,7 @@ struct Designer {
             for (std::uint32_t i : use) {
                 const Below b = below(rows[i], d, all.p);
                 if (b.failed) {
-                    a.reason = "za prahem nelze spočítat skok (" + atQ(rows[i]) + ")";
+                    a.reason = checkText<T::AltNoJumpBelowSill>(atQ(rows[i]));
                     return a;
                 }
                 if (!b.holds && (worst < 0 || b.excess > worstB.excess)) {
@@ -463,14 +467,13 @@ struct Designer {
             if (worst < 0)
                 break;
             if (watch.size() >= kMaxWatched) {
-                a.reason = "hledání hloubky dna nedošlo k výsledku";
+                a.reason = checkText<T::AltSearchAbandoned>();
                 return a;
             }
             if (!combined) {
                 const PlotRow& r = rows[static_cast<std::size_t>(worst)];
-                a.reason = "za prahem se odsouvá druhý skok: h₂′ = " + num2(worstB.j.h2) +
-                           " m > hd = " + num2(*r.hd) + " m (" + atQ(r) +
-                           "); je potřeba kombinovaný vývar";
+                a.reason =
+                    checkText<T::AltSecondJumpDrifts>(num2(worstB.j.h2), num2(*r.hd), atQ(r));
                 fillSill(a, d, all);
                 return a;
             }
@@ -505,10 +508,10 @@ struct Designer {
         a.width = *g.b1;
         a.sill = all.p;
         a.sillHead = n.s.hp;
-        a.elements = {{"sill_height", "výška prahu nad dnem vývaru", all.p},
-                      {"sill_above_bed", "výška prahu nad dnem koryta", all.p - d},
-                      {"sill_head", "přepadová výška na prahu hp", n.s.hp},
-                      {"sill_position", "poloha prahu od začátku skoku", Lmax}};
+        a.elements = {{"sill_height", checkText<T::AltSillHeight>(), all.p},
+                      {"sill_above_bed", checkText<T::AltSillAboveBed>(), all.p - d},
+                      {"sill_head", checkText<T::AltSillHead>(), n.s.hp},
+                      {"sill_position", checkText<T::AltSillPosition>(), Lmax}};
     }
 };
 
@@ -532,7 +535,7 @@ void sanitize(Alternative& a) {
     bad = bad || a.elements.size() != before;
     if (bad && a.applies) {
         a.applies = false;
-        a.reason = "výpočet překročil rozsah čísel";
+        a.reason = checkText<T::AltBeyondNumbers>();
         a.floorArea.reset();
         a.excavation.reset();
     }
@@ -572,13 +575,13 @@ Alternatives designAlternatives(const Plot& plot, double alpha, char separator) 
     out.types.push_back(x.pageOwn());
     sanitize(out.types.back());
     if (x.use.empty() || !(plot.sigma > 0) || !std::isfinite(plot.sigma)) {
-        out.recommendation = "Varianty nelze navrhnout: výpočet nedal přítok do vývaru.";
+        out.recommendation = checkText<T::AltNoInflow>();
         return out;
     }
     out.valid = true;
     // A type whose arithmetic leaves the range of the numbers does not apply;
     // the others are designed all the same.
-    const auto design = [&](AlternativeKind kind, const char* key, const char* name,
+    const auto design = [&](AlternativeKind kind, const char* key, std::string_view name,
                             const std::function<Alternative()>& make) {
         try {
             out.types.push_back(make());
@@ -587,7 +590,7 @@ Alternatives designAlternatives(const Plot& plot, double alpha, char separator) 
             a.kind = kind;
             a.key = key;
             a.name = name;
-            a.reason = "výpočet překročil rozsah čísel";
+            a.reason = checkText<T::AltBeyondNumbers>();
             out.types.push_back(std::move(a));
         }
     };
@@ -600,9 +603,9 @@ Alternatives designAlternatives(const Plot& plot, double alpha, char separator) 
     for (const auto& [t, kind] : usbr)
         design(kind, core::dissipatorKey(t), core::dissipatorName(t),
                [&, t = t, kind = kind] { return x.dissipator(t, kind); });
-    design(AlternativeKind::Sill, "sill", "vývar s prahem",
+    design(AlternativeKind::Sill, "sill", checkWords(T::AltSill),
            [&] { return x.sillBasin(AlternativeKind::Sill); });
-    design(AlternativeKind::Combined, "combined", "kombinovaný vývar",
+    design(AlternativeKind::Combined, "combined", checkWords(T::AltCombined),
            [&] { return x.sillBasin(AlternativeKind::Combined); });
     for (Alternative& a : out.types)
         sanitize(a);
@@ -624,16 +627,15 @@ Alternatives designAlternatives(const Plot& plot, double alpha, char separator) 
     if (out.recommended >= 0) {
         Alternative& r = out.types[static_cast<std::size_t>(out.recommended)];
         r.recommended = true;
-        out.recommendation = "Doporučen: " + r.name + " (výkop " +
-                             core::fmt1(*r.excavation, separator) + " m³, délka " +
-                             core::fmt1(*r.length, separator) +
-                             " m, d = " + core::fmt2(*r.d, separator) + " m).";
+        out.recommendation = checkText<T::AltRecommended>(
+            r.name, core::fmt1(*r.excavation, separator), core::fmt1(*r.length, separator),
+            core::fmt2(*r.d, separator));
     } else {
-        out.recommendation = "Žádný typ nevyhovuje na všech průtocích; důvody uvádí tabulka.";
+        out.recommendation = checkText<T::AltNoneApplies>();
     }
     if (out.rowsSkipped > 0)
-        out.recommendation +=
-            " Řádků bez přítoku do vývaru (vynechány): " + std::to_string(out.rowsSkipped) + ".";
+        out.recommendation =
+            checkText<T::AltRowsSkipped>(out.recommendation, std::to_string(out.rowsSkipped));
     return out;
 }
 
@@ -642,7 +644,7 @@ std::string elementsText(const Alternative& a, char separator) {
     for (const core::Element& e : a.elements) {
         if (!s.empty())
             s += "; ";
-        s += e.label + " " + core::fmt2(e.value, separator) + " m";
+        s += checkText<T::AltElement>(e.label, core::fmt2(e.value, separator));
     }
     return s;
 }

@@ -3,6 +3,7 @@
 #include "core/jump.h"
 #include "core/numbers.h"
 #include "core/weir.h"
+#include "pages/check_texts.h"
 #include "pages/limits.h"
 #include "pages/messages.h"
 #include "pages/registry.h"
@@ -20,14 +21,16 @@
 
 namespace brolk::pages {
 
+using T = CheckText;
+
 const char* severityWord(Severity s) {
     switch (s) {
     case Severity::Error:
-        return "chyba";
+        return checkWords(T::SeverityError).data();
     case Severity::Warning:
-        return "varování";
+        return checkWords(T::SeverityWarning).data();
     case Severity::Note:
-        return "poznámka";
+        return checkWords(T::SeverityNote).data();
     }
     return "";
 }
@@ -176,12 +179,12 @@ struct Context {
                 power += kSuper[c - '0'];
         return core::fmt2(std::strtod(text.substr(0, e).c_str(), nullptr), sep) + "·10" + power;
     }
-    std::string flow(double Q) const { return core::fmt1(Q, sep) + " m³/s"; }
+    std::string flow(double Q) const { return checkText<T::Discharge>(core::fmt1(Q, sep)); }
     // A range of values; one value when its ends read the same.
     std::string range(double lo, double hi, int decimals, const std::string& unit = "") const {
         const std::string a = core::formatFixed(lo, decimals, sep);
         const std::string b = core::formatFixed(hi, decimals, sep);
-        return (a == b ? a : a + " až " + b) + unit;
+        return (a == b ? a : checkText<T::Range>(a, b)) + unit;
     }
 
     // The number of a field as the page reads it: an optional field that is
@@ -203,13 +206,13 @@ struct Context {
     // "Řádky 1–31 (Q = 2,0 až 50,0 m³/s)".
     std::string rowsText(const Rows& r) const {
         if (r.count == 1)
-            return "Řádek " + std::to_string(r.firstRow) + " (Q = " + flow(r.qLo) + ")";
-        std::string s = "Řádky ";
+            return checkText<T::RowOne>(std::to_string(r.firstRow), flow(r.qLo));
+        std::string s;
         if (r.count <= kRowsNamed) {
             for (std::size_t i = 0; i < r.named.size(); ++i)
-                s += (i ? ", " : "") + std::to_string(r.named[i].first) +
-                     " (Q = " + flow(r.named[i].second) + ")";
-            return s;
+                s += (i ? ", " : "") + checkText<T::RowWithQ>(std::to_string(r.named[i].first),
+                                                              flow(r.named[i].second));
+            return checkText<T::RowsFew>(s);
         }
         for (std::size_t i = 0; i < r.ranges.size() && i < kRangesNamed; ++i) {
             s += (i ? ", " : "") + std::to_string(r.ranges[i].first);
@@ -217,8 +220,8 @@ struct Context {
                 s += "–" + std::to_string(r.ranges[i].second);
         }
         if (r.ranges.size() > kRangesNamed)
-            s += " a další";
-        return s + " (Q = " + range(r.qLo, r.qHi, 1, " m³/s") + ")";
+            s = checkText<T::RowsMore>(s);
+        return checkText<T::RowsSpan>(s, checkText<T::Discharge>(range(r.qLo, r.qHi, 1)));
     }
 
     // The text the run last wrote into a field, nullptr when it wrote none.
@@ -242,6 +245,40 @@ struct Context {
             return &p.rows[static_cast<std::size_t>(p.design)];
         return nullptr;
     }
+};
+
+// The results whose rows a check names: each depth or head with the side
+// it must not leave (below zero, else above kMaxSensible).
+struct Bound {
+    CheckText symbol;
+    Measured PlotRow::*member;
+    bool below;
+};
+constexpr Bound kBounds[] = {
+    {T::DepthHd, &PlotRow::hd, true},         {T::DepthH1, &PlotRow::h1, true},
+    {T::DepthH2, &PlotRow::h2, true},         {T::DepthD, &PlotRow::d, true},
+    {T::DepthH1InBasin, &PlotRow::h1d, true}, {T::DepthH2InBasin, &PlotRow::h2d, true},
+    {T::DepthHd, &PlotRow::hd, false},        {T::DepthH0, &PlotRow::h0, false},
+    {T::DepthH1, &PlotRow::h1, false},        {T::DepthH2, &PlotRow::h2, false},
+    {T::DepthD, &PlotRow::d, false}};
+
+// Rows that show a word instead of a result: what it means, what to do.
+struct MarkedRows {
+    std::uint8_t mark;
+    CheckText text;
+    CheckText action;
+};
+constexpr MarkedRows kRowMarks[] = {
+    {RowMark::Failed, T::RowFailed, T::ActRowFailed},
+    {RowMark::BelowCritical, T::RowNoJump, T::ActRowNoJump},
+    {RowMark::SearchAbandoned, T::RowSearchAbandoned, T::ActRowSearchAbandoned}};
+
+// What one pass over the rows gathers for the checks of the results.
+struct ResultRows {
+    std::array<Rows, std::size(kBounds)> beyond;
+    std::array<double, std::size(kBounds)> worst{};
+    Rows drowned;
+    std::array<Rows, std::size(kRowMarks)> marked;
 };
 
 struct Checker : Context {
@@ -273,7 +310,7 @@ struct Checker : Context {
         series();
         submergence();
         coefficients();
-        family("opravte zadání.", kAnchorInputs);
+        family(checkText<T::ActFixInputs>(), kAnchorInputs);
         geometry();
         angles();
         if (!computed())
@@ -283,13 +320,12 @@ struct Checker : Context {
     void series() {
         if (!computed())
             return;
-        family("zaměňte Qmin a Qmax.", kAnchorInputs);
+        family(checkText<T::ActSwapSeries>(), kAnchorInputs);
         const auto qMin = value(f.qmin);
         const auto qMax = value(f.qmax);
         if (qMin && qMax && *qMin > 0 && *qMax > 0 && *qMin > *qMax)
             add(Severity::Warning, f.qmin, -1,
-                "Qmin = " + typed(*qMin) + " je větší než Qmax = " + typed(*qMax) +
-                    ": řada průtoků má jediný průtok Qmax.");
+                checkText<T::QminAboveQmax>(typed(*qMin), typed(*qMax)));
     }
 
     // σ: below 1 the jump need not stay in the basin; the usual margin is
@@ -299,24 +335,20 @@ struct Checker : Context {
         if (!sigma)
             return;
         family("", kAnchorSigma);
-        const std::string margin =
-            core::fmt2(L::kSigmaMargin, sep) + " až " + core::fmt2(L::kSigmaUsual, sep);
+        const std::string least = core::fmt2(L::kSigmaMargin, sep);
+        const std::string margin = checkText<T::Range>(least, core::fmt2(L::kSigmaUsual, sep));
         if (*sigma < L::kSigmaLeast)
             add(Severity::Warning, f.sigma, -1,
-                "σ = " + typed(*sigma) + " je menší než " + typed(L::kSigmaLeast) +
-                    ": skok při návrhové hloubce vývaru nemusí být vzdutý.",
-                "zvětšete σ alespoň na " + core::fmt2(L::kSigmaMargin, sep) + " (obvyklá rezerva " +
-                    margin + ").");
+                checkText<T::SigmaBelowLeast>(typed(*sigma), typed(L::kSigmaLeast)),
+                checkText<T::ActSigmaRaise>(least, margin));
         else if (*sigma < L::kSigmaMargin)
-            add(Severity::Note, f.sigma, -1,
-                "σ = " + typed(*sigma) + " leží pod obvyklou rezervou " + margin + ".",
-                "zvětšete σ na " + margin + ", nebo menší rezervu zdůvodněte.");
+            add(Severity::Note, f.sigma, -1, checkText<T::SigmaBelowMargin>(typed(*sigma), margin),
+                checkText<T::ActSigmaMargin>(margin));
         // A divergent page refuses σ of 100 or more itself.
         else if (*sigma > L::kSigmaHigh && !(divergent() && *sigma >= 100))
             add(Severity::Note, f.sigma, -1,
-                "σ = " + typed(*sigma) + " je neobvykle vysoké (větší než " + typed(L::kSigmaHigh) +
-                    ").",
-                "ověřte, že tak hluboký vývar je záměr.");
+                checkText<T::SigmaHigh>(typed(*sigma), typed(L::kSigmaHigh)),
+                checkText<T::ActSigmaHigh>());
     }
 
     // φ, α, β: values outside their physical range are errors; unusually high
@@ -324,46 +356,40 @@ struct Checker : Context {
     void coefficients() {
         family("", kAnchorInputs);
         if (const auto phi = value(f.phi); phi && (!(*phi > 0) || *phi > L::kPhiMost))
-            add(Severity::Error, f.phi, -1,
-                "φ = " + typed(*phi) +
-                    " leží mimo rozsah 0 < φ ≤ 1: rychlostní součinitel je kladný a nejvýš 1.",
-                "zadejte φ z rozsahu 0 < φ ≤ 1.");
-        auto coefficient = [&](const std::string& field, const char* name, double least,
+            add(Severity::Error, f.phi, -1, checkText<T::PhiOutside>(typed(*phi)),
+                checkText<T::ActPhi>());
+        auto coefficient = [&](const std::string& field, std::string_view name, double least,
                                double most) {
             const auto v = value(field);
             if (!v)
                 return;
             const std::string symbol = symbolOf(field);
-            const std::string said = symbol + " = " + typed(*v);
             if (*v < least)
                 add(Severity::Error, field, -1,
-                    said + " je menší než " + typed(least) + ": " + name +
-                        " číslo nemůže být menší než 1.",
-                    "zadejte " + symbol + " alespoň " + typed(least) + ".");
+                    checkText<T::CoefficientBelow>(symbol, typed(*v), typed(least), name),
+                    checkText<T::ActCoefficientBelow>(symbol, typed(least)));
             else if (*v > most)
                 add(Severity::Warning, field, -1,
-                    said + " je větší než " + typed(most) + ": neobvykle vysoké " + name +
-                        " číslo.",
-                    "ověřte " + symbol + " pro rozdělení rychlostí v průřezu.");
+                    checkText<T::CoefficientAbove>(symbol, typed(*v), typed(most), name),
+                    checkText<T::ActCoefficientAbove>(symbol));
         };
-        coefficient(f.alpha, "Coriolisovo", L::kAlphaLeast, L::kAlphaMost);
+        coefficient(f.alpha, checkWords(T::CoriolisNumber), L::kAlphaLeast, L::kAlphaMost);
         if (!divergent())
-            coefficient(f.beta, "Boussinesqovo", L::kBetaLeast, L::kBetaMost);
+            coefficient(f.beta, checkWords(T::BoussinesqNumber), L::kBetaLeast, L::kBetaMost);
     }
 
     // Widths, heights, side slopes and contractions.
     void geometry() {
-        auto negative = [&](const std::string& field, const char* what) {
+        auto negative = [&](const std::string& field, CheckText what) {
             if (const auto v = value(field); v && *v < 0)
                 add(Severity::Error, field, -1,
-                    symbolOf(field) + " = " + typed(*v) + " je záporné: " + what +
-                        " nemůže být záporná.");
+                    checkText<T::Negative>(symbolOf(field), typed(*v), checkWords(what)));
         };
         auto positive = [&](const std::string& field) {
             if (const auto v = value(field); v && *v == 0)
-                add(Severity::Error, field, -1, symbolOf(field) + " = 0: šířka musí být kladná.");
+                add(Severity::Error, field, -1, checkText<T::ZeroWidth>(symbolOf(field)));
             else
-                negative(field, "šířka");
+                negative(field, T::WordWidth);
         };
         // A channel's bottom width may be 0 where its sides slope (a triangle).
         auto channel = [&](const std::string& width, const std::string& slope) {
@@ -371,14 +397,12 @@ struct Checker : Context {
             const auto m = value(slope);
             if (b && *b == 0 && m && *m == 0)
                 add(Severity::Error, width, -1,
-                    symbolOf(width) + " = 0 a " + symbolOf(slope) +
-                        " = 0: koryto nemá průtočný průřez.");
+                    checkText<T::NoChannelSection>(symbolOf(width), symbolOf(slope)));
             else
-                negative(width, "šířka");
+                negative(width, T::WordWidth);
             if (m && *m < 0)
                 add(Severity::Error, slope, -1,
-                    symbolOf(slope) + " = " + typed(*m) +
-                        " je záporné: sklon svahu nemůže být záporný.");
+                    checkText<T::NegativeSlope>(symbolOf(slope), typed(*m)));
         };
         if (computed())
             channel(f.bd, f.md);
@@ -387,14 +411,14 @@ struct Checker : Context {
                 channel(f.bh, f.mh);
                 positive(f.structureWidth);
                 positive(f.clearWidth);
-                negative(f.s1, "výška");
+                negative(f.s1, T::WordHeight);
                 contractions();
             }
-            negative(f.s, "výška");
+            negative(f.s, T::WordHeight);
         } else {
             // The chute's width is the basin's width at the můstek.
             positive(f.bh);
-            negative(f.p, "výška");
+            negative(f.p, T::WordHeight);
         }
         positive(f.b);
     }
@@ -409,8 +433,7 @@ struct Checker : Context {
             for (const std::string* field : {&f.nk[i], &f.zeta[i]}) {
                 if (const auto v = value(*field); v && *v < 0)
                     add(Severity::Error, *field, -1,
-                        symbolOf(*field) + " = " + typed(*v) +
-                            " je záporné: kontrakce nemůže být záporná.");
+                        checkText<T::NegativeContraction>(symbolOf(*field), typed(*v)));
             }
         }
     }
@@ -424,19 +447,18 @@ struct Checker : Context {
             const auto v = value(field);
             if (!v || (*v >= lo && *v <= hi))
                 return;
-            std::string text =
-                symbolOf(field) + " = " + typed(*v) + " rad leží mimo rozsah " + range + ".";
-            std::string act = "zadejte úhel v radiánech v rozsahu " + range + ".";
-            if (std::fabs(*v) >= 1 && std::fabs(*v) <= 90) {
-                text += " Pole je v radiánech: " + typed(*v) + " je nejspíš míněno ve stupních (" +
-                        typed(*v) + "° = " + core::fmt3(*v * std::numbers::pi / 180, sep) +
-                        " rad).";
-                act = "zkontrolujte jednotky: pole je v radiánech.";
-            }
-            add(Severity::Warning, field, -1, text, act);
+            if (std::fabs(*v) >= 1 && std::fabs(*v) <= 90)
+                add(Severity::Warning, field, -1,
+                    checkText<T::AngleInDegrees>(symbolOf(field), typed(*v), range,
+                                                 core::fmt3(*v * std::numbers::pi / 180, sep)),
+                    checkText<T::ActAngleUnits>());
+            else
+                add(Severity::Warning, field, -1,
+                    checkText<T::AngleOutside>(symbolOf(field), typed(*v), range),
+                    checkText<T::ActAngleRange>(range));
         };
-        const std::string quarter = "0 až π/4 = " + core::fmt3(kQuarter, sep) + " rad";
-        const std::string half = "−π/2 až π/2 = ±" + core::fmt3(kHalf, sep) + " rad";
+        const std::string quarter = checkText<T::AngleRangeQuarter>(core::fmt3(kQuarter, sep));
+        const std::string half = checkText<T::AngleRangeHalf>(core::fmt3(kHalf, sep));
         check(f.eps, 0, kQuarter, quarter);
         check(f.delta, 0, kQuarter, quarter);
         check(f.nu, -kHalf, kHalf, half);
@@ -444,14 +466,14 @@ struct Checker : Context {
 
     // The rows of the input table the run computes, as numbers.
     void tableRows() {
-        family("opravte řádek tabulky.", kAnchorInputs);
+        family(checkText<T::ActFixTableRow>(), kAnchorInputs);
         const auto n = value(f.rows);
         const auto it = in.grids.find(f.inputGrid);
         if (!n || it == in.grids.end())
             return;
         const Grid& g = it->second;
         const int last = std::min(static_cast<int>(*n), g.rowCount() - 1);
-        const char* what[] = {"Q ≤ 0", "hd ≤ 0", "h ≤ 0", "vp < 0"};
+        const CheckText what[] = {T::CellQ, T::CellHd, T::CellH, T::CellVp};
         Rows bad[4];
         for (int r = 1; r <= last; ++r) {
             const GridCell* cells[4] = {};
@@ -490,9 +512,7 @@ struct Checker : Context {
             }
         }
         for (int c = 0; c < 4; ++c)
-            addRows(Severity::Error, bad[c],
-                    std::string(what[c]) +
-                        ": řádek nelze spočítat tak, jak je zadán; jeho výsledky nemají smysl.",
+            addRows(Severity::Error, bad[c], checkText<T::RowNotComputable>(checkWords(what[c])),
                     f.inputGrid);
     }
 
@@ -500,12 +520,12 @@ struct Checker : Context {
 
     // The fault that ended the run, the page's message.
     void stops() {
-        family("opravte zadání, na které hlášení ukazuje.", kAnchorResults);
+        family(checkText<T::ActRunMessage>(), kAnchorResults);
         if (run.error)
             add(Severity::Error, run.errorControl, run.errorRow, *run.error);
         if (messageLeft())
             add(Severity::Error, run.messageControl.empty() ? f.message : run.messageControl, -1,
-                "Výpočet zadání odmítl: " + written(f.message)->str());
+                checkText<T::RunRefused>(written(f.message)->str()));
     }
 
     // The page's "Příliš velký krok…" stands also for a step far too small:
@@ -521,11 +541,9 @@ struct Checker : Context {
             return;
         const double span = *qmax - *qmin;
         const double r = span / *qp;
-        const std::string steps = std::isfinite(r) ? shown(r) : "více než 10³⁰⁸";
-        add(Severity::Error, f.qp, -1,
-            "(Qmax − Qmin)/Qp = " + steps +
-                " kroků, nejvýš 29 (řada má nejvýš 31 průtoků): zvětšete Qp nad " +
-                shown(span / 30) + " m³/s nebo zmenšete rozpětí Qmax − Qmin.");
+        const std::string steps =
+            std::isfinite(r) ? shown(r) : std::string(checkWords(T::ManyPowersOf));
+        add(Severity::Error, f.qp, -1, checkText<T::SeriesSteps>(steps, shown(span / 30)));
     }
 
     // A ZMK run that computed no row: no row of the table holds all four
@@ -546,102 +564,72 @@ struct Checker : Context {
                 if (complete)
                     return;
             }
+        const std::string count = std::to_string(n);
         add(Severity::Error, f.rows, -1,
-            n <= 0 ? "Tabulka nemá žádný řádek s průtokem: počet řádků je " + std::to_string(n) +
-                         ", nic se nespočítalo."
-                   : "Tabulka nemá žádný řádek s průtokem: žádný z " + std::to_string(n) +
-                         " řádků nemá vyplněny všechny čtyři hodnoty (Q, hd, h, vp), nic "
-                         "se nespočítalo.");
+            n <= 0 ? checkText<T::NoRowsCount>(count) : checkText<T::NoRowsComplete>(count));
     }
 
     // Depths below zero, depths and heads beyond any structure, a drowned
-    // weir, rows that show a word instead of a result.
+    // weir, rows that show a word instead of a result, a VMK page that wrote
+    // no design values.
     void results() {
-        family("zkontrolujte zadání; výsledky těchto řádků nepoužívejte.", kAnchorResults);
-        const Plot& p = run.plot;
-        // Depths below zero, depths and heads beyond any structure. A ZMK
-        // row's tailwater is an input, checked as such.
-        struct Value {
-            const char* symbol;
-            Measured PlotRow::*member;
-            bool below; // below zero, else above kMaxSensible
-        };
-        Measured PlotRow::*const hd = computed() ? &PlotRow::hd : nullptr;
-        const Value values[] = {{"hd", hd, true},
-                                {"h₁", &PlotRow::h1, true},
-                                {"h₂", &PlotRow::h2, true},
-                                {"d", &PlotRow::d, true},
-                                {"h₁ ve vývaru", &PlotRow::h1d, true},
-                                {"h₂ ve vývaru", &PlotRow::h2d, true},
-                                {"hd", hd, false},
-                                {"h₀", &PlotRow::h0, false},
-                                {"h₁", &PlotRow::h1, false},
-                                {"h₂", &PlotRow::h2, false},
-                                {"d", &PlotRow::d, false}};
-        constexpr std::size_t kValues = std::size(values);
-        // Below a weir: a tailwater above the crest drowns it.
-        const std::optional<double> crestField = chute() ? std::nullopt : value(f.s);
-        const bool weir = crestField.has_value();
-        const double crest = weir ? *crestField : 0.0;
-        const std::uint8_t marks[] = {RowMark::Failed, RowMark::BelowCritical,
-                                      RowMark::SearchAbandoned};
-
-        // One pass over the rows of a table of up to a million: each test
-        // gathers its rows.
-        std::array<Rows, kValues> byValue;
-        std::array<double, kValues> worst{};
-        Rows drowned;
-        std::array<Rows, std::size(marks)> marked;
-        for (const PlotRow& row : p.rows) {
-            for (std::size_t i = 0; i < kValues; ++i) {
-                const Value& v = values[i];
-                if (!v.member)
-                    continue;
-                const Measured& m = row.*v.member;
-                if (!m || !(v.below ? *m < 0 : *m > kMaxSensible))
-                    continue;
-                worst[i] = v.below ? std::min(worst[i], *m) : std::max(worst[i], *m);
-                byValue[i].add(row);
-            }
-            if (weir && row.hd && *row.hd > crest)
-                drowned.add(row);
-            for (std::size_t i = 0; i < std::size(marks); ++i)
-                if (row.marked(marks[i]))
-                    marked[i].add(row);
-        }
-
-        for (std::size_t i = 0; i < kValues; ++i) {
-            const Value& v = values[i];
-            addRows(Severity::Error, byValue[i],
-                    v.below
-                        ? std::string("záporná hloubka ") + v.symbol + " (nejmenší " +
-                              shown(worst[i]) + " m) nemá fyzikální smysl, výsledek nelze použít."
-                        : std::string(v.symbol) + " až " + shown(worst[i]) + " m je víc než " +
-                              typed(kMaxSensible) + " m, výsledek nemá fyzikální smysl.");
-        }
-        if (weir)
-            addRows(Severity::Warning, drowned,
-                    "dolní voda je nad korunou přelivu (hd > s = " + typed(crest) +
-                        " m): přeliv je zatopen, vztahy pro skok pod přelivem neplatí" +
-                        (computed() ? " a skok se nepočítá." : "."),
-                    "",
-                    "zvyšte korunu přelivu nad dolní vodu, nebo posuďte zatopený přeliv jinou "
-                    "metodou.");
-
-        addRows(Severity::Warning, marked[0], "výpočet řádku skončil slovem „chyba“.", "",
-                "zkontrolujte zadání těchto průtoků.");
-        addRows(Severity::Warning, marked[1],
-                "druhá hloubka skoku není nad kritickou hloubkou („h2<hk“), skok se netvoří.", "",
-                "zkontrolujte zadání; kde se skok netvoří, vývar pro tento průtok nerozhoduje.");
-        addRows(Severity::Warning, marked[2], "hledání hloubky vývaru nedošlo k výsledku.", "",
-                "zkontrolujte σ a zadání těchto průtoků.");
-
+        family(checkText<T::ActResults>(), kAnchorResults);
+        const std::optional<double> crest = chute() ? std::nullopt : value(f.s);
+        const ResultRows rows = gatherResults(crest);
+        implausibleDepths(rows);
+        if (crest)
+            addRows(Severity::Warning, rows.drowned,
+                    computed() ? checkText<T::WeirDrownedNoJump>(typed(*crest))
+                               : checkText<T::WeirDrowned>(typed(*crest)),
+                    "", checkText<T::ActWeirDrowned>());
+        markedRows(rows);
         // A VMK page that wrote no outputs leaves them empty.
-        if (computed() && p.design < 0 && !messageLeft())
-            add(Severity::Warning, f.d, -1,
-                "Výpočet nezapsal návrhové hodnoty (poslední průtok řady nemá skok nebo žádný "
-                "průtok nemá h₁ a h₂): pole návrhových hodnot zůstala prázdná.",
-                "opravte zadání a spusťte výpočet znovu.");
+        if (computed() && run.plot.design < 0 && !messageLeft())
+            add(Severity::Warning, f.d, -1, checkText<T::NoDesignValues>(),
+                checkText<T::ActRunAgain>());
+    }
+
+    // One pass over the rows of a table of up to a million: each test
+    // gathers its rows. Below a weir (`crest`) a tailwater above the crest
+    // drowns it.
+    ResultRows gatherResults(std::optional<double> crest) const {
+        ResultRows g;
+        for (const PlotRow& row : run.plot.rows) {
+            for (std::size_t i = 0; i < std::size(kBounds); ++i) {
+                const Bound& b = kBounds[i];
+                // A ZMK row's tailwater is an input, checked as such.
+                if (b.member == &PlotRow::hd && !computed())
+                    continue;
+                const Measured& m = row.*b.member;
+                if (!m || !(b.below ? *m < 0 : *m > kMaxSensible))
+                    continue;
+                g.worst[i] = b.below ? std::min(g.worst[i], *m) : std::max(g.worst[i], *m);
+                g.beyond[i].add(row);
+            }
+            if (crest && row.hd && *row.hd > *crest)
+                g.drowned.add(row);
+            for (std::size_t i = 0; i < std::size(kRowMarks); ++i)
+                if (row.marked(kRowMarks[i].mark))
+                    g.marked[i].add(row);
+        }
+        return g;
+    }
+
+    void implausibleDepths(const ResultRows& g) {
+        for (std::size_t i = 0; i < std::size(kBounds); ++i) {
+            const std::string_view symbol = checkWords(kBounds[i].symbol);
+            const std::string worst = shown(g.worst[i]);
+            addRows(Severity::Error, g.beyond[i],
+                    kBounds[i].below
+                        ? checkText<T::NegativeDepth>(symbol, worst)
+                        : checkText<T::BeyondSensible>(symbol, worst, typed(kMaxSensible)));
+        }
+    }
+
+    void markedRows(const ResultRows& g) {
+        for (std::size_t i = 0; i < std::size(kRowMarks); ++i)
+            addRows(Severity::Warning, g.marked[i], std::string(checkWords(kRowMarks[i].text)), "",
+                    std::string(checkWords(kRowMarks[i].action)));
     }
 
     // Calls `fn` with the rows a check of the design concerns: a VMK page's
@@ -656,15 +644,15 @@ struct Checker : Context {
     }
 
     // A check of the design rows: `test` gives the value of a row that the
-    // finding concerns. On a VMK page one finding for the design row on its
-    // output field, `one` saying it with the value; on a ZMK page one for
-    // every row concerned, `many` saying it with the range of the values.
+    // finding concerns, `says` the finding with the values as text. On a VMK
+    // page one finding for the design row on its output field, with the
+    // value; on a ZMK page one for every row concerned, with the range of the
+    // values.
     struct Check {
         Severity severity;
         std::string field;
         std::function<std::optional<double>(const PlotRow&)> test;
-        std::function<std::string(double v, const PlotRow&)> one;
-        std::function<std::string(const std::string& range)> many;
+        std::function<std::string(const std::string& values)> says;
         int decimals = 2;
         std::string unit = "";
     };
@@ -675,11 +663,11 @@ struct Checker : Context {
             if (!v)
                 return;
             if (computed())
-                add(c.severity, c.field, row.row, c.one(*v, row));
+                add(c.severity, c.field, row.row, c.says(range(*v, *v, c.decimals, c.unit)));
             else
                 s.add(row, *v);
         });
-        addRows(c.severity, s.rows, c.many(range(s.lo, s.hi, c.decimals, c.unit)));
+        addRows(c.severity, s.rows, c.says(range(s.lo, s.hi, c.decimals, c.unit)));
     }
 
     // ---- Method limits -------------------------------------------------------
@@ -688,67 +676,49 @@ struct Checker : Context {
     void methodLimits() {
         if (!divergent())
             return;
-        const std::string fr1 = "Fr₁ (α·q₁²/(g·h₁³)) = ";
-        const std::string over = " překračuje " + typed(L::kDivergentFr1) +
-                                 ", do kterého platí vztahy divergentního vývaru.";
-        const std::string fr1Act =
-            "zmenšete rychlost na vtoku do vývaru (menší spád, širší vtok), nebo navrhněte "
-            "obyčejný vývar.";
-        family(fr1Act, kAnchorLimits);
+        const std::string fr1 = typed(L::kDivergentFr1);
+        family(checkText<T::ActFr1>(), kAnchorLimits);
         check({Severity::Warning, f.fr1,
                [](const PlotRow& r) {
                    return r.Fr1 && *r.Fr1 > L::kDivergentFr1 ? r.Fr1 : std::nullopt;
                },
-               [&](double v, const PlotRow&) { return fr1 + core::fmt2(v, sep) + over; },
-               [&](const std::string& range) { return fr1 + range + over; }});
-        const std::string narrow = " není menší než " + typed(L::kDivergentB1H1) +
-                                   ": vztahy divergentního vývaru byly odvozeny pro úzký vtok "
-                                   "(b₁/h₁ < " +
-                                   typed(L::kDivergentB1H1) + ").";
-        family("zužte vtok do vývaru (b₁ pod " + typed(L::kDivergentB1H1) +
-                   "·h₁), nebo navrhněte obyčejný vývar.",
-               kAnchorLimits);
+               [&](const std::string& v) { return checkText<T::Fr1Over>(v, fr1); }});
+        const std::string b1h1 = typed(L::kDivergentB1H1);
+        family(checkText<T::ActNarrow>(b1h1), kAnchorLimits);
         check({Severity::Warning, f.bh1,
                [](const PlotRow& r) {
                    return r.bh1 && *r.bh1 >= L::kDivergentB1H1 ? r.bh1 : std::nullopt;
                },
-               [&](double v, const PlotRow&) { return "b₁/h₁ = " + core::fmt2(v, sep) + narrow; },
-               [&](const std::string& range) { return "b₁/h₁ = " + range + narrow; }});
+               [&](const std::string& v) { return checkText<T::InflowNotNarrow>(v, b1h1); }});
     }
 
     // ---- The jump ----------------------------------------------------------
+
+    // A class of jumps by their Froude number: its finding and what to do.
+    struct Band {
+        bool (*holds)(double fr);
+        Severity severity;
+        std::string kind;
+        std::string act;
+    };
 
     // The jump by the Froude number of its contracted depth at d = 0, as
     // stilling basins are classified (USBR Engineering Monograph 25), on
     // every discharge or row; weak and steady jumps need no word.
     void jumpClasses() {
         family("", kAnchorJump);
-        struct Band {
-            bool (*holds)(double fr);
-            Severity severity;
-            std::string kind;
-            std::string act;
-        };
-        const std::string v1 = typed(L::kBaffleVelocity) + " m/s";
         const Band bands[] = {
             {[](double fr) { return fr < L::kUndular; }, Severity::Note,
-             "vlnovitý skok (Fr < " + typed(L::kUndular) + "), vývar nemusí být potřeba",
-             "posuďte, zda místo vývaru nestačí opevnění koryta."},
+             checkText<T::JumpUndular>(typed(L::kUndular)), checkText<T::ActUndular>()},
             {[](double fr) { return fr >= L::kWeak && fr < L::kOscillating; }, Severity::Warning,
-             "kmitavý skok (" + typed(L::kWeak) + " ≤ Fr < " + typed(L::kOscillating) +
-                 "), vlny odcházejí z vývaru do koryta" +
-                 (divergent() ? "" : "; obyčejný vývar je pro něj špatná volba"),
-             "posuňte Fr mimo " + typed(L::kWeak) + " až " + typed(L::kOscillating) +
-                 " (jiná šířka vývaru nebo výška objektu), nebo navrhněte vývar pro kmitavý "
-                 "skok (USBR typ IV) s opevněním koryta za ním; vývary pro tento skok navrhují "
-                 "Varianty vývaru."},
+             divergent()
+                 ? checkText<T::JumpOscillatingDivergent>(typed(L::kWeak), typed(L::kOscillating))
+                 : checkText<T::JumpOscillating>(typed(L::kWeak), typed(L::kOscillating)),
+             checkText<T::ActOscillating>(typed(L::kWeak), typed(L::kOscillating))},
             {[](double fr) { return fr > L::kStrong; }, Severity::Note,
-             "silný skok (Fr > " + typed(L::kStrong) + "), rozbouřená hladina a velké namáhání dna",
-             "obyčejný vývar vyhoví (USBR typ I, II); vývar s tlumicími zuby (typ III) jen kde "
-             "v₁ je pod " +
-                 v1 + "; vývary pro tento skok navrhují Varianty vývaru."},
+             checkText<T::JumpStrong>(typed(L::kStrong)),
+             checkText<T::ActStrong>(typed(L::kBaffleVelocity))},
         };
-        const std::string fr = "Froudovo číslo na vtoku do vývaru Fr (q₁/√(g·h₁³), při d = 0) = ";
         std::array<Spread, std::size(bands)> found;
         for (const PlotRow& r : run.plot.rows) {
             const auto v = froude(r);
@@ -760,38 +730,30 @@ struct Checker : Context {
         }
         for (std::size_t i = 0; i < std::size(bands); ++i)
             addRows(bands[i].severity, found[i].rows,
-                    fr + range(found[i].lo, found[i].hi, 2) + ": " + bands[i].kind + ".",
+                    checkText<T::JumpClass>(range(found[i].lo, found[i].hi, 2), bands[i].kind),
                     computed() ? f.h1 : std::string(), bands[i].act);
     }
 
     // The jump in the basin as built.
     void basinJump() {
-        family("prohlubte vývar nebo zvětšete σ.", kAnchorJump);
+        family(checkText<T::ActBasinJump>(), kAnchorJump);
         if (computed()) {
             const CellText* typ1 = written(f.typ1);
             if (typ1 && *typ1 == "oddaleny")
                 forDesignRows([&](const PlotRow& row) {
                     add(Severity::Warning, f.typ1, row.row,
-                        symbolOf(f.typ1) +
-                            " = oddaleny: ve vývaru navržené hloubky je skok oddálený, vývar ho "
-                            "neudrží.");
+                        checkText<T::JumpDriftedDesign>(symbolOf(f.typ1)));
                 });
             return;
         }
-        check({Severity::Warning,
-               "",
+        check({Severity::Warning, "",
                [](const PlotRow& r) -> std::optional<double> {
                    if (r.d && r.h2d && r.hd &&
                        std::string_view(core::jumpKind(*r.hd + *r.d, *r.h2d)) == "oddaleny")
                        return *r.d;
                    return std::nullopt;
                },
-               {},
-               [](const std::string& range) {
-                   return "ve vývaru hloubky d = " + range +
-                          " je skok oddálený (hd + d < h₂), vývar ho neudrží.";
-               },
-               2,
+               [](const std::string& depths) { return checkText<T::JumpDrifted>(depths); }, 2,
                " m"});
     }
 
@@ -812,36 +774,26 @@ struct Checker : Context {
         const auto lip = value(f.p);
         if (!lip || !(*lip > 0))
             return;
-        family("zvyšte můstek nad hladinu dolní vody, nebo posuďte vzdutý výtok ze skluzu jinou "
-               "metodou.",
-               kAnchorLip);
+        family(checkText<T::ActLip>(), kAnchorLip);
         Spread s;
         for (const PlotRow& r : run.plot.rows)
             if (r.hd && *r.hd >= *lip)
                 s.add(r, *r.hd);
         addRows(Severity::Warning, s.rows,
-                "hd = " + range(s.lo, s.hi, 2, " m") + " ≥ p = " + typed(*lip) +
-                    " m: můstek je pod hladinou dolní vody: paprsek nevytéká volně a vztahy pro "
-                    "paprsek neplatí.",
-                f.p);
+                checkText<T::LipSubmerged>(range(s.lo, s.hi, 2, " m"), typed(*lip)), f.p);
     }
 
     // The velocity entering the basin above that at which blocks and sills
     // cavitate (USBR Engineering Monograph 25, Basin III).
     void baffleVelocity() {
-        family("navrhněte obyčejný vývar nebo vývar bez tlumicích zubů (USBR typ II); zuby ani "
-               "práh do proudu této rychlosti nevkládejte.",
-               kAnchorVelocity);
+        family(checkText<T::ActVelocity>(), kAnchorVelocity);
         Spread s;
         for (const PlotRow& r : run.plot.rows)
             if (const auto v = inflowVelocity(r); v && *v > L::kBaffleVelocity)
                 s.add(r, *v);
         addRows(Severity::Warning, s.rows,
-                "rychlost na vtoku do vývaru v₁ = q₁/h₁ (při d = 0) = " +
-                    range(s.lo, s.hi, 1, " m/s") + " překračuje " + typed(L::kBaffleVelocity) +
-                    " m/s (" + typed(L::kBaffleVelocityFtS) +
-                    " ft/s, mez vývaru s tlumicími zuby podle USBR EM 25): na zubech a prazích "
-                    "hrozí kavitace.",
+                checkText<T::VelocityOver>(range(s.lo, s.hi, 1, " m/s"), typed(L::kBaffleVelocity),
+                                           typed(L::kBaffleVelocityFtS)),
                 "");
     }
 
@@ -853,20 +805,14 @@ struct Checker : Context {
         const auto eps = value(f.eps);
         if (!eps || !(*eps > 0) || *eps > std::numbers::pi / 4)
             return;
-        family("zmenšete úhel rozšíření ε (tan ε nejvýš 1/(3·Fr)), nebo navrhněte obyčejný "
-               "vývar.",
-               kAnchorFlare);
+        family(checkText<T::ActFlare>(), kAnchorFlare);
         const double tanEps = std::sin(*eps) / std::cos(*eps);
         Spread s;
         for (const PlotRow& r : run.plot.rows)
             if (const auto fr = froude(r); fr && tanEps > 1 / (L::kJetSpread * *fr))
                 s.add(r, 1 / (L::kJetSpread * *fr));
         addRows(Severity::Warning, s.rows,
-                "tan ε = " + core::fmt3(tanEps, sep) +
-                    " je větší než 1/(3·Fr) = " + range(s.lo, s.hi, 3) +
-                    " (Fr = q₁/√(g·h₁³) na vtoku): stěny se rozevírají rychleji, než se proud "
-                    "rozšiřuje, a proud se od stěny odtrhne.",
-                f.eps);
+                checkText<T::WallFlare>(core::fmt3(tanEps, sep), range(s.lo, s.hi, 3)), f.eps);
     }
 };
 
@@ -929,10 +875,8 @@ struct Comparer : Context {
         const auto fr = froude(r);
         if (!fr)
             return;
-        add(r.row, "h₂ divergentního vývaru (při d = 0)", *r.h2,
-            *r.h1 / 2 * (std::sqrt(1 + 8 * *fr * *fr) - 1), 2, " m",
-            "vzájemná hloubka volného skoku v obdélníkovém korytě stálé šířky (Bélanger): h₂ = "
-            "h₁/2·(√(1 + 8·Fr²) − 1), Fr = q₁/√(g·h₁³)");
+        add(r.row, checkText<T::QtyBelanger>(), *r.h2,
+            *r.h1 / 2 * (std::sqrt(1 + 8 * *fr * *fr) - 1), 2, " m", checkText<T::RelBelanger>());
     }
 
     // The length of the free jump beside the page's length of the jump in
@@ -949,8 +893,8 @@ struct Comparer : Context {
             if (!design.Lv)
                 return;
             page = *design.Lv - (design.Lp ? *design.Lp : 0.0);
-            quantity = chute() ? "délka skoku ve vývaru Lv − Lp (divergentní vývar)"
-                               : "délka vývaru Lv (divergentní vývar)";
+            quantity = chute() ? checkText<T::QtyJumpLengthDivergentChute>()
+                               : checkText<T::QtyBasinLengthDivergent>();
         } else {
             // K and Lv of a VMK page belong to the jump of the last discharge
             // of the series as its search left it; a ZMK row has its own.
@@ -964,25 +908,23 @@ struct Comparer : Context {
             if (!lh1 || !lh2 || !(*lh1 > 0) || !(*lh2 > *lh1) || !design.Lv)
                 return;
             page = (*lh2 - *lh1) * core::basinLengthCoefficient(*lh2 / *lh1);
-            quantity = chute() ? "délka skoku ve vývaru Lv − Lp = K·(h₂ − h₁)"
-                               : "délka vývaru Lv = K·(h₂ − h₁)";
+            quantity =
+                chute() ? checkText<T::QtyJumpLengthChute>() : checkText<T::QtyBasinLength>();
             if (last != &design)
-                quantity += " skoku posledního průtoku řady (Q = " + flow(last->Q) +
-                            ", h₁ = " + core::fmt2(*lh1, sep) +
-                            " m, h₂ = " + core::fmt2(*lh2, sep) + " m)";
+                quantity = checkText<T::QtyOfLastDischarge>(
+                    quantity, flow(last->Q), core::fmt2(*lh1, sep), core::fmt2(*lh2, sep));
         }
+        const std::string h1Text = core::fmt2(*h1, sep), h2Text = core::fmt2(*h2, sep);
         const std::string jump =
-            " ve vývaru" + (computed() ? " při návrhovém průtoku Q = " + flow(design.Q) : "") +
-            " (h₁ = " + core::fmt2(*h1, sep) + " m, h₂ = " + core::fmt2(*h2, sep) + " m)";
+            computed() ? checkText<T::JumpInBasinAtDesign>(flow(design.Q), h1Text, h2Text)
+                       : checkText<T::JumpInBasin>(h1Text, h2Text);
         add(design.row, quantity, page, L::kSmetanaLength * (*h2 - *h1), 1, " m",
-            "délka volného skoku podle Smetany L = 6·(h₂ − h₁)" + jump);
+            checkText<T::RelSmetana>(jump));
         if (const auto fr = froudeOf(design, h1);
             fr && *fr >= L::kUsbrLengthFrom && *fr <= L::kUsbrLengthTo)
             add(design.row, quantity, page, L::kUsbrLength * *h2, 1, " m",
-                "délka volného skoku L = " + typed(L::kUsbrLength) +
-                    "·h₂ (USBR EM 25, délka skoku na vodorovném dně, pro " +
-                    typed(L::kUsbrLengthFrom) + " ≤ Fr ≤ " + typed(L::kUsbrLengthTo) +
-                    "; Fr = " + core::fmt2(*fr, sep) + ")" + jump);
+                checkText<T::RelUsbrLength>(typed(L::kUsbrLength), typed(L::kUsbrLengthFrom),
+                                            typed(L::kUsbrLengthTo), core::fmt2(*fr, sep), jump));
     }
 
     // The range of the jet axis from the můstek to the basin floor beside
@@ -1000,12 +942,8 @@ struct Comparer : Context {
         const double s = std::sin(*nu);
         const double L = v * v * std::cos(*nu) / kG * (s + std::sqrt(s * s + 2 * kG * Z / (v * v)));
         const double delta = kG / 2 * *r.hd * *r.hd - s * v * *r.hd + d;
-        add(r.row, "délka paprsku Lp", *r.Lp, L, 1, " m",
-            "vodorovný vrh osy paprsku z můstku na dno vývaru, pokles Z = p + h/2 + d = " +
-                core::fmt2(Z, sep) +
-                " m: L = vp²·cos ν/g·(sin ν + √(sin²ν + 2·g·Z/vp²)); Lp výpočtu dopadá o "
-                "Δ = g/2·hd² − sin ν·vp·hd + d = " +
-                core::fmt2(delta, sep) + " m pod můstek");
+        add(r.row, checkText<T::QtyJetLength>(), *r.Lp, L, 1, " m",
+            checkText<T::RelJet>(core::fmt2(Z, sep), core::fmt2(delta, sep)));
     }
 
     // The velocity entering the basin beside the limit of baffle blocks.
@@ -1013,10 +951,8 @@ struct Comparer : Context {
         const auto v = inflowVelocity(r);
         if (!v)
             return;
-        add(r.row, "rychlost na vtoku do vývaru v₁ = q₁/h₁ (při d = 0)", *v, L::kBaffleVelocity, 1,
-            " m/s",
-            "mez vývaru s tlumicími zuby (USBR EM 25, vývar typu III: 60 ft/s); nad ní jen "
-            "vývar bez zubů");
+        add(r.row, checkText<T::QtyVelocity>(), *v, L::kBaffleVelocity, 1, " m/s",
+            checkText<T::RelVelocity>());
     }
 };
 
@@ -1059,19 +995,15 @@ std::vector<Comparison> compareRun(PageId page, const State& inputs, const RunRe
 }
 
 const char* checkSectionTitle(const std::string& anchor) {
-    static const std::pair<const char*, const char*> kTitles[] = {
-        {kAnchorInputs, "Vstupy"},
-        {kAnchorSigma, "Součinitel zatopení σ"},
-        {kAnchorResults, "Výsledky a hlášení výpočtu"},
-        {kAnchorLimits, "Meze divergentního vývaru"},
-        {kAnchorJump, "Druh skoku"},
-        {kAnchorLip, "Můstek pod hladinou dolní vody"},
-        {kAnchorVelocity, "Rychlost na vtoku do vývaru"},
-        {kAnchorFlare, "Rozevření stěn divergentního vývaru"},
+    static const std::pair<const char*, CheckText> kTitles[] = {
+        {kAnchorInputs, T::TitleInputs},     {kAnchorSigma, T::TitleSigma},
+        {kAnchorResults, T::TitleResults},   {kAnchorLimits, T::TitleLimits},
+        {kAnchorJump, T::TitleJump},         {kAnchorLip, T::TitleLip},
+        {kAnchorVelocity, T::TitleVelocity}, {kAnchorFlare, T::TitleFlare},
     };
     for (const auto& [a, title] : kTitles)
         if (anchor == a)
-            return title;
+            return checkWords(title).data();
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/variants.h"
 
+#include "pages/check_texts.h"
 #include "pages/checks.h"
 #include "pages/engine.h"
 #include "pages/registry.h"
@@ -11,6 +12,8 @@
 namespace brolk::pages {
 
 namespace {
+
+using T = CheckText;
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -78,7 +81,10 @@ bool startsWith(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
 }
 
-const char* kRangeForm = "Rozsah se zadává jako „±20 % v 5 krocích“ (nebo ±20%/5).";
+// A fault of a range, followed by the form a range takes.
+std::string rangeFault(CheckText fault) {
+    return checkText<T::VarRangeFault>(checkWords(fault), checkWords(T::VarRangeForm));
+}
 
 // "±20 % v 5 krocích", "±20%/5", "+-20 %/5".
 std::optional<std::string> parseRange(std::string_view text, std::string_view current,
@@ -92,38 +98,36 @@ std::optional<std::string> parseRange(std::string_view text, std::string_view cu
     rest = trimmed(rest);
     double percent = 0;
     if (!readPercent(rest, percent))
-        return std::string("Chybí počet procent. ") + kRangeForm;
+        return rangeFault(T::VarNoPercent);
     rest = trimmed(rest);
     if (!startsWith(rest, "%"))
-        return std::string("Za počtem procent chybí „%“. ") + kRangeForm;
+        return rangeFault(T::VarNoPercentSign);
     rest.remove_prefix(1);
     rest = trimmed(rest);
     long count = 0;
     if (startsWith(rest, "/")) {
         rest.remove_prefix(1);
         if (!readCount(rest, count) || !trimmed(rest).empty())
-            return std::string("Za „/“ má stát počet hodnot. ") + kRangeForm;
+            return rangeFault(T::VarSlashCount);
     } else if (startsWith(rest, "v ") || startsWith(rest, "v\t")) {
         rest.remove_prefix(1);
         if (!readCount(rest, count))
-            return std::string("Za „v“ má stát počet kroků. ") + kRangeForm;
+            return rangeFault(T::VarVCount);
         rest = trimmed(rest);
         if (!rest.empty() && !startsWith(rest, "kro")) // "krocích", "kroků", "kroky"
-            return std::string("Za počtem kroků smí stát jen „krocích“. ") + kRangeForm;
+            return rangeFault(T::VarStepsWord);
     } else {
-        return std::string("Za „%“ má stát počet kroků. ") + kRangeForm;
+        return rangeFault(T::VarPercentSteps);
     }
     if (!(percent > 0) || percent > 100)
-        return std::string("Rozsah musí být větší než 0 % a nejvýš 100 %.");
+        return checkText<T::VarPercentRange>();
     if (count < 2 || count > static_cast<long>(kMaxVariants))
-        return "Počet hodnot rozsahu musí být 2 až " + std::to_string(kMaxVariants) + ".";
+        return checkText<T::VarCountRange>(std::to_string(kMaxVariants));
     double v = 0;
     if (!core::tryReadDecimal(current, separator, v) || !std::isfinite(v))
-        return "Rozsah se počítá od hodnoty pole, a pole nemá platné číslo ('" +
-               std::string(current.substr(0, 40)) + "').";
+        return checkText<T::VarFieldNotNumber>(current.substr(0, 40));
     if (v == 0)
-        return std::string("Rozsah v procentech nelze počítat od hodnoty 0; zadejte hodnoty "
-                           "výčtem.");
+        return checkText<T::VarFromZero>();
     const double p = percent / 100;
     const double steps = static_cast<double>(count - 1);
     for (long i = 0; i < count; ++i) {
@@ -157,8 +161,7 @@ std::optional<std::string> parseVariantValues(std::string_view text, std::string
     values.clear();
     const std::string_view t = trimmed(text);
     if (t.empty())
-        return std::string("Zadejte hodnoty, např. „0,025; 0,03; 0,035“, nebo rozsah "
-                           "„±20 % v 5 krocích“.");
+        return checkText<T::VarEmpty>();
     std::optional<std::string> e;
     if (t.find('%') != std::string_view::npos || startsWith(t, "±") || startsWith(t, "+-") ||
         startsWith(t, "+/-")) {
@@ -181,20 +184,19 @@ std::optional<std::string> parseVariantValues(std::string_view text, std::string
                 double v = 0;
                 std::string vt;
                 if (!readValue(token, separator, v, vt))
-                    e = std::to_string(n) + ". hodnota '" + std::string(token.substr(0, 40)) +
-                        "' není platné číslo" +
-                        (split == "," ? " (bez „;“ se hodnoty oddělují čárkou a desetinnou "
-                                        "značkou je tečka)."
-                                      : ".");
+                    e = split == ","
+                            ? checkText<T::VarNotNumberComma>(std::to_string(n),
+                                                              token.substr(0, 40))
+                            : checkText<T::VarNotNumber>(std::to_string(n), token.substr(0, 40));
                 else if (values.size() >= kMaxVariants)
-                    e = "Nejvýš " + std::to_string(kMaxVariants) + " hodnot.";
+                    e = checkText<T::VarTooMany>(std::to_string(kMaxVariants));
                 else
                     values.push_back(vt);
             }
             start = end + split.size();
         }
         if (!e && values.empty())
-            e = "Nezadána žádná hodnota.";
+            e = checkText<T::VarNone>();
     }
     if (e)
         values.clear();
@@ -316,17 +318,14 @@ Variants runVariants(PageId page, const State& state, const std::string& field,
 
 std::vector<std::vector<std::string>> variantTable(const Variants& v) {
     std::vector<std::vector<std::string>> t;
-    std::vector<std::string> head = {v.symbol.empty() ? v.field : v.symbol,
-                                     "Q/ [m3/s]",
-                                     "hd/ [m]",
-                                     "h1/ [m]",
-                                     "h2/ [m]",
-                                     "d/ [m]",
-                                     "Lv/ [m]"};
+    std::vector<std::string> head = {v.symbol.empty() ? v.field : v.symbol};
+    for (CheckText column :
+         {T::VarColQ, T::VarColHd, T::VarColH1, T::VarColH2, T::VarColD, T::VarColLv})
+        head.emplace_back(checkWords(column));
     if (v.chute)
-        head.push_back("Lp/ [m]");
-    head.push_back("chyby");
-    head.push_back("varování");
+        head.emplace_back(checkWords(T::VarColLp));
+    head.emplace_back(checkWords(T::VarColErrors));
+    head.emplace_back(checkWords(T::VarColWarnings));
     t.push_back(head);
     for (const VariantRow& r : v.rows) {
         std::vector<std::string> row = {
