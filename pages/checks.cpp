@@ -473,50 +473,61 @@ struct Checker : Context {
             return;
         const Grid& g = it->second;
         const int last = std::min(static_cast<int>(*n), g.rowCount() - 1);
+        std::array<Rows, 4> bad;
+        for (int r = 1; r <= last; ++r)
+            badCells(g, r, bad);
         const CheckText what[] = {T::CellQ, T::CellHd, T::CellH, T::CellVp};
-        Rows bad[4];
-        for (int r = 1; r <= last; ++r) {
-            const GridCell* cells[4] = {};
-            bool filled = true;
-            for (int c = 0; c < 4 && filled; ++c) {
-                cells[c] = g.find(c, r);
-                filled = cells[c] && !cells[c]->empty();
-            }
-            if (!filled)
-                continue;
-            // Q, hd and h must be positive, vp not negative. Most cells are
-            // plainly so, and are not read again; a cell opened from a
-            // project holds its number.
-            double v[4] = {};
-            bool read[4] = {};
-            auto number = [&](int c) {
-                if (!read[c]) {
-                    if (cells[c]->isNumber()) {
-                        v[c] = cells[c]->number();
-                        read[c] = true;
-                    } else {
-                        read[c] = core::tryReadDecimal(cells[c]->text(), sep, v[c]);
-                    }
-                }
-                return read[c];
-            };
-            for (int c = 0; c < 4; ++c) {
-                const std::string_view text = cells[c]->text();
-                const bool plain = cells[c]->isNumber() ? false
-                                   : c == 3             ? text.find('-') == std::string_view::npos
-                                                        : plainlyPositive(text);
-                if (plain || !number(c))
-                    continue;
-                if ((c == 3 ? v[c] < 0 : !(v[c] > 0)) && number(0))
-                    bad[c].add(r, v[0]);
-            }
-        }
         for (int c = 0; c < 4; ++c)
             addRows(Severity::Error, bad[c], checkText<T::RowNotComputable>(checkWords(what[c])),
                     f.inputGrid);
     }
 
+    // Adds row `r` of the input table to `bad` of each of its cells Q, hd,
+    // h, vp that the row cannot be computed with, when all four are filled.
+    void badCells(const Grid& g, int r, std::array<Rows, 4>& bad) const {
+        const GridCell* cells[4] = {};
+        for (int c = 0; c < 4; ++c) {
+            cells[c] = g.find(c, r);
+            if (!cells[c] || cells[c]->empty())
+                return;
+        }
+        // Q, hd and h must be positive, vp not negative. Most cells are
+        // plainly so, and are not read again; a cell opened from a project
+        // holds its number.
+        double v[4] = {};
+        bool read[4] = {};
+        auto number = [&](int c) {
+            if (!read[c]) {
+                if (cells[c]->isNumber()) {
+                    v[c] = cells[c]->number();
+                    read[c] = true;
+                } else {
+                    read[c] = core::tryReadDecimal(cells[c]->text(), sep, v[c]);
+                }
+            }
+            return read[c];
+        };
+        for (int c = 0; c < 4; ++c) {
+            const std::string_view text = cells[c]->text();
+            const bool plain = cells[c]->isNumber() ? false
+                               : c == 3             ? text.find('-') == std::string_view::npos
+                                                    : plainlyPositive(text);
+            if (plain || !number(c))
+                continue;
+            if ((c == 3 ? v[c] < 0 : !(v[c] > 0)) && number(0))
+                bad[c].add(r, v[0]);
+        }
+    }
+
     // ---- The run ---------------------------------------------------------
+
+    // What ended the run or what the page refused, and a ZMK run that
+    // computed nothing.
+    void runFaults() {
+        stops();
+        seriesSteps();
+        noRows();
+    }
 
     // The fault that ended the run, the page's message.
     void stops() {
@@ -972,9 +983,7 @@ std::vector<Finding> checkRun(PageId page, const State& inputs, const RunResult&
                               char separator) {
     Checker c{{pageEntry(page), roles(page), inputs, run, separator}, {}, {}, {}};
     c.inputs();
-    c.stops();
-    c.seriesSteps();
-    c.noRows();
+    c.runFaults();
     // Results of a run that ended early or was refused are not checked.
     if (!run.error && run.plot.valid) {
         c.results();
