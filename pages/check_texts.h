@@ -6,9 +6,9 @@
 // the text alone does not. The code of the checks says which text with which
 // values; the words are here.
 
-#include <algorithm>
+#include "pages/text_fill.h"
+
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -409,43 +409,8 @@ inline constexpr CheckTextEntry kCheckTexts[] = {
 };
 // clang-format on
 
-namespace check_texts {
-
-// The values a text takes: its highest %N.
-constexpr std::size_t placeholders(std::string_view text) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9')
-            n = std::max<std::size_t>(n, static_cast<std::size_t>(text[i + 1] - '0'));
-    return n;
-}
-
-// Every value of a text stands in it: no %2 without %1.
-constexpr bool noGaps(std::string_view text) {
-    for (std::size_t k = 1; k <= placeholders(text); ++k) {
-        const char mark[] = {'%', static_cast<char>('0' + k)};
-        if (text.find(std::string_view(mark, 2)) == std::string_view::npos)
-            return false;
-    }
-    return true;
-}
-
-constexpr bool wellFormed() {
-    constexpr std::size_t count = static_cast<std::size_t>(CheckText::Count);
-    if (std::size(kCheckTexts) != count)
-        return false;
-    for (std::size_t i = 0; i < count; ++i)
-        if (static_cast<std::size_t>(kCheckTexts[i].key) != i || kCheckTexts[i].text.empty() ||
-            !noGaps(kCheckTexts[i].text))
-            return false;
-    return true;
-}
-static_assert(wellFormed(), "one text for every key, in the order of the keys, no value missing");
-
-// `text` with %1, %2 … replaced by `values`; a %N without its value stays.
-std::string fill(std::string_view text, std::initializer_list<std::string_view> values);
-
-} // namespace check_texts
+static_assert(texts::wellFormed(kCheckTexts, static_cast<std::size_t>(CheckText::Count)),
+              "one text for every key, in the order of the keys, no value missing");
 
 // The words of `key`, a text that takes no value. The text ends in a zero
 // byte.
@@ -456,9 +421,9 @@ constexpr std::string_view checkWords(CheckText key) {
 // The text of `Key` with its values, as many as it takes (checked when it
 // is compiled).
 template <CheckText Key, class... Values> std::string checkText(const Values&... values) {
-    static_assert(sizeof...(Values) == check_texts::placeholders(checkWords(Key)),
+    static_assert(sizeof...(Values) == texts::placeholders(checkWords(Key)),
                   "a text takes as many values as it names");
-    return check_texts::fill(checkWords(Key), {std::string_view(values)...});
+    return texts::fill(checkWords(Key), {std::string_view(values)...});
 }
 
 } // namespace brolk::pages

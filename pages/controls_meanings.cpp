@@ -1,98 +1,37 @@
 // What the controls of the pages mean, for tooltips and for error texts that
 // name a field. The meanings follow the symbols of the control tables; a
 // symbol means another thing only in the chute column of the S+M pages and
-// in a few output fields, which are told apart here.
+// in a few output fields, which are told apart here. The words are in
+// pages/meaning_texts.h.
 
 #include "pages/controls.h"
 
+#include "pages/meaning_texts.h"
 #include "pages/registry.h"
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 namespace brolk::pages {
 
 namespace {
 
-// A quantity and its unit; "" is a dimensionless quantity.
-struct Meaning {
-    const char* text;
-    const char* unit;
-};
+using M = MeaningText;
 
-// By plain symbol, as the weir pages and the ZMK pages use it.
-const std::map<std::string, Meaning>& symbolMeanings() {
-    static const std::map<std::string, Meaning> m = {
-        {"Q_min", {"nejmenší průtok řady", "m³/s"}},
-        {"Q_max", {"největší průtok řady", "m³/s"}},
-        {"Q_p", {"krok řady průtoků", "m³/s"}},
-        {"σ", {"požadovaný součinitel zatopení skoku (hd + d)/h₂", ""}},
-        {"b_d", {"šířka dna dolního (odpadního) koryta", "m"}},
-        {"J_d", {"sklon dna dolního koryta", ""}},
-        {"m_d", {"sklon svahů dolního koryta", ""}},
-        {"n_d", {"drsnost dna dolního koryta", ""}},
-        {"n_s", {"drsnost svahů dolního koryta", ""}},
-        {"b_h", {"šířka dna horního koryta nad přelivem", "m"}},
-        {"m_h", {"sklon svahů horního koryta nad přelivem", ""}},
-        {"m=", {"zadaný přepadový součinitel m", ""}},
-        {"t=", {"tloušťka přelivné konstrukce", "m"}},
-        {"α", {"Coriolisovo číslo (součinitel kinetické energie)", ""}},
-        {"β", {"Boussinesqovo číslo (součinitel hybnosti)", ""}},
-        {"φ", {"rychlostní součinitel přepadu", ""}},
-        {"B_p", {"šířka přelivné konstrukce a vývaru (q = Q/Bp)", "m"}},
-        {"b_p", {"světlá šířka přelivu", "m"}},
-        {"s_1", {"výška koruny přelivu nade dnem horního koryta", "m"}},
-        {"s", {"výška koruny přelivu nade dnem dolního koryta", "m"}},
-        {"ε", {"úhel rozšíření bočních stěn vývaru", "rad"}},
-        {"δ", {"druhý úhel rozšíření vývaru", "rad"}},
-        {"J_s", {"sklon dna skluzu", ""}},
-        {"ν", {"úhel, pod nímž paprsek opouští můstek", "rad"}},
-        {"p", {"výška můstku nade dnem vývaru při d = 0", "m"}},
-        {"b", {"šířka vývaru", "m"}},
-        {"Poc. radku", {"počet řádků tabulky, které výpočet čte", ""}},
-        {"h_n", {"návrhová přepadová výška při Qmax", "m"}},
-        {"h_d", {"hloubka dolní vody návrhového průtoku", "m"}},
-        {"h_0", {"energetická výška nad korunou přelivu, návrhový průtok", "m"}},
-        {"v_0", {"přítoková rychlost, návrhový průtok", "m/s"}},
-        {"h_1", {"první vzájemná (kontrahovaná) hloubka při d = 0", "m"}},
-        {"h_2", {"druhá vzájemná hloubka při d = 0", "m"}},
-        {"TYP_0", {"druh skoku při d = 0 (vzduty / oddaleny)", ""}},
-        {"d", {"hloubka vývaru, návrhový průtok", "m"}},
-        {"TYP_1", {"druh skoku ve vývaru hloubky d (vzduty / oddaleny)", ""}},
-        {"Q_n", {"návrhový průtok (ten s nejhlubším vývarem)", "m³/s"}},
-        {"K", {"součinitel délky vývaru", ""}},
-        {"L_v", {"délka vývaru", "m"}},
-        {"L_p", {"délka dopadu paprsku z můstku", "m"}},
-        {"Fr_1",
-         {"Froudovo číslo v profilu h₁ (α·q₁²/(g·h₁³)), vztahy divergentního vývaru "
-          "platí do 35",
-          ""}},
-        {"b_1/h_1",
-         {"poměr šířky vtoku a hloubky h₁; vztahy divergentního vývaru byly "
-          "odvozeny pro úzký vtok (pod 4)",
-          ""}},
-    };
-    return m;
+// The meaning of `symbol` in `table`, nullptr when it has none.
+template <std::size_t N>
+const SymbolMeaning* meaningOf(const SymbolMeaning (&table)[N], std::string_view symbol) {
+    for (const SymbolMeaning& m : table)
+        if (m.symbol == symbol)
+            return &m;
+    return nullptr;
 }
 
-// The chute column of the S+M pages and the chute-end values they show.
-const std::map<std::string, Meaning>& chuteMeanings() {
-    static const std::map<std::string, Meaning> m = {
-        {"b_h", {"šířka dna skluzu (i šířka vývaru u můstku)", "m"}},
-        {"m_h", {"sklon stěn skluzu (vždy 0)", ""}},
-        {"n_d", {"drsnost dna skluzu", ""}},
-        {"n_s", {"drsnost stěn skluzu", ""}},
-        {"h_0", {"měrná energie na konci skluzu, návrhový průtok", "m"}},
-        {"v_0", {"rychlost na konci skluzu, návrhový průtok", "m/s"}},
-    };
-    return m;
+std::string withUnit(const std::string& symbol, std::string_view text, std::string_view unit) {
+    return meaningText<M::WithUnit>(symbol, text, unit.empty() ? meaningWords(M::NoUnit) : unit);
 }
-
-std::string withUnit(const std::string& symbol, const Meaning& m) {
-    std::string out = symbol + " – " + m.text;
-    out += m.unit[0] != '\0' ? std::string(" [") + m.unit + "]" : std::string(" [–]");
-    return out;
+std::string withUnit(const std::string& symbol, const SymbolMeaning& m) {
+    return withUnit(symbol, m.text, m.unit);
 }
 
 bool isChutePage(const PageSpec& p) {
@@ -125,7 +64,7 @@ std::string plainSymbol(const std::string& symbol) {
         }
         if (c == '<') {
             inTag = true;
-            tag = "<";
+            tag.assign(1, '<');
             continue;
         }
         out += c;
@@ -165,7 +104,7 @@ std::string fieldMeaning(const std::string& fieldName) {
     if (f == nullptr || p == nullptr)
         return {};
     if (f->kind == FieldKind::Message)
-        return "Zprávy výpočtu stránky " + p->idText;
+        return meaningText<M::MessageField>(p->idText);
     const std::string symbol = plainSymbol(f->symbol);
     // As the texts name it: "Qmax", "h₁".
     const std::string shown = textSymbol(f->symbol);
@@ -173,24 +112,23 @@ std::string fieldMeaning(const std::string& fieldName) {
     // The two jump kinds of VMK-S+M-DV are both labelled "TYP": the first
     // belongs to d = 0, the second to the basin.
     if (symbol == "TYP")
-        return withUnit(shown, symbolMeanings().at(fieldName == r.typ1 ? "TYP_1" : "TYP_0"));
+        return withUnit(shown,
+                        *meaningOf(kSymbolMeanings, fieldName == r.typ1 ? "TYP_1" : "TYP_0"));
     if (isChutePage(*p)) {
         // The chute's own quantities carry the symbols of the channels.
         const bool chuteField = fieldName == r.bh || fieldName == r.mh || fieldName == r.ndS ||
                                 fieldName == r.nsS || fieldName == r.h0 || fieldName == r.v0;
-        auto it = chuteMeanings().find(symbol);
-        if (chuteField && it != chuteMeanings().end())
-            return withUnit(shown, it->second);
+        const SymbolMeaning* m = meaningOf(kChuteMeanings, symbol);
+        if (chuteField && m)
+            return withUnit(shown, *m);
     }
-    const auto& all = symbolMeanings();
-    auto it = all.find(symbol);
-    if (it != all.end())
-        return withUnit(shown, it->second);
+    if (const SymbolMeaning* m = meaningOf(kSymbolMeanings, symbol))
+        return withUnit(shown, *m);
     // n_k1 … n_k5 and ζ_1 … ζ_5.
     if (symbol.rfind("n_k", 0) == 0)
-        return shown + " – počet bočních kontrakcí [–]";
+        return withUnit(shown, meaningWords(M::SideContractions), "");
     if (symbol.rfind("ζ_", 0) == 0)
-        return shown + " – součinitel tvaru kontrakce [–]";
+        return withUnit(shown, meaningWords(M::ContractionShape), "");
     return shown;
 }
 
@@ -206,37 +144,12 @@ std::string gridColumnMeaning(const std::string& gridName, int col) {
         for (int c = 0; c < col; ++c)
             if (trimmed(g->headers[static_cast<std::size_t>(c)]) == "typ VS")
                 ++before;
-        return before == 0 ? "typ VS – druh skoku při d = 0 (vzduty / oddaleny)"
-                           : "typ VS – druh skoku ve vývaru hloubky d (vzduty / oddaleny)";
+        return std::string(meaningWords(before == 0 ? M::JumpKindAtZero : M::JumpKindInBasin));
     }
-    static const std::map<std::string, std::string> byHeader = {
-        {"Q/[m3/s]", "Q – průtok [m³/s]"},
-        {"Q/ [m3/s]", "Q – průtok řady [m³/s]"},
-        {"hd/ [m]", "hd – hloubka dolní vody [m]"},
-        {"h0/ [m]", "h₀ – energetická výška [m]"},
-        {"h1/ [m]", "h₁ – první vzájemná (kontrahovaná) hloubka [m]"},
-        {"h2/ [m]", "h₂ – druhá vzájemná hloubka [m]"},
-        {"d/ [m]", "d – hloubka vývaru [m]"},
-        {"K", "K – součinitel délky vývaru [–]"},
-        {"Lv/ [m]", "Lv – délka vývaru [m]"},
-        {"Lp/ [m]", "Lp – délka dopadu paprsku z můstku [m]"},
-        {"Fr <= 35", "Fr₁ – Froudovo číslo v profilu h₁ (α·q₁²/(g·h₁³)), vztahy divergentního "
-                     "vývaru platí do 35"},
-        {"(b/h1)<4", "b/h₁ – poměr šířky vtoku a hloubky h₁; vztahy divergentního vývaru "
-                     "byly odvozeny pro úzký vtok (pod 4)"},
-        {"(b1/h1)<4", "b₁/h₁ – poměr šířky vtoku a hloubky h₁; vztahy divergentního vývaru "
-                      "byly odvozeny pro úzký vtok (pod 4)"},
-    };
-    // On a chute page the column holds the Froude number of the chute end.
-    if (head == "Fr <= 35" && chute)
-        return "Fr (konec skluzu) – Froudovo číslo konce skluzu vp²/(g·h), podle kterého se "
-               "zkracuje paprsek; ne Fr₁ vtoku do vývaru";
-    if (head == "h/ [m]")
-        return chute ? "h – hloubka na konci skluzu [m]" : "h – přepadová výška nad korunou [m]";
-    if (head == "vp/ [m/s]")
-        return chute ? "vp – rychlost na konci skluzu [m/s]" : "vp – přítoková rychlost [m/s]";
-    auto it = byHeader.find(head);
-    return it == byHeader.end() ? head : it->second;
+    for (const ColumnMeaning& m : kColumnMeanings)
+        if (m.header == head)
+            return std::string(chute && !m.chute.empty() ? m.chute : m.text);
+    return head;
 }
 
 std::string controlTitle(const std::string& control, int col, int row) {
@@ -247,7 +160,7 @@ std::string controlTitle(const std::string& control, int col, int row) {
         std::string head = col >= 0 && col < static_cast<int>(g->headers.size())
                                ? trimmed(g->headers[static_cast<std::size_t>(col)])
                                : std::to_string(col + 1);
-        return p->idText + ", řádek " + std::to_string(row) + ", " + head;
+        return meaningText<M::CellTitle>(p->idText, std::to_string(row), head);
     }
     const FieldSpec* f = findField(control);
     if (f == nullptr || f->symbol.empty())
@@ -255,7 +168,7 @@ std::string controlTitle(const std::string& control, int col, int row) {
     std::string symbol = plainSymbol(f->symbol);
     if (!symbol.empty() && symbol.back() == '=')
         symbol.pop_back();
-    return p->idText + ", " + symbol;
+    return meaningText<M::FieldTitle>(p->idText, symbol);
 }
 
 } // namespace brolk::pages

@@ -1,15 +1,17 @@
-// The words of the checks, the comparisons, the alternatives and the
-// variants: every key has its text, and every value a text names is filled
-// in whatever a run writes.
+// The words of the checks, the comparisons, the alternatives, the variants
+// and the meanings of the controls: every key has its text, and every value
+// a text names is filled in whatever a run writes.
 
 #include "page_fixture.h"
 #include "pages/alternatives.h"
 #include "pages/check_texts.h"
 #include "pages/checks.h"
+#include "pages/meaning_texts.h"
 #include "pages/registry.h"
 #include "pages/variants.h"
 
 #include <regex>
+#include <set>
 
 namespace brolk::pages::testing {
 
@@ -78,28 +80,52 @@ std::vector<std::string> textsOf(PageId page, const State& s) {
 
 } // namespace
 
-TEST(CheckTexts, EveryKeyHasWordsAndTakesItsValues) {
-    for (std::size_t k = 0; k < static_cast<std::size_t>(CheckText::Count); ++k) {
-        const std::string_view words = checkWords(static_cast<CheckText>(k));
-        EXPECT_FALSE(words.empty()) << "key " << k;
-        const std::size_t n = check_texts::placeholders(words);
-        EXPECT_LE(n, 9u) << words;
-        const std::string filled = check_texts::fill(
-            words, {"<1>", "<2>", "<3>", "<4>", "<5>", "<6>", "<7>", "<8>", "<9>"});
+// Every key of `Key` has words, and filled with values it holds each value
+// it takes and no mark of one.
+template <class Key, class Words> void expectEveryKeyFilled(Words words) {
+    for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k) {
+        const std::string_view text = words(static_cast<Key>(k));
+        EXPECT_FALSE(text.empty()) << "key " << k;
+        const std::size_t n = texts::placeholders(text);
+        const std::string filled =
+            texts::fill(text, {"<1>", "<2>", "<3>", "<4>", "<5>", "<6>", "<7>", "<8>", "<9>"});
         for (std::size_t i = 1; i <= n; ++i)
             EXPECT_NE(filled.find("<" + std::to_string(i) + ">"), std::string::npos)
-                << "key " << k << ": " << words;
+                << "key " << k << ": " << text;
         EXPECT_FALSE(std::regex_search(filled, kPlaceholder)) << "key " << k << ": " << filled;
     }
 }
 
+TEST(CheckTexts, EveryKeyHasWordsAndTakesItsValues) {
+    expectEveryKeyFilled<CheckText>(checkWords);
+    expectEveryKeyFilled<MeaningText>(meaningWords);
+}
+
+// Each symbol and each column header has one meaning (the first would hide
+// another), and every meaning has words.
+TEST(CheckTexts, EveryMeaningListedOnce) {
+    const auto listedOnce = [](const auto& table) {
+        std::set<std::string_view> seen;
+        for (const auto& m : table) {
+            EXPECT_FALSE(m.text.empty());
+            if constexpr (requires { m.symbol; })
+                EXPECT_TRUE(seen.insert(m.symbol).second) << m.symbol;
+            else
+                EXPECT_TRUE(seen.insert(m.header).second) << m.header;
+        }
+    };
+    listedOnce(kSymbolMeanings);
+    listedOnce(kChuteMeanings);
+    listedOnce(kColumnMeanings);
+}
+
 TEST(CheckTexts, FillingTakesEachValueOnceAndLeavesOtherPercentSigns) {
     // A value is not read again; a percent sign of the words stays.
-    EXPECT_EQ(check_texts::fill("%2 a %1 (%1 %)", {"%2", "5"}), "5 a %2 (%2 %)");
+    EXPECT_EQ(texts::fill("%2 a %1 (%1 %)", {"%2", "5"}), "5 a %2 (%2 %)");
     EXPECT_EQ(checkText<CheckText::VarPercentRange>(),
               "Rozsah musí být větší než 0 % a nejvýš 100 %.");
     // A value missing stays as the mark of it, to be seen.
-    EXPECT_EQ(check_texts::fill("Řádek %1 (Q = %2)", {"3"}), "Řádek 3 (Q = %2)");
+    EXPECT_EQ(texts::fill("Řádek %1 (Q = %2)", {"3"}), "Řádek 3 (Q = %2)");
 }
 
 TEST(CheckTexts, NoValueLeftUnfilledInAnyTextARunWrites) {
@@ -111,6 +137,17 @@ TEST(CheckTexts, NoValueLeftUnfilledInAnyTextARunWrites) {
                 EXPECT_FALSE(std::regex_search(t, kPlaceholder))
                     << pageEntry(page).idText << ": " << t;
             }
+        const PageSpec& spec = pageSpec(page);
+        for (const FieldSpec& f : spec.fields)
+            for (const std::string& t : {fieldMeaning(f.name), controlTitle(f.name)})
+                EXPECT_FALSE(t.empty() || std::regex_search(t, kPlaceholder))
+                    << f.name << ": " << t;
+        for (const GridSpec& g : spec.grids)
+            for (int c = 0; c < static_cast<int>(g.headers.size()); ++c)
+                for (const std::string& t :
+                     {gridColumnMeaning(g.name, c), controlTitle(g.name, c, 1)})
+                    EXPECT_FALSE(t.empty() || std::regex_search(t, kPlaceholder))
+                        << g.name << ": " << t;
         const std::vector<std::string> fields = variableFields(page);
         ASSERT_FALSE(fields.empty());
         const State s = workedState(page);

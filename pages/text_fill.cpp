@@ -1,6 +1,6 @@
-#include "pages/check_texts.h"
+#include "pages/text_fill.h"
 
-namespace brolk::pages::check_texts {
+namespace brolk::pages::texts {
 
 std::string fill(std::string_view text, std::initializer_list<std::string_view> values) {
     std::string out;
@@ -20,4 +20,4 @@ std::string fill(std::string_view text, std::initializer_list<std::string_view> 
     return out;
 }
 
-} // namespace brolk::pages::check_texts
+} // namespace brolk::pages::texts
