@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -659,26 +658,20 @@ struct Checker : Context {
     // page one finding for the design row on its output field, with the
     // value; on a ZMK page one for every row concerned, with the range of the
     // values.
-    struct Check {
-        Severity severity;
-        std::string field;
-        std::function<std::optional<double>(const PlotRow&)> test;
-        std::function<std::string(const std::string& values)> says;
-        int decimals = 2;
-        std::string unit = "";
-    };
-    void check(const Check& c) {
+    template <class Test, class Says>
+    void check(Severity severity, const std::string& field, Test test, Says says, int decimals = 2,
+               const std::string& unit = "") {
         Spread s;
         forDesignRows([&](const PlotRow& row) {
-            const std::optional<double> v = c.test(row);
+            const std::optional<double> v = test(row);
             if (!v)
                 return;
             if (computed())
-                add(c.severity, c.field, row.row, c.says(range(*v, *v, c.decimals, c.unit)));
+                add(severity, field, row.row, says(range(*v, *v, decimals, unit)));
             else
                 s.add(row, *v);
         });
-        addRows(c.severity, s.rows, c.says(range(s.lo, s.hi, c.decimals, c.unit)));
+        addRows(severity, s.rows, says(range(s.lo, s.hi, decimals, unit)));
     }
 
     // ---- Method limits -------------------------------------------------------
@@ -689,18 +682,20 @@ struct Checker : Context {
             return;
         const std::string fr1 = typed(L::kDivergentFr1);
         family(checkText<T::ActFr1>(), kAnchorLimits);
-        check({Severity::Warning, f.fr1,
-               [](const PlotRow& r) {
-                   return r.Fr1 && *r.Fr1 > L::kDivergentFr1 ? r.Fr1 : std::nullopt;
-               },
-               [&](const std::string& v) { return checkText<T::Fr1Over>(v, fr1); }});
+        check(
+            Severity::Warning, f.fr1,
+            [](const PlotRow& r) {
+                return r.Fr1 && *r.Fr1 > L::kDivergentFr1 ? r.Fr1 : std::nullopt;
+            },
+            [&](const std::string& v) { return checkText<T::Fr1Over>(v, fr1); });
         const std::string b1h1 = typed(L::kDivergentB1H1);
         family(checkText<T::ActNarrow>(b1h1), kAnchorLimits);
-        check({Severity::Warning, f.bh1,
-               [](const PlotRow& r) {
-                   return r.bh1 && *r.bh1 >= L::kDivergentB1H1 ? r.bh1 : std::nullopt;
-               },
-               [&](const std::string& v) { return checkText<T::InflowNotNarrow>(v, b1h1); }});
+        check(
+            Severity::Warning, f.bh1,
+            [](const PlotRow& r) {
+                return r.bh1 && *r.bh1 >= L::kDivergentB1H1 ? r.bh1 : std::nullopt;
+            },
+            [&](const std::string& v) { return checkText<T::InflowNotNarrow>(v, b1h1); });
     }
 
     // ---- The jump ----------------------------------------------------------
@@ -757,15 +752,15 @@ struct Checker : Context {
                 });
             return;
         }
-        check({Severity::Warning, "",
-               [](const PlotRow& r) -> std::optional<double> {
-                   if (r.d && r.h2d && r.hd &&
-                       std::string_view(core::jumpKind(*r.hd + *r.d, *r.h2d)) == "oddaleny")
-                       return *r.d;
-                   return std::nullopt;
-               },
-               [](const std::string& depths) { return checkText<T::JumpDrifted>(depths); }, 2,
-               " m"});
+        check(
+            Severity::Warning, "",
+            [](const PlotRow& r) -> std::optional<double> {
+                if (r.d && r.h2d && r.hd &&
+                    std::string_view(core::jumpKind(*r.hd + *r.d, *r.h2d)) == "oddaleny")
+                    return *r.d;
+                return std::nullopt;
+            },
+            [](const std::string& depths) { return checkText<T::JumpDrifted>(depths); }, 2, " m");
     }
 
     // ---- Hazards the method does not see -----------------------------------
