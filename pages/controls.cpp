@@ -549,6 +549,9 @@ PageSpec buildPage(const PageEntry& e) {
     p.reportFile = e.report;
     const Roles& r = roles(e.id);
     p.rowCountField = r.rows;
+    // Room for every field at once (a VMK page has at most 46, a ZMK page
+    // 9): no field is moved while the table grows.
+    p.fields.reserve(e.rating == Rating::Computed ? 48 : 12);
     e.controls(p, r);
     return p;
 }
