@@ -864,7 +864,8 @@ class TerminalBuf : public std::streambuf {
     bool pass(const char* s, std::streamsize n) {
         if (held_) {
             held_->append(s, static_cast<std::size_t>(n));
-            return true;
+            // The findings of a long table are passed on as they grow.
+            return held_->size() < kHeldMost || release();
         }
         return to_->sputn(s, n) == n;
     }
@@ -881,6 +882,7 @@ class TerminalBuf : public std::streambuf {
     bool json_ = false;
     bool lead_ = false;
     std::optional<std::string> held_;
+    static constexpr std::size_t kHeldMost = 64 * 1024;
 };
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, char separator);
