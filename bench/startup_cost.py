@@ -3,11 +3,13 @@
 runs of each command, interleaved so that the load of the machine falls on
 all of them alike.
 
-    bench/startup_cost.py [-n RUNS] BROLK_CLI [EXTRA_PROGRAM...]
+    bench/startup_cost.py [-n RUNS] [--before OLD_BROLK_CLI] BROLK_CLI [EXTRA_PROGRAM...]
 
 Measures /bin/true, `brolk-cli --version`, one run of the VMK-DV example
 (in a temporary folder: the run writes its report there) and any extra
-program given (e.g. a hello-world C++ program linked the same way).
+program given (e.g. a hello-world C++ program linked the same way). With
+--before, the same two commands of another build (an older one) are measured
+in the same rounds, each against its own --version.
 """
 import argparse
 import os
@@ -28,6 +30,7 @@ def task_clock_ms(cmd, cwd):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("-n", type=int, default=101)
+    ap.add_argument("--before", help="another brolk-cli measured beside")
     ap.add_argument("cli")
     ap.add_argument("extra", nargs="*")
     a = ap.parse_args()
@@ -39,6 +42,10 @@ def main():
         "brolk-cli --version": [cli, "--version"],
         "example run (VMK-DV)": [cli, "--project", os.path.abspath(example), "VMK-DV"],
     }
+    if a.before:
+        old = os.path.abspath(a.before)
+        cmds["before: --version"] = [old, "--version"]
+        cmds["before: example run"] = [old, "--project", os.path.abspath(example), "VMK-DV"]
     for e in a.extra:
         cmds[os.path.basename(e)] = [os.path.abspath(e)]
     times = {k: [] for k in cmds}
@@ -52,7 +59,8 @@ def main():
           f"load {os.getloadavg()[0]:.1f})")
     for k, v in times.items():
         m = statistics.median(v)
-        print(f"{k:28} {m:10.3f} {m / base:7.2f} {m / ver:11.2f}")
+        own = statistics.median(times["before: --version"]) if k.startswith("before:") else ver
+        print(f"{k:28} {m:10.3f} {m / base:7.2f} {m / own:11.2f}")
 
 
 if __name__ == "__main__":

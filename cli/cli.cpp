@@ -28,9 +28,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <streambuf>
+#include <unistd.h>
 
 namespace brolk::cli {
 
@@ -782,6 +784,11 @@ class TerminalBuf : public std::streambuf {
     // `json`: the text is JSON, whose strings take "\u007f" where a terminal
     // reads "\x7f".
     explicit TerminalBuf(std::streambuf* to, bool json = false) : to_(to), json_(json) {}
+    // Holding: the text is kept and passed on at once when the stream is
+    // flushed (and so before each write of a stream tied to it), one write
+    // where each piece was one.
+    void hold() { held_.emplace(); }
+    ~TerminalBuf() override { release(); }
 
   protected:
     int_type overflow(int_type ch) override {
@@ -819,7 +826,7 @@ class TerminalBuf : public std::streambuf {
             while (!lead_ && done + plain < n && isPlain(s[done + plain]))
                 ++plain;
             if (plain > 0) {
-                if (to_->sputn(s + done, plain) != plain)
+                if (!pass(s + done, plain))
                     return done;
                 done += plain;
                 continue;
@@ -837,6 +844,8 @@ class TerminalBuf : public std::streambuf {
             if (!put("\xC2"))
                 return -1;
         }
+        if (!release())
+            return -1;
         return to_->pubsync();
     }
 
@@ -850,12 +859,30 @@ class TerminalBuf : public std::streambuf {
         return {digits[c >> 4], digits[c & 15]};
     }
     bool put(const std::string& text) {
-        return to_->sputn(text.data(), static_cast<std::streamsize>(text.size())) ==
-               static_cast<std::streamsize>(text.size());
+        return pass(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    bool pass(const char* s, std::streamsize n) {
+        if (held_) {
+            held_->append(s, static_cast<std::size_t>(n));
+            // The findings of a long table are passed on as they grow.
+            return held_->size() < kHeldMost || release();
+        }
+        return to_->sputn(s, n) == n;
+    }
+    // Passes the held text on.
+    bool release() {
+        if (!held_ || held_->empty())
+            return true;
+        const auto n = static_cast<std::streamsize>(held_->size());
+        const bool ok = to_->sputn(held_->data(), n) == n;
+        held_->clear();
+        return ok;
     }
     std::streambuf* to_;
     bool json_ = false;
     bool lead_ = false;
+    std::optional<std::string> held_;
+    static constexpr std::size_t kHeldMost = 64 * 1024;
 };
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, char separator);
@@ -872,9 +899,19 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     TerminalBuf errBuf(err.rdbuf());
     std::ostream shownOut(&outBuf);
     std::ostream shownErr(&errBuf);
+    // The messages of a run (checks, comparisons, alternatives: a hundred
+    // pieces) go to a pipe or a file in one write; every write to the output
+    // writes the held messages first, so the two streams keep their order.
+    // A terminal gets each message as it comes, and so does a run with
+    // --pdf, whose module may write to stderr itself.
+    if (!(err.rdbuf() == std::cerr.rdbuf() && isatty(STDERR_FILENO)) &&
+        std::find(args.begin(), args.end(), "--pdf") == args.end()) {
+        errBuf.hold();
+        shownOut.tie(&shownErr);
+    }
     const int code = run(args, shownOut, shownErr, separator);
+    shownErr.flush(); // held messages came before what the output still buffers
     shownOut.flush();
-    shownErr.flush();
     return code;
 }
 

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace brolk::core::basin {
@@ -12,12 +13,21 @@ namespace {
 
 thread_local std::uint64_t gEvaluations = 0;
 
-std::vector<double> makeStepDepths() {
-    std::vector<double> d{0.0};
-    while (d.back() <= kMaxBasinDepth)
-        d.push_back(d.back() + 0.01);
+constexpr std::size_t kStepCount = [] {
+    std::size_t n = 1;
+    for (double d = 0.0; d <= kMaxBasinDepth; d += 0.01)
+        ++n;
+    return n;
+}();
+
+// In read-only data: a run reads the few pages of it that its searches
+// reach, where a table built at start wrote all 80 kB.
+constexpr std::array<double, kStepCount> kStepDepths = [] {
+    std::array<double, kStepCount> d{};
+    for (std::size_t i = 1; i < kStepCount; ++i)
+        d[i] = d[i - 1] + 0.01;
     return d;
-}
+}();
 
 // g(h) = c/(φ·√(19.6131·(E − h))) in plain arithmetic (no checks: the
 // callers keep to the range where it is finite).
@@ -27,9 +37,8 @@ double iterate(double c, double phi, double E, double h) {
 
 } // namespace
 
-const std::vector<double>& stepDepths() {
-    static const std::vector<double> depths = makeStepDepths();
-    return depths;
+std::span<const double> stepDepths() {
+    return kStepDepths;
 }
 
 int lastStep() {
@@ -98,7 +107,7 @@ int plainFirstPossibleEnd(const PlainTerms& x, int k, double E, double h1) {
     if (!(term >= 1.3))
         return k + 1;
     const double H = (std::sqrt(term + 1) - 1) * (h / 2) * (1 - 1e-13);
-    const std::vector<double>& D = stepDepths();
+    const std::span<const double> D = stepDepths();
     const auto at = [&](int j) { return D[static_cast<std::size_t>(j)]; };
     const double reach = x.sigma * H * (1 - 1e-13);
     int done = k;                    // the depths k + 1 … done cannot end the search

@@ -164,13 +164,17 @@
 // divergent one with the values that do not change with d taken once.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace brolk::core::basin {
 
 // The depths of the walk: d_0 = 0, d_{k+1} = d_k + 0.01, through the first
-// one above kMaxBasinDepth (the same sums for every search).
-const std::vector<double>& stepDepths();
+// one above kMaxBasinDepth (the same sums for every search). A table of the
+// program's constants, summed when the program is compiled: a constant
+// expression adds doubles as the processor does, rounding each sum to the
+// nearest, so these are the sums a run would make (BasinSteps.*).
+std::span<const double> stepDepths();
 // Index of the last depth not above kMaxBasinDepth.
 int lastStep();
 

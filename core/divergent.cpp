@@ -294,7 +294,7 @@ constexpr int kShortestRun = 3;
 DivergentDepth acceleratedDivergentBasinDepth(const DivergentBasin& x,
                                               const DivergentSearchForm& form,
                                               const DivergentStep& step) {
-    const std::vector<double>& D = basin::stepDepths();
+    const std::span<const double> D = basin::stepDepths();
     const auto at = [&](int j) { return D[static_cast<std::size_t>(j)]; };
     const int last = basin::lastStep();
     const bool skips = divergentProvenRange(x, step);

@@ -242,7 +242,7 @@ class PlainStep {
 // The same depths, the runs that cannot end the search skipped
 // (core/basin_search.h).
 BasinDepth acceleratedOrdinaryBasinDepth(const PlainBasin& x, const PlainSearchForm& form) {
-    const std::vector<double>& D = basin::stepDepths();
+    const std::span<const double> D = basin::stepDepths();
     const auto at = [&](int j) { return D[static_cast<std::size_t>(j)]; };
     const int last = basin::lastStep();
     const PlainStep step(x, form);

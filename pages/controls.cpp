@@ -6,9 +6,11 @@
 
 #include "pages/registry.h"
 
+#include <array>
+#include <cstdint>
 #include <limits>
-#include <map>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace brolk::pages {
@@ -547,57 +549,116 @@ PageSpec buildPage(const PageEntry& e) {
     p.reportFile = e.report;
     const Roles& r = roles(e.id);
     p.rowCountField = r.rows;
+    // Room for every field at once (a VMK page has at most 46, a ZMK page
+    // 9): no field is moved while the table grows.
+    p.fields.reserve(e.rating == Rating::Computed ? 48 : 12);
     e.controls(p, r);
     return p;
 }
 
 std::vector<PageSpec> buildPages() {
     std::vector<PageSpec> pages;
+    pages.reserve(kPageCount);
     for (const PageEntry& e : kPages)
         pages.push_back(buildPage(e));
     return pages;
 }
 
-// Name indexes over all pages, built once with the tables.
-struct Index {
-    std::map<std::string, const FieldSpec*> fields;
-    std::map<std::string, const GridSpec*> grids;
-    std::map<std::string, const RadioSpec*> radios;
-    std::map<std::string, const PageSpec*> owners;
-    std::map<std::string, const PageSpec*> pagesById;
+// One index over the names of every control, sheet and button of the pages:
+// what the name describes, the page that owns it and, for a field or a grid,
+// its number. Built once with the tables as an open-addressed hash table of
+// positions (no node and no copy of a name per entry); a name is looked up
+// by its hash and one comparison, where maps of names took a dozen.
+struct Named {
+    std::string_view name;
+    const PageSpec* owner = nullptr;
+    const FieldSpec* field = nullptr;
+    const GridSpec* grid = nullptr;
+    const RadioSpec* radio = nullptr;
+    int number = -1; // fields and grids in table order
 };
 
-Index buildIndex(const std::vector<PageSpec>& pages) {
-    Index ix;
-    for (const PageSpec& p : pages) {
-        ix.pagesById[p.idText] = &p;
-        for (const FieldSpec& f : p.fields) {
-            ix.fields[f.name] = &f;
-            ix.owners[f.name] = &p;
+class Index {
+  public:
+    explicit Index(const std::vector<PageSpec>& pages) {
+        std::size_t count = 0;
+        for (const PageSpec& p : pages)
+            count += p.fields.size() + p.grids.size() + p.radios.size() + 2;
+        entries_.reserve(count);
+        while (slots_.size() < 2 * count)
+            slots_.resize(slots_.empty() ? 64 : 2 * slots_.size(), kFree);
+        for (const PageSpec& p : pages) {
+            for (const FieldSpec& f : p.fields) {
+                Named& n = add(f.name, p);
+                n.field = &f;
+                number(n, f.name);
+            }
+            for (const GridSpec& g : p.grids) {
+                Named& n = add(g.name, p);
+                n.grid = &g;
+                number(n, g.name);
+            }
+            for (const RadioSpec& r : p.radios)
+                add(r.name, p).radio = &r;
+            add(p.buttonName, p);
+            add(p.sheetName, p);
         }
-        for (const GridSpec& g : p.grids) {
-            ix.grids[g.name] = &g;
-            ix.owners[g.name] = &p;
-        }
-        for (const RadioSpec& r : p.radios) {
-            ix.radios[r.name] = &r;
-            ix.owners[r.name] = &p;
-        }
-        ix.owners[p.buttonName] = &p;
-        ix.owners[p.sheetName] = &p;
     }
-    return ix;
-}
+
+    const Named* find(std::string_view name) const {
+        for (std::size_t i = hash(name) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == kFree)
+                return nullptr;
+            const Named& n = entries_[slots_[i]];
+            if (n.name == name)
+                return &n;
+        }
+    }
+
+    const std::vector<const std::string*>& names() const { return names_; }
+
+  private:
+    static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
+
+    // FNV-1a: names differ mostly in their last digits, which it mixes in.
+    static std::size_t hash(std::string_view s) {
+        std::uint32_t h = 2166136261u;
+        for (char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h;
+    }
+
+    // The entry of a name, made on its first mention; a later mention makes
+    // its page the owner, as the last word of the tables.
+    Named& add(const std::string& name, const PageSpec& owner) {
+        std::size_t i = hash(name) & (slots_.size() - 1);
+        while (slots_[i] != kFree && entries_[slots_[i]].name != name)
+            i = (i + 1) & (slots_.size() - 1);
+        if (slots_[i] == kFree) {
+            slots_[i] = static_cast<std::uint32_t>(entries_.size());
+            entries_.push_back(Named{.name = name});
+        }
+        Named& n = entries_[slots_[i]];
+        n.owner = &owner;
+        return n;
+    }
+
+    void number(Named& n, const std::string& name) {
+        if (names_.size() > std::numeric_limits<ControlNumber>::max())
+            throw std::logic_error("more controls than an effect can number");
+        if (n.number < 0)
+            n.number = static_cast<int>(names_.size());
+        names_.push_back(&name);
+    }
+
+    std::vector<Named> entries_; // reserved once: the slots keep positions
+    std::vector<std::uint32_t> slots_;
+    std::vector<const std::string*> names_; // by control number
+};
 
 const Index& index() {
-    static const Index ix = buildIndex(pageSpecs());
+    static const Index ix(pageSpecs());
     return ix;
-}
-
-template <class T>
-const T* lookup(const std::map<std::string, const T*>& m, const std::string& name) {
-    auto it = m.find(name);
-    return it == m.end() ? nullptr : it->second;
 }
 
 } // namespace
@@ -628,45 +689,15 @@ const std::string& Roles::operator[](In q) const {
     throw std::logic_error("unknown input quantity");
 }
 
-namespace {
-
-// The names of every field and grid, numbered in table order.
-struct ControlNumbers {
-    std::vector<const std::string*> names;
-    std::map<std::string, ControlNumber, std::less<>> numbers;
-    ControlNumbers() {
-        auto add = [this](const std::string& name) {
-            if (names.size() > std::numeric_limits<ControlNumber>::max())
-                throw std::logic_error("more controls than an effect can number");
-            numbers.emplace(name, static_cast<ControlNumber>(names.size()));
-            names.push_back(&name);
-        };
-        for (const PageSpec& p : pageSpecs()) {
-            for (const FieldSpec& f : p.fields)
-                add(f.name);
-            for (const GridSpec& g : p.grids)
-                add(g.name);
-        }
-    }
-};
-
-const ControlNumbers& controlNumbers() {
-    static const ControlNumbers n;
-    return n;
-}
-
-} // namespace
-
 ControlNumber controlNumber(const std::string& name) {
-    const auto& n = controlNumbers();
-    const auto it = n.numbers.find(name);
-    if (it == n.numbers.end())
+    const Named* n = index().find(name);
+    if (n == nullptr || n->number < 0)
         throw std::logic_error("not a control of the tables: " + name);
-    return it->second;
+    return static_cast<ControlNumber>(n->number);
 }
 
 const std::string& controlName(ControlNumber number) {
-    return *controlNumbers().names.at(number);
+    return *index().names().at(number);
 }
 
 const std::vector<PageSpec>& pageSpecs() {
@@ -675,13 +706,16 @@ const std::vector<PageSpec>& pageSpecs() {
 }
 
 const Roles& roles(PageId id) {
-    static const std::map<PageId, Roles> all = [] {
-        std::map<PageId, Roles> m;
-        for (const PageEntry& e : kPages)
-            m[e.id] = rolesOf(e);
-        return m;
+    static const std::array<Roles, kPageCount> all = [] {
+        std::array<Roles, kPageCount> r;
+        for (std::size_t i = 0; i < kPageCount; ++i)
+            r[i] = rolesOf(kPages[i]);
+        return r;
     }();
-    return all.at(id);
+    for (std::size_t i = 0; i < kPageCount; ++i)
+        if (kPages[i].id == id)
+            return all[i];
+    throw std::out_of_range("unknown page");
 }
 
 const PageSpec& pageSpec(PageId id) {
@@ -694,23 +728,30 @@ const PageSpec& pageSpec(PageId id) {
 }
 
 const PageSpec* findPage(const std::string& idText) {
-    return lookup(index().pagesById, idText);
+    for (const PageSpec& p : pageSpecs())
+        if (p.idText == idText)
+            return &p;
+    return nullptr;
 }
 
 const FieldSpec* findField(const std::string& name) {
-    return lookup(index().fields, name);
+    const Named* n = index().find(name);
+    return n ? n->field : nullptr;
 }
 
 const GridSpec* findGrid(const std::string& name) {
-    return lookup(index().grids, name);
+    const Named* n = index().find(name);
+    return n ? n->grid : nullptr;
 }
 
 const RadioSpec* findRadio(const std::string& name) {
-    return lookup(index().radios, name);
+    const Named* n = index().find(name);
+    return n ? n->radio : nullptr;
 }
 
 const PageSpec* pageOf(const std::string& controlName) {
-    return lookup(index().owners, controlName);
+    const Named* n = index().find(controlName);
+    return n ? n->owner : nullptr;
 }
 
 const GridSpec& resultGrid(const PageSpec& page) {

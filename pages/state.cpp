@@ -70,22 +70,31 @@ const std::string& State::field(const std::string& name) const {
 
 namespace {
 
+// What the reset leaves, written at once: every field its default (the
+// chute side slopes their fixed "0"), each radio group at item 0 with both of
+// its fields enabled (item 0 is selected from the start, so the reset clicks
+// nothing), every grid its initial rows with its headers and empty cells.
+// The same state as creating every control and then the reset
+// (StateReset.InitialStateIsTheResetOfEveryControl), without writing every
+// control twice.
 State builtInitialState() {
     State s;
     for (const PageSpec& p : pageSpecs()) {
-        for (const FieldSpec& f : p.fields) {
-            s.fields[f.name] = f.kind == FieldKind::Fixed ? f.defaultText : std::string();
-        }
+        for (const FieldSpec& f : p.fields)
+            s.fields.emplace(f.name, f.defaultText);
         for (const RadioSpec& r : p.radios) {
-            s.radios[r.name] = 0;
-            s.enabled[r.item2Field] = true;
-            s.enabled[r.item3Field] = true;
+            s.radios.emplace(r.name, 0);
+            s.enabled.emplace(r.item2Field, true);
+            s.enabled.emplace(r.item3Field, true);
         }
         for (const GridSpec& g : p.grids) {
-            s.grids[g.name] = Grid(static_cast<int>(g.headers.size()), g.initialRows);
+            Grid& grid =
+                s.grids.emplace(g.name, Grid(static_cast<int>(g.headers.size()), g.initialRows))
+                    .first->second;
+            for (std::size_t c = 0; c < g.headers.size(); ++c)
+                grid.setCell(static_cast<int>(c), 0, g.headers[c]);
         }
     }
-    reset(s);
     return s;
 }
 

@@ -90,6 +90,24 @@ TEST_F(Cli, JsonOfACompletedVmkRunWithItsReport) {
     EXPECT_TRUE(std::filesystem::exists("k_VMK_OV.txt"));
 }
 
+// The messages of a run are held and written at once; written to one stream
+// with the output, both still come in the order the run wrote them: the
+// listing before the comparisons and alternatives of a completed run, the
+// error before the JSON of a failed one.
+TEST_F(Cli, MessagesAndOutputKeepTheirOrderInOneStream) {
+    std::vector<std::string> completed = vmkWorked();
+    completed.push_back("VMK-OV");
+    const std::vector<std::string> failed = {"--project", "neni.txt", "--json", "VMK-OV"};
+    for (const auto& [args, messagesFirst] : {std::pair{completed, false}, {failed, true}}) {
+        const Result apart = cli(args);
+        ASSERT_FALSE(apart.out.empty());
+        ASSERT_FALSE(apart.err.empty());
+        std::ostringstream both;
+        EXPECT_EQ(runCli(args, both, both, '.'), apart.code);
+        EXPECT_EQ(both.str(), messagesFirst ? apart.err + apart.out : apart.out + apart.err);
+    }
+}
+
 TEST_F(Cli, ZmkGridCellsAndAnErrorEndingTheRun) {
     const Result r = cli({"--set",  "Edit26=5",
                           "--set",  "Edit29=2",

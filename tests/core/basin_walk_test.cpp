@@ -165,7 +165,7 @@ TEST(PlainBasinWalk, SkipPassesNoDepthThatEndsTheWalk) {
         t.gbb = k.chute ? 9.80655 * x.b * x.b : 9.80655 * (x.b * x.b);
         t.E0 = x.E0;
         t.hd = x.hd;
-        const std::vector<double>& D = basin::stepDepths();
+        const std::span<const double> D = basin::stepDepths();
         for (int trial = 0; trial < 8; ++trial) {
             const std::size_t a =
                 static_cast<std::size_t>(u(rng) * static_cast<double>(r.size() - 2));
@@ -430,7 +430,7 @@ TEST(DivergentBasinWalk, RunTestPassesNoRunTheWalkBreaks) {
         const JetAtDepth landing(jet, KappaOrder::Descending);
         if (!landing.growsWithDepth())
             continue;
-        const std::vector<double>& D = basin::stepDepths();
+        const std::span<const double> D = basin::stepDepths();
         for (int trial = 0; trial < 6; ++trial) {
             const std::size_t a = static_cast<std::size_t>(
                 u(rng) * static_cast<double>(std::min<std::size_t>(w.size() - 2, 390)));

@@ -146,6 +146,27 @@ TEST(InitialState, EveryPageStartsAtItsDefaults) {
     }
 }
 
+// The initial state is written at once; it is what creating every control
+// (empty fields, radio groups at item 0, grids of empty cells) and then the
+// reset would leave.
+TEST(StateReset, InitialStateIsTheResetOfEveryControl) {
+    State created;
+    for (const PageSpec& p : pageSpecs()) {
+        for (const FieldSpec& f : p.fields)
+            created.fields[f.name] = f.kind == FieldKind::Fixed ? f.defaultText : std::string();
+        for (const RadioSpec& r : p.radios) {
+            created.radios[r.name] = 0;
+            created.enabled[r.item2Field] = true;
+            created.enabled[r.item3Field] = true;
+        }
+        for (const GridSpec& g : p.grids)
+            created.grids[g.name] = Grid(static_cast<int>(g.headers.size()), g.initialRows);
+    }
+    reset(created);
+    EXPECT_EQ(initialState(), created);
+    EXPECT_EQ(initialState(), created); // the kept copy of later starts too
+}
+
 TEST(Reset, RestoresEverythingAfterRunsAndEdits) {
     const State fresh = initialState();
     State s = fresh;
