@@ -65,8 +65,53 @@
 //  5. A capacity is one fixed double for one depth (same bits, same
 //     operations), so a capacity taken again is reused.
 //
-// Outside provenSection(), and beyond overhangMonotoneTo() for sides leaning
-// over the bed, the searches take the walk itself.
+//  6. A bottom of negative width (b < 0, a meaningless input the checks
+//     mark, still searched as the walk searches it). Over a range of depths
+//     where, in the code's own doubles, the area, the wetted perimeter and
+//     the numerator of the mean roughness are all negative, the computed
+//     capacity is at most 0 (below every discharge above 0) and no trial
+//     raises an error; negativeWidthShortTo() gives the deepest depth D of
+//     such a range that starts below every depth a search tries (kLowestDepth),
+//     and the searches skip every trial whose hi is not above D (its lo lies
+//     below its hi: both carry less than Q, neither raises an error). Every
+//     trial after them is made as the walk makes it, so that the bracket, the
+//     give-up or the error beyond D (P = 0 or P > 0 with A < 0: a division by
+//     zero or the logarithm of R <= 0) comes from the same trial. Item by
+//     item, for every double y in [y0, Y] (y0 = kLowestDepth, Y <= 3·10^4),
+//     with |b|, |m|, |n_d|, |n_s| at most 10^100 and 0 <= J <= 10^100:
+//     a. The code forms Ab = fl(fl(m·y) + b), S = fl(fl(2·y)·s) with
+//        s = fl(√fl(1 + fl(m·m))) (the same for every y), P = fl(b + S) and
+//        N = fl(fl(b·n_d) + fl(S·n_s)); the chute section forms the same
+//        values (fl(x·z) = fl(z·x) and fl(x + z) = fl(z + x) exactly). A
+//        rounding is monotone and fl(2·y) is exact, so each of Ab, S, P and
+//        N is a monotone function of y: each lies between its values at y0
+//        and at Y (signParts() computes them with the same operations).
+//     b. So Ab < 0, P < 0 and N < 0 at both ends hold at every y between.
+//        The sign of a rounded result is that of the exact one (a sum of
+//        doubles that is not 0 does not round to 0; products and quotients
+//        are kept above 10^-300 by item d), so A = fl(Ab·y) < 0 (y > 0),
+//        R = fl(A/P) > 0, n = fl(N/P) > 0 (P, computed again for n, is the
+//        same double): no division by zero, no logarithm of R <= 0.
+//     c. Then C = fl(fpow(R, k)·fl(1/n)) >= 0, fl(R·J) >= 0 so its square
+//        root raises no error (J >= 0), v >= 0 and the capacity fl(A·v) <= 0:
+//        never above Q > 0, so no trial in [y0, Y] brackets Q.
+//     d. Magnitudes: |Ab| and |N| lie between their end values, |P| between
+//        |P(Y)| and |P(y0)|; with a factor 2 for the roundings of each
+//        quantity (each is within a relative 2^-52 of the bound it is
+//        compared with) the bounds negativeWidthShortOver() computes keep A,
+//        R and n within 10^-300 … 10^300 and C, R·J, v and the capacity below
+//        10^300; fpow(R, k) = exp(k·ln R) with |k·ln R| < 116 raises no error.
+//        m·y, b·n_d, S·n_s and 1 + m·m stay below 10^206. So no operation
+//        overflows and none that could raise an error underflows (a C, v or
+//        capacity that underflows only comes nearer 0).
+//     e. The depths a search tries are at least y0 = 5·10^-5: stage 1 starts
+//        at 0.0001 and its depths grow; each finer stage starts at
+//        fl(fl(x + w) − w) or at x for the lo x >= 0.0001 of a bracketing
+//        trial (w <= 0.1: within 10^-16 of x) and its depths grow.
+//
+// Outside provenSection(), beyond overhangMonotoneTo() for sides leaning
+// over the bed, and beyond negativeWidthShortTo() for a bottom of negative
+// width, the searches take the walk itself.
 
 #include "core/tailwater.h"
 
@@ -216,6 +261,79 @@ inline bool overhangCarriesLess(double b, double m, double nd, double ns, double
     return bound * (1 + 1e-6) < Q;
 }
 
+// Below every depth a search tries (point 6e).
+inline constexpr double kLowestDepth = 5e-5;
+
+// Ab = m·y + b, S = 2·y·s, P = b + S and N = b·n_d + S·n_s as the capacity
+// computes them (point 6a), s = √(1 + m·m).
+struct SignParts {
+    double Ab = 0, S = 0, P = 0, N = 0;
+};
+inline SignParts signParts(double b, double m, double nd, double ns, double s, double y) {
+    SignParts p;
+    p.Ab = m * y + b;
+    p.S = (2 * y) * s;
+    p.P = b + p.S;
+    p.N = b * nd + p.S * ns;
+    return p;
+}
+
+// Every depth of [kLowestDepth, Y] gives a capacity of at most 0 without an
+// error (point 6; the section's parameters within its range).
+inline bool negativeWidthShortOver(double b, double m, double nd, double ns, double J, double Y) {
+    const double y0 = kLowestDepth;
+    const double s = std::sqrt(1 + m * m);
+    const SignParts lo = signParts(b, m, nd, ns, s, y0);
+    const SignParts hi = signParts(b, m, nd, ns, s, Y);
+    if (!(lo.Ab < 0 && hi.Ab < 0 && lo.P < 0 && hi.P < 0 && lo.N < 0 && hi.N < 0))
+        return false;
+    const double aHi = std::max(-lo.Ab, -hi.Ab) * Y * 2;
+    const double aLo = std::min(-lo.Ab, -hi.Ab) * y0 / 2;
+    const double rHi = aHi / -hi.P * 2;
+    const double rLo = aLo / -lo.P / 2;
+    const double nHi = std::max(-lo.N, -hi.N) / -hi.P * 2;
+    const double nLo = std::min(-lo.N, -hi.N) / -lo.P / 2;
+    const double cHi = std::pow(rHi, 1.0 / 6.0) * 2 / nLo * 2;
+    const double vHi = std::sqrt(rHi) * std::sqrt(J) * 2 * cHi * 2;
+    const double qHi = aHi * vHi * 2;
+    constexpr double big = 1e300, small = 1e-300;
+    return aLo >= small && aHi <= big && rLo >= small && rHi <= big && nLo >= small && nHi <= big &&
+           rHi * J <= big && cHi <= big && vHi <= big && qHi <= big;
+}
+
+// The deepest depth D (0 when none) such that every depth a search tries up
+// to D carries at most 0 without an error, for a bottom of negative width
+// (point 6); D is found among the doubles of [kLowestDepth, 3·10^4] by
+// halving their ordered bit patterns (every D it returns passed the test).
+inline double negativeWidthShortTo(double b, double m, double nd, double ns, double J, double Q) {
+    const bool inRange = b < 0 && b >= -1e100 && std::fabs(m) <= 1e100 && std::fabs(nd) <= 1e100 &&
+                         std::fabs(ns) <= 1e100 && J >= 0 && J <= 1e100 && Q > 0;
+    if (!inRange || !negativeWidthShortOver(b, m, nd, ns, J, kLowestDepth))
+        return 0;
+    constexpr double top = 3e4;
+    if (negativeWidthShortOver(b, m, nd, ns, J, top))
+        return top;
+    auto bitsOf = [](double y) {
+        std::uint64_t u = 0;
+        std::memcpy(&u, &y, sizeof u);
+        return u;
+    };
+    auto depthOf = [](std::uint64_t u) {
+        double y = 0;
+        std::memcpy(&y, &u, sizeof y);
+        return y;
+    };
+    std::uint64_t ok = bitsOf(kLowestDepth), bad = bitsOf(top);
+    while (bad - ok > 1) {
+        const std::uint64_t mid = ok + (bad - ok) / 2;
+        if (negativeWidthShortOver(b, m, nd, ns, J, depthOf(mid)))
+            ok = mid;
+        else
+            bad = mid;
+    }
+    return depthOf(ok);
+}
+
 // One trial of a stage, from the state it starts in.
 struct Trial {
     double lo = 0;   // depth that must carry less than Q
@@ -230,6 +348,9 @@ struct StageRule {
     double loBound = std::numeric_limits<double>::infinity();
     // After a failing first trial whose lo does not carry less than Q.
     bool firstDecides = false;
+    // The walk takes the capacity at hi also when the one at lo fails (so
+    // that an error there ends it).
+    bool hiAlways = false;
 };
 
 // The states of a stage by index: x_0 and every kBlock-th sum are kept, the
@@ -300,16 +421,27 @@ struct StageEnd {
 // discharge within provenSection(), or with sides leaning over the bed below
 // monotoneTo = overhangMonotoneTo() (point 1a): a trial is skipped only when
 // its hi lies there, and the walk ends early on a lo above the discharge only
-// when every trial the stage can make lies there.
+// when every trial the stage can make lies there. For a bottom of negative
+// width, every trial whose hi is not above shortTo = negativeWidthShortTo()
+// is skipped (point 6).
 template <class Cap, class Step>
 StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const StageRule& rule,
-                      double monotoneTo = std::numeric_limits<double>::infinity()) {
+                      double monotoneTo = std::numeric_limits<double>::infinity(),
+                      double shortTo = 0) {
     const Step& step = states.step();
+    // Whether a trial brackets Q, its capacities taken as the walk takes them.
+    auto brackets = [&](double low, const Trial& p) {
+        if (low < Q)
+            return Q < cap(p.hi);
+        if (rule.hiAlways)
+            (void)cap(p.hi);
+        return false;
+    };
     // The first trial as the walk makes it, with its own way to give up.
     const double x0 = states.state(0);
     const Trial first = step(x0);
     const double low0 = cap(first.lo);
-    if (low0 < Q && Q < cap(first.hi))
+    if (brackets(low0, first))
         return {true, 0, x0};
     if ((rule.firstDecides && !(low0 < Q)) || first.lo > rule.loBound || rule.maxTrials <= 1)
         return {};
@@ -331,7 +463,9 @@ StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const Stage
     };
     if (endsEarly(low0))
         return {};
-    auto surelyShort = [&](const Trial& p) { return p.hi <= monotoneTo && cap(p.hi) < below; };
+    auto surelyShort = [&](const Trial& p) {
+        return p.hi <= shortTo || (p.hi <= monotoneTo && cap(p.hi) < below);
+    };
     long a = 0;                     // no trial up to a brackets Q
     long last = rule.maxTrials - 1; // the walk's last trial, as far as known
     long b = 0;                     // a trial whose hi may carry Q
@@ -372,7 +506,7 @@ StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const Stage
     for (long t = a + 1; t <= last; ++t) {
         const Trial p = step(x);
         const double low = cap(p.lo);
-        if (low < Q && Q < cap(p.hi))
+        if (brackets(low, p))
             return {true, t, x};
         if (p.lo > rule.loBound || endsEarly(low))
             return {};
@@ -420,12 +554,12 @@ inline double firstStageGiveUp() {
 
 template <class Cap>
 bool firstStage(Cap& cap, double Q, double& y,
-                double monotoneTo = std::numeric_limits<double>::infinity()) {
+                double monotoneTo = std::numeric_limits<double>::infinity(), double shortTo = 0) {
     TrialStates<FirstStageStep>& states = firstStageStates();
     StageRule rule;
     rule.loBound = kMaxStage1Depth;
     rule.firstDecides = true;
-    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo);
+    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo, shortTo);
     if (!end.found)
         return false;
     y = FirstStageStep{}(end.x).lo;
@@ -433,13 +567,16 @@ bool firstStage(Cap& cap, double Q, double& y,
 }
 
 // A finer stage from state y with the given step; the walk's trial limit.
+// hiAlways: the walk takes both capacities of every trial.
 template <class Cap, class Step>
 bool finerStage(Cap& cap, double Q, double y, Step step, Trial& bracketing,
-                double monotoneTo = std::numeric_limits<double>::infinity()) {
+                double monotoneTo = std::numeric_limits<double>::infinity(), double shortTo = 0,
+                bool hiAlways = false) {
     TrialStates<Step> states(y, step);
     StageRule rule;
     rule.maxTrials = kMaxStageTrials;
-    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo);
+    rule.hiAlways = hiAlways;
+    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo, shortTo);
     if (!end.found)
         return false;
     bracketing = step(end.x);

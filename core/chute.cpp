@@ -98,13 +98,14 @@ std::optional<ChuteFlow> literalChuteEndFlow(double Q, double bh, double Js, dou
 
 // The same trials, those that provably fail skipped; both forms through the
 // one stage search, each with its own trial.
-// Below monotoneTo only, for sides leaning over the bed.
+// Below monotoneTo only, for sides leaning over the bed; up to shortTo only,
+// for a bottom of negative width.
 std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js, double mh,
                                                  double nd, double ns, ChuteSearchForm form,
-                                                 double monotoneTo) {
+                                                 double monotoneTo, double shortTo = 0) {
     bracket::Remembered cap([&](double y) { return chuteSection(y, bh, Js, mh, nd, ns).Q; });
     double y = 0;
-    if (!bracket::firstStage(cap, Q, y, monotoneTo))
+    if (!bracket::firstStage(cap, Q, y, monotoneTo, shortTo))
         return std::nullopt;
     double top = 0;
     for (const double w : {0.1, 0.01, 0.001, 0.0001}) {
@@ -118,7 +119,7 @@ std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js,
                 p.hi = p.next + w;
                 return p;
             };
-            if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo))
+            if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo, shortTo))
                 return std::nullopt;
             y = found.next - w;
             top = found.hi;
@@ -131,7 +132,7 @@ std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js,
                 p.next = p.lo + w;
                 return p;
             };
-            if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo))
+            if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo, shortTo))
                 return std::nullopt;
             y = found.lo;
             top = y + 0.0002;
@@ -176,6 +177,11 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
     const double monotoneTo = bracket::overhangMonotoneTo(bh, mh, nd, ns, Js, Q);
     if (monotoneTo > 0 && Js != 0)
         return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, monotoneTo);
+    // A bottom of negative width: the trials skipped while nothing is carried
+    // and no error can arise, the rest walked (see the tailwater search).
+    const double shortTo = bracket::negativeWidthShortTo(bh, mh, nd, ns, Js, Q);
+    if (shortTo > 0 && Js != 0)
+        return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, 0, shortTo);
     return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
 }
 
