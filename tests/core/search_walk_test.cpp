@@ -476,3 +476,139 @@ TEST(SearchWalk, OverhangingSidesCheapWhereTheCapacityGrows) {
 
 } // namespace
 } // namespace brolk::core
+
+#include "core/bracket_search.h"
+
+namespace brolk::core {
+namespace {
+
+// A bottom of negative width (b < 0, which the checks mark as an error but
+// the searches still compute): the trials where area, wetted perimeter and
+// roughness numerator are all negative carry nothing and are skipped; the
+// walk beyond them ends with a depth (where the numerator turns positive the
+// capacity jumps up), with none, or with its error where the wetted perimeter
+// reaches 0 (a division by zero, or the logarithm of R < 0 beyond).
+Section negativeWidthSection(std::mt19937_64& rng, int i) {
+    std::uniform_real_distribution<double> u(0, 1);
+    Section c{};
+    c.b = -(0.3 + (i % 7 == 0 ? 100.0 : 15.0) * u(rng));
+    c.m = i % 3 == 0 ? 0.0 : i % 3 == 1 ? 0.05 + 3 * u(rng) : -(0.01 + 2 * u(rng));
+    c.nd = 0.01 + 0.05 * u(rng);
+    // Sides smoother than the bottom: the perimeter reaches 0 first (an
+    // error); rougher: the numerator does (a depth, mostly).
+    c.ns = c.nd * (i % 2 == 0 ? 0.3 + 0.65 * u(rng) : 1.05 + 2 * u(rng));
+    c.J = i % 11 == 5 ? 0.0 : std::pow(10, -5 + 4 * u(rng));
+    return c;
+}
+
+// The hi of the first stage-1 trial not skipped, and its lo.
+struct FirstWalked {
+    double lo = 0, hi = 0;
+};
+FirstWalked firstWalked(const Section& c, double Q) {
+    const double D = bracket::negativeWidthShortTo(c.b, c.m, c.nd, c.ns, c.J, Q);
+    double y = 0.0001;
+    while (y + 1.0 <= D)
+        y = y + 0.0001;
+    return {y, y + 1.0};
+}
+
+TEST(SearchWalk, NegativeWidthAsTheWalk) {
+    std::mt19937_64 rng(3304);
+    std::uniform_real_distribution<double> u(0, 1);
+    const int sections = 90 / kScale;
+    std::uint64_t literalEvaluations = 0, fastEvaluations = 0;
+    int found = 0, nothing = 0, errors = 0;
+    for (int i = 0; i < sections; ++i) {
+        const Section c = negativeWidthSection(rng, i);
+        const Search& s = kSearches[i % 3 == 0 ? i / 3 % 3 : i % 3];
+        std::vector<double> discharges = {0.5 + 30 * u(rng)};
+        // The last bits of the first trial that is walked, and of a result.
+        if (i % 2 == 1) {
+            const FirstWalked w = firstWalked(c, discharges[0]);
+            try {
+                for (double q : withNeighbours(capacity(s, c, w.hi)))
+                    if (q > 0)
+                        discharges.push_back(q);
+            } catch (const CalcError&) {
+            }
+        }
+        for (std::size_t k = 0; k < discharges.size(); ++k) {
+            const double Q = discharges[k];
+            const std::uint64_t e0 = capacityEvaluations();
+            const std::string literal = outcome(s, c, Q, SearchWalk::Literal);
+            const std::uint64_t e1 = capacityEvaluations();
+            const std::string fast = outcome(s, c, Q, SearchWalk::Accelerated);
+            // The discharges of a design (not those of the last bits, some of
+            // which the walk never brackets and walks on to its error).
+            if (k == 0) {
+                literalEvaluations += e1 - e0;
+                fastEvaluations += capacityEvaluations() - e1;
+            }
+            EXPECT_EQ(fast, literal) << s.name << " b=" << c.b << " m=" << c.m << " nd=" << c.nd
+                                     << " ns=" << c.ns << " J=" << c.J << " Q=" << bits(Q);
+            ++(literal.rfind("error", 0) == 0 ? errors : literal == "nothing" ? nothing : found);
+            if (k == 0 && literal.rfind("error", 0) != 0 && literal != "nothing") {
+                double h = 0;
+                std::istringstream in(literal.substr(literal.find('(') + 1));
+                in >> h;
+                for (double q : withNeighbours(capacity(s, c, h + 0.0001)))
+                    if (q > 0)
+                        expectSame(s, c, q);
+            }
+        }
+    }
+    std::printf("%d depths, %d none, %d errors; %llu evaluations against the walk's %llu\n", found,
+                nothing, errors, static_cast<unsigned long long>(fastEvaluations),
+                static_cast<unsigned long long>(literalEvaluations));
+    EXPECT_GT(found, sections / 4);
+    EXPECT_GT(errors, sections / 4);
+    EXPECT_LT(fastEvaluations * 50, literalEvaluations);
+}
+
+TEST(SearchWalk, NegativeWidthEndsAtTheSameTrialAsTheWalk) {
+    // The wetted perimeter b + S, or the roughness numerator b·n_d + S·n_s,
+    // exactly 0 at the hi of one stage-1 trial (a division by zero there), or
+    // one unit of the last place beside it; with sides upright, outward and
+    // overhanging. The search skips the trials before and ends as the walk.
+    if (kScale > 1)
+        GTEST_SKIP() << "walks of up to 100,000 trials";
+    const double hi = stage1Depth(40000) + 1.0; // 5.0001 m
+    int zeros = 0;
+    mostAccelerated = 0;
+    for (const double m : {0.0, 1.5, -0.75}) {
+        const double s = std::sqrt(1 + m * m);
+        const double S = (2 * hi) * s;
+        // The perimeter: b = −S, n_s below n_d (the numerator stays negative).
+        for (double b : withNeighbours(-S)) {
+            const Section c{b, m, 0.034, 0.03, 0.002};
+            for (const Search& k : kSearches)
+                expectSame(k, c, 5);
+        }
+        // The numerator: n_s with fl(S·n_s) = −fl(b·n_d), and its neighbours.
+        const double b = -20;
+        const double nd = 0.03;
+        double ns = -(b * nd) / S;
+        for (int i = 0; i < 8 && S * ns != -(b * nd); ++i)
+            ns = std::nextafter(ns, S * ns < -(b * nd) ? 1.0 : 0.0);
+        zeros += S * ns == -(b * nd);
+        for (double n : withNeighbours(ns)) {
+            const Section c{b, m, nd, n, 0.002};
+            for (const Search& k : kSearches)
+                expectSame(k, c, 5);
+        }
+    }
+    EXPECT_GE(zeros, 2);
+    // Each accelerated search of these took a few dozen evaluations where
+    // the walk took 80,000.
+    EXPECT_LE(mostAccelerated, 100u);
+    // Both errors occur: the division by zero where b + S or the numerator is
+    // exactly 0, the logarithm of R < 0 where b + S is above 0.
+    const Section zero{-(2 * hi), 0, 0.034, 0.03, 0.002};
+    const Section beyond{std::nextafter(-(2 * hi), 0.0), 0, 0.034, 0.03, 0.002};
+    EXPECT_NE(outcome(kSearches[0], zero, 5, SearchWalk::Accelerated),
+              outcome(kSearches[0], beyond, 5, SearchWalk::Accelerated));
+}
+
+} // namespace
+} // namespace brolk::core
