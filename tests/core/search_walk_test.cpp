@@ -5,6 +5,7 @@
 #include "core/chute.h"
 #include "core/numbers.h"
 #include "core/tailwater.h"
+#include "core/weir.h"
 #include "tests/walk_compare.h"
 
 #include <algorithm>
@@ -608,6 +609,77 @@ TEST(SearchWalk, NegativeWidthEndsAtTheSameTrialAsTheWalk) {
     const Section beyond{std::nextafter(-(2 * hi), 0.0), 0, 0.034, 0.03, 0.002};
     EXPECT_NE(outcome(kSearches[0], zero, 5, SearchWalk::Accelerated),
               outcome(kSearches[0], beyond, 5, SearchWalk::Accelerated));
+}
+
+// The weir-head iteration on weirs far narrower than their discharges (the
+// passes then cycle without settling), on ordinary ones, with every way of
+// taking the coefficient: each discharge's head or none, the error, and the
+// state carried to the next discharge, bit for bit as the walk of every pass.
+std::string weirOutcome(const WeirParams& p, WeirState st, const std::vector<double>& qs,
+                        SearchWalk walk) {
+    std::string out;
+    try {
+        for (double q : qs) {
+            const auto h = weirHead(st, p, q, walk);
+            out += (h ? bits(*h) : std::string("none")) + " | " + bits(st.h) + " " + bits(st.H) +
+                   " " + bits(st.b0) + " " + bits(st.m) + "\n";
+        }
+    } catch (const CalcError& e) {
+        out += std::string("error ") + e.what();
+    }
+    return out;
+}
+
+TEST(SearchWalk, WeirHeadAsTheWalk) {
+    std::mt19937_64 rng(252);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::uint64_t literalPasses = 0, fastPasses = 0;
+    int none = 0, heads = 0, errors = 0;
+    for (int i = 0; i < 120 / kScale; ++i) {
+        const double bp = i % 3 == 0 ? 0.5 + 10 * u(rng) : 0.05 + 0.5 * u(rng);
+        const double alpha = 1 + 0.1 * u(rng);
+        const double s1 = i % 7 == 0 ? 0.01 * u(rng) : 0.1 + 2 * u(rng);
+        const double qMax = 1 + 10 * u(rng);
+        const double sigmaSum = i % 4 == 0 ? 0.0 : 0.5 * u(rng);
+        WeirParams p;
+        p.method = static_cast<CoefficientMethod>(i % 4);
+        const DesignHead dh =
+            designHead(qMax, bp, sigmaSum, designBaseCoefficient(p.method, 0.45), alpha, s1);
+        if (dh.status != DesignStatus::Ok)
+            continue;
+        p.hn = dh.hn;
+        p.m0 = p.method == CoefficientMethod::Given ? 0.45 : designBaseCoefficient(p.method, 0);
+        p.t = 0.2 + u(rng);
+        p.alpha = alpha;
+        p.s1 = s1;
+        p.bp = bp;
+        p.sigmaSum = sigmaSum;
+        std::vector<double> qs;
+        for (double q = qMax * (0.2 + 0.3 * u(rng)); q < qMax; q = q + 0.5)
+            qs.push_back(q);
+        qs.push_back(qMax);
+        const WeirState start{0, dh.H, dh.b0, 0};
+        const std::uint64_t e0 = weirHeadPasses();
+        const std::string literal = weirOutcome(p, start, qs, SearchWalk::Literal);
+        const std::uint64_t e1 = weirHeadPasses();
+        const std::string fast = weirOutcome(p, start, qs, SearchWalk::Accelerated);
+        literalPasses += e1 - e0;
+        fastPasses += weirHeadPasses() - e1;
+        EXPECT_EQ(fast, literal) << "bp=" << bp << " alpha=" << alpha << " s1=" << s1
+                                 << " Qmax=" << qMax << " method=" << i % 4;
+        for (std::size_t at = 0; (at = literal.find("none |", at)) != std::string::npos; ++at)
+            ++none;
+        heads += static_cast<int>(std::count(literal.begin(), literal.end(), '\n'));
+        errors += literal.rfind("error") != std::string::npos;
+    }
+    std::printf("%d heads (%d none), %d errors; %llu passes against the walk's %llu\n", heads, none,
+                errors, static_cast<unsigned long long>(fastPasses),
+                static_cast<unsigned long long>(literalPasses));
+    EXPECT_GT(none, 15 / kScale);
+    EXPECT_GT(heads - none, 50 / kScale);
+    // Most passes that never settle repeat within a few hundred; some wander
+    // on without a repeat to the end, and those the search makes in full.
+    EXPECT_LT(fastPasses * 4, literalPasses);
 }
 
 } // namespace
