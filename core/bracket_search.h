@@ -82,7 +82,8 @@
 //     a. The code forms Ab = fl(fl(m·y) + b), S = fl(fl(2·y)·s) with
 //        s = fl(√fl(1 + fl(m·m))) (the same for every y), P = fl(b + S) and
 //        N = fl(fl(b·n_d) + fl(S·n_s)); the chute section forms the same
-//        values (fl(x·z) = fl(z·x) and fl(x + z) = fl(z + x) exactly). A
+//        values (fl(x·z) = fl(z·x) and fl(x + z) = fl(z + x) exactly; the
+//        build forbids fusing a product into a sum, -ffp-contract=off). A
 //        rounding is monotone and fl(2·y) is exact, so each of Ab, S, P and
 //        N is a monotone function of y: each lies between its values at y0
 //        and at Y (signParts() computes them with the same operations).
@@ -107,7 +108,7 @@
 //     e. The depths a search tries are at least y0 = 5·10^-5: stage 1 starts
 //        at 0.0001 and its depths grow; each finer stage starts at
 //        fl(fl(x + w) − w) or at x for the lo x >= 0.0001 of a bracketing
-//        trial (w <= 0.1: within 10^-16 of x) and its depths grow.
+//        trial (w <= 0.1: within a relative 10^-12 of x) and its depths grow.
 //
 // Outside provenSection(), beyond overhangMonotoneTo() for sides leaning
 // over the bed, and beyond negativeWidthShortTo() for a bottom of negative
