@@ -70,22 +70,26 @@
 //     where, in the code's own doubles, the area, the wetted perimeter and
 //     the numerator of the mean roughness are all negative, the computed
 //     capacity is at most 0 (below every discharge above 0) and no trial
-//     raises an error; negativeWidthShortTo() gives the deepest depth D of
-//     such a range that starts below every depth a search tries (kLowestDepth),
-//     and the searches skip every trial whose hi is not above D (its lo lies
-//     below its hi: both carry less than Q, neither raises an error). Every
-//     trial after them is made as the walk makes it, so that the bracket, the
-//     give-up or the error beyond D (P = 0 or P > 0 with A < 0: a division by
-//     zero or the logarithm of R <= 0) comes from the same trial. Item by
-//     item, for every double y in [y0, Y] (y0 = kLowestDepth, Y <= 3·10^4),
-//     with |b|, |m|, |n_d|, |n_s| at most 10^100 and 0 <= J <= 10^100:
+//     raises an error; so it is below Q over a range where the numerator is
+//     positive and the bound of point 7 stays below Q. negativeWidthShortTo()
+//     gives the deepest depth D of a chain of such ranges that starts below
+//     every depth a search tries (kLowestDepth), each range starting at the
+//     double after the end of the one before, and the searches skip every
+//     trial whose hi is not above D (its lo lies below its hi: both carry
+//     less than Q, neither raises an error). Every trial after them is made
+//     as the walk makes it, so that the bracket, the give-up or the error
+//     beyond D (P = 0 or P > 0 with A < 0: a division by zero or the
+//     logarithm of R <= 0; N = 0: a division by zero) comes from the same
+//     trial. Item by item, for every double y in a range [y1, Y]
+//     (kLowestDepth <= y1, Y <= 3·10^4), with |b|, |m|, |n_d|, |n_s| at most
+//     10^100 and 0 <= J <= 10^100:
 //     a. The code forms Ab = fl(fl(m·y) + b), S = fl(fl(2·y)·s) with
 //        s = fl(√fl(1 + fl(m·m))) (the same for every y), P = fl(b + S) and
 //        N = fl(fl(b·n_d) + fl(S·n_s)); the chute section forms the same
 //        values (fl(x·z) = fl(z·x) and fl(x + z) = fl(z + x) exactly; the
 //        build forbids fusing a product into a sum, -ffp-contract=off). A
 //        rounding is monotone and fl(2·y) is exact, so each of Ab, S, P and
-//        N is a monotone function of y: each lies between its values at y0
+//        N is a monotone function of y: each lies between its values at y1
 //        and at Y (signParts() computes them with the same operations).
 //     b. So Ab < 0, P < 0 and N < 0 at both ends hold at every y between.
 //        The sign of a rounded result is that of the exact one (a sum of
@@ -95,11 +99,11 @@
 //        same double): no division by zero, no logarithm of R <= 0.
 //     c. Then C = fl(fpow(R, k)·fl(1/n)) >= 0, fl(R·J) >= 0 so its square
 //        root raises no error (J >= 0), v >= 0 and the capacity fl(A·v) <= 0:
-//        never above Q > 0, so no trial in [y0, Y] brackets Q.
+//        never above Q > 0, so no trial in [y1, Y] brackets Q.
 //     d. Magnitudes: |Ab| and |N| lie between their end values, |P| between
-//        |P(Y)| and |P(y0)|; with a factor 2 for the roundings of each
+//        |P(Y)| and |P(y1)|; with a factor 2 for the roundings of each
 //        quantity (each is within a relative 2^-52 of the bound it is
-//        compared with) the bounds negativeWidthShortOver() computes keep A,
+//        compared with) the bounds negativeWidthLessOver() computes keep A,
 //        R and n within 10^-300 … 10^300 and C, R·J, v and the capacity below
 //        10^300; fpow(R, k) = exp(k·ln R) with |k·ln R| < 116 raises no error.
 //        m·y, b·n_d, S·n_s and 1 + m·m stay below 10^206. So no operation
@@ -109,6 +113,18 @@
 //        at 0.0001 and its depths grow; each finer stage starts at
 //        fl(fl(x + w) − w) or at x for the lo x >= 0.0001 of a bracketing
 //        trial (w <= 0.1: within a relative 10^-12 of x) and its depths grow.
+//  7. The same range with N > 0 at both ends (so at every depth between, by
+//     6a; items 6a, 6b for A and R, and 6d hold as written, with |N|): n =
+//     fl(N/P) < 0 and is not 0, R > 0, no error; C < 0, v <= 0 and the
+//     capacity fl(A·v) = |A|·|v| >= 0, with |A| <= aMax·(1 + u) (aMax =
+//     max|Ab|·Y, u = 2^-53), R <= rMax·(1 + u)² (rMax = aMax/|P(Y)|),
+//     |n| >= (N_min/|P(y1)|)·(1 − u), fpow(R, k) within a relative 10^-13 of
+//     R^k (the logarithm within two units, |k·ln R| < 116), R^k growing with
+//     R (k > 0), and the square root, the reciprocal and the four products
+//     within a unit each. So the capacity is at most
+//     aMax·√(rMax·J)·rMax^k·|P(y1)|/N_min·(1 + 10^-12); negativeWidthLessOver()
+//     keeps a range only where that bound times 1 + 10^-9 (its own few
+//     roundings included) lies below Q.
 //
 // Outside provenSection(), beyond overhangMonotoneTo() for sides leaning
 // over the bed, and beyond negativeWidthShortTo() for a bottom of negative
@@ -279,41 +295,72 @@ inline SignParts signParts(double b, double m, double nd, double ns, double s, d
     return p;
 }
 
-// Every depth of [kLowestDepth, Y] gives a capacity of at most 0 without an
-// error (point 6; the section's parameters within its range).
-inline bool negativeWidthShortOver(double b, double m, double nd, double ns, double J, double Y) {
-    const double y0 = kLowestDepth;
+// Every depth of [y1, Y] (kLowestDepth <= y1 <= Y) gives a capacity below Q
+// without an error: the roughness numerator N below 0 at both ends (the
+// capacity is at most 0, point 6), or above 0 at both ends and the bound of
+// point 7 below Q (the section's parameters within the range of point 6).
+inline bool negativeWidthLessOver(double b, double m, double nd, double ns, double J, double Q,
+                                  double y1, double Y) {
     const double s = std::sqrt(1 + m * m);
-    const SignParts lo = signParts(b, m, nd, ns, s, y0);
+    const SignParts lo = signParts(b, m, nd, ns, s, y1);
     const SignParts hi = signParts(b, m, nd, ns, s, Y);
-    if (!(lo.Ab < 0 && hi.Ab < 0 && lo.P < 0 && hi.P < 0 && lo.N < 0 && hi.N < 0))
+    const bool numeratorBelow = lo.N < 0 && hi.N < 0;
+    const bool numeratorAbove = lo.N > 0 && hi.N > 0;
+    if (!(lo.Ab < 0 && hi.Ab < 0 && lo.P < 0 && hi.P < 0 && (numeratorBelow || numeratorAbove)))
         return false;
-    const double aHi = std::max(-lo.Ab, -hi.Ab) * Y * 2;
-    const double aLo = std::min(-lo.Ab, -hi.Ab) * y0 / 2;
+    const double aMax = std::max(-lo.Ab, -hi.Ab) * Y;
+    const double aHi = aMax * 2;
+    const double aLo = std::min(-lo.Ab, -hi.Ab) * y1 / 2;
     const double rHi = aHi / -hi.P * 2;
     const double rLo = aLo / -lo.P / 2;
-    const double nHi = std::max(-lo.N, -hi.N) / -hi.P * 2;
-    const double nLo = std::min(-lo.N, -hi.N) / -lo.P / 2;
+    const double nMax = std::max(std::fabs(lo.N), std::fabs(hi.N));
+    const double nMin = std::min(std::fabs(lo.N), std::fabs(hi.N));
+    const double nHi = nMax / -hi.P * 2;
+    const double nLo = nMin / -lo.P / 2;
     const double cHi = std::pow(rHi, 1.0 / 6.0) * 2 / nLo * 2;
     const double vHi = std::sqrt(rHi) * std::sqrt(J) * 2 * cHi * 2;
     const double qHi = aHi * vHi * 2;
     constexpr double big = 1e300, small = 1e-300;
-    return aLo >= small && aHi <= big && rLo >= small && rHi <= big && nLo >= small && nHi <= big &&
-           rHi * J <= big && cHi <= big && vHi <= big && qHi <= big;
+    const bool inRange = aLo >= small && aHi <= big && rLo >= small && rHi <= big && nLo >= small &&
+                         nHi <= big && rHi * J <= big && cHi <= big && vHi <= big && qHi <= big;
+    if (!inRange)
+        return false;
+    if (numeratorBelow)
+        return true;
+    // Point 7: |A|·√(R·J)·R^k/|n| with |A| <= aMax, R <= aMax/|P(Y)| and
+    // |n| >= nMin/|P(y1)|, and the roundings of one evaluation.
+    const double rMax = aMax / -hi.P;
+    const double bound =
+        aMax * std::sqrt(rMax * J) * std::pow(rMax, 1.0 / 6.0) * (-lo.P / nMin) * (1 + 1e-9);
+    return bound < Q;
 }
 
-// The deepest depth D (0 when none) such that every depth a search tries up
-// to D carries at most 0 without an error, for a bottom of negative width
-// (point 6); D is found among the doubles of [kLowestDepth, 3·10^4] by
-// halving their ordered bit patterns (every D it returns passed the test).
-inline double negativeWidthShortTo(double b, double m, double nd, double ns, double J, double Q) {
+// How far a search may skip for a bottom of negative width: every depth in
+// [kLowestDepth, gapFrom] and in [gapTo, to] carries less than Q without an
+// error (gapFrom = gapTo = to when there is no gap; to = 0: nothing).
+struct ShortReach {
+    double to = 0;
+    double gapFrom = 0;
+    double gapTo = 0;
+};
+
+// The chain of ranges of points 6 and 7 (negativeWidthLessOver()), each as
+// deep as its test allows (found by halving the ordered bit patterns of the
+// doubles up to 3·10^4; every range kept passed the test), each starting at
+// the double after the end of the one before, except once: where the
+// numerator N turns from negative to positive the capacity is far above Q
+// just beyond (n near 0), so the chain may resume at the first depth found,
+// by steps doubling from the end, whose own test passes, leaving the gap
+// between out. At most kNegativeWidthRanges ranges.
+inline constexpr int kNegativeWidthRanges = 24;
+inline ShortReach negativeWidthShortTo(double b, double m, double nd, double ns, double J,
+                                       double Q) {
     const bool inRange = b < 0 && b >= -1e100 && std::fabs(m) <= 1e100 && std::fabs(nd) <= 1e100 &&
                          std::fabs(ns) <= 1e100 && J >= 0 && J <= 1e100 && Q > 0;
-    if (!inRange || !negativeWidthShortOver(b, m, nd, ns, J, kLowestDepth))
-        return 0;
+    ShortReach reach;
+    if (!inRange)
+        return reach;
     constexpr double top = 3e4;
-    if (negativeWidthShortOver(b, m, nd, ns, J, top))
-        return top;
     auto bitsOf = [](double y) {
         std::uint64_t u = 0;
         std::memcpy(&u, &y, sizeof u);
@@ -324,15 +371,51 @@ inline double negativeWidthShortTo(double b, double m, double nd, double ns, dou
         std::memcpy(&y, &u, sizeof y);
         return y;
     };
-    std::uint64_t ok = bitsOf(kLowestDepth), bad = bitsOf(top);
-    while (bad - ok > 1) {
-        const std::uint64_t mid = ok + (bad - ok) / 2;
-        if (negativeWidthShortOver(b, m, nd, ns, J, depthOf(mid)))
-            ok = mid;
-        else
-            bad = mid;
+    double reached = 0;
+    bool gapTaken = false;
+    double y1 = kLowestDepth;
+    for (int k = 0; k < kNegativeWidthRanges && y1 <= top; ++k) {
+        auto less = [&](double a, double Y) {
+            return negativeWidthLessOver(b, m, nd, ns, J, Q, a, Y);
+        };
+        if (!less(y1, y1)) {
+            if (gapTaken || reached == 0)
+                break;
+            // The one gap: the first depth beyond, by doubling steps, whose
+            // own test passes.
+            double step = reached * 0x1p-40;
+            double resume = 0;
+            for (int i = 0; i < 80 && reached + step <= top; ++i, step *= 2)
+                if (less(reached + step, reached + step)) {
+                    resume = reached + step;
+                    break;
+                }
+            if (resume == 0)
+                break;
+            gapTaken = true;
+            reach.gapFrom = reached;
+            reach.gapTo = resume;
+            y1 = resume;
+        }
+        std::uint64_t ok = bitsOf(y1), bad = bitsOf(top);
+        if (less(y1, top)) {
+            ok = bad;
+        } else {
+            while (bad - ok > 1) {
+                const std::uint64_t mid = ok + (bad - ok) / 2;
+                if (less(y1, depthOf(mid)))
+                    ok = mid;
+                else
+                    bad = mid;
+            }
+        }
+        reached = depthOf(ok);
+        y1 = std::nextafter(reached, top + 1);
     }
-    return depthOf(ok);
+    reach.to = reached;
+    if (!gapTaken)
+        reach.gapFrom = reach.gapTo = reached;
+    return reach;
 }
 
 // One trial of a stage, from the state it starts in.
@@ -417,6 +500,42 @@ struct StageEnd {
     double x = 0;
 };
 
+// Whether a trial the stage makes has its lo or its hi within (from, to).
+// The depths grow with the trial, so it is enough to look at the first trial
+// whose lo (and the first whose hi) lies above `from`.
+template <class Step>
+bool someTrialWithin(TrialStates<Step>& states, const StageRule& rule, double from, double to) {
+    // Trial t is not made: beyond the trial limit, or after a trial whose lo
+    // lies above the stage's bound.
+    auto notMade = [&](long t) {
+        return t > rule.maxTrials - 1 || (t > 0 && states.trial(t - 1).lo > rule.loBound);
+    };
+    for (const bool hi : {false, true}) {
+        auto above = [&](long t) {
+            const Trial p = states.trial(t);
+            return notMade(t) || (hi ? p.hi : p.lo) > from;
+        };
+        long ok = -1, first = 0;
+        while (!above(first)) {
+            ok = first;
+            first = first == 0 ? 1 : first * 2;
+        }
+        while (first - ok > 1) {
+            const long mid = ok + (first - ok) / 2;
+            if (above(mid))
+                first = mid;
+            else
+                ok = mid;
+        }
+        if (!notMade(first)) {
+            const Trial p = states.trial(first);
+            if ((hi ? p.hi : p.lo) < to)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The first trial of the stage whose bracket holds, or the give-up, as the
 // walk of the stage finds it (point 3 above). Only for a section and
 // discharge within provenSection(), or with sides leaning over the bed below
@@ -428,8 +547,13 @@ struct StageEnd {
 template <class Cap, class Step>
 StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const StageRule& rule,
                       double monotoneTo = std::numeric_limits<double>::infinity(),
-                      double shortTo = 0) {
+                      const ShortReach& reach = {}) {
     const Step& step = states.step();
+    // Trials whose hi is not above shortTo are skipped (point 6): up to the
+    // gap when a trial of this stage has a depth in it.
+    double shortTo = reach.to;
+    if (reach.gapTo > reach.gapFrom && someTrialWithin(states, rule, reach.gapFrom, reach.gapTo))
+        shortTo = reach.gapFrom;
     // Whether a trial brackets Q, its capacities taken as the walk takes them.
     auto brackets = [&](double low, const Trial& p) {
         if (low < Q)
@@ -555,7 +679,8 @@ inline double firstStageGiveUp() {
 
 template <class Cap>
 bool firstStage(Cap& cap, double Q, double& y,
-                double monotoneTo = std::numeric_limits<double>::infinity(), double shortTo = 0) {
+                double monotoneTo = std::numeric_limits<double>::infinity(),
+                const ShortReach& shortTo = {}) {
     TrialStates<FirstStageStep>& states = firstStageStates();
     StageRule rule;
     rule.loBound = kMaxStage1Depth;
@@ -571,8 +696,8 @@ bool firstStage(Cap& cap, double Q, double& y,
 // hiAlways: the walk takes both capacities of every trial.
 template <class Cap, class Step>
 bool finerStage(Cap& cap, double Q, double y, Step step, Trial& bracketing,
-                double monotoneTo = std::numeric_limits<double>::infinity(), double shortTo = 0,
-                bool hiAlways = false) {
+                double monotoneTo = std::numeric_limits<double>::infinity(),
+                const ShortReach& shortTo = {}, bool hiAlways = false) {
     TrialStates<Step> states(y, step);
     StageRule rule;
     rule.maxTrials = kMaxStageTrials;

@@ -102,7 +102,8 @@ std::optional<ChuteFlow> literalChuteEndFlow(double Q, double bh, double Js, dou
 // for a bottom of negative width.
 std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js, double mh,
                                                  double nd, double ns, ChuteSearchForm form,
-                                                 double monotoneTo, double shortTo = 0) {
+                                                 double monotoneTo,
+                                                 const bracket::ShortReach& shortTo = {}) {
     bracket::Remembered cap([&](double y) { return chuteSection(y, bh, Js, mh, nd, ns).Q; });
     double y = 0;
     if (!bracket::firstStage(cap, Q, y, monotoneTo, shortTo))
@@ -179,8 +180,8 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
         return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, monotoneTo);
     // A bottom of negative width: the trials skipped while nothing is carried
     // and no error can arise, the rest walked (see the tailwater search).
-    const double shortTo = bracket::negativeWidthShortTo(bh, mh, nd, ns, Js, Q);
-    if (shortTo > 0 && Js != 0)
+    const bracket::ShortReach shortTo = bracket::negativeWidthShortTo(bh, mh, nd, ns, Js, Q);
+    if (shortTo.to > 0 && Js != 0)
         return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, 0, shortTo);
     return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
 }

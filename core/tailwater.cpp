@@ -89,7 +89,7 @@ std::optional<double> literalTailwaterDepth(const Channel& c, double Q) {
 std::optional<double>
 acceleratedTailwaterDepth(const Channel& c, double Q,
                           double monotoneTo = std::numeric_limits<double>::infinity(),
-                          double shortTo = 0) {
+                          const bracket::ShortReach& shortTo = {}) {
     bracket::Remembered cap([&c](double y) { return channelCapacity(c, y); });
     double y = 0;
     if (!bracket::firstStage(cap, Q, y, monotoneTo, shortTo))
@@ -143,8 +143,9 @@ std::optional<double> tailwaterDepth(const Channel& c, double Q, SearchWalk walk
         // A bottom of negative width: the trials skipped while area, wetted
         // perimeter and roughness numerator are all negative (no capacity
         // above 0, no error), the rest walked.
-        const double shortTo = bracket::negativeWidthShortTo(c.b, c.m, c.nBottom, c.nSide, c.J, Q);
-        if (shortTo > 0)
+        const bracket::ShortReach shortTo =
+            bracket::negativeWidthShortTo(c.b, c.m, c.nBottom, c.nSide, c.J, Q);
+        if (shortTo.to > 0)
             return acceleratedTailwaterDepth(c, Q, 0, shortTo);
         return literalTailwaterDepth(c, Q);
     }

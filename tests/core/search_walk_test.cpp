@@ -488,7 +488,9 @@ namespace {
 // roughness numerator are all negative carry nothing and are skipped; the
 // walk beyond them ends with a depth (where the numerator turns positive the
 // capacity jumps up), with none, or with its error where the wetted perimeter
-// reaches 0 (a division by zero, or the logarithm of R < 0 beyond).
+// reaches 0 (a division by zero, or the logarithm of R < 0 beyond); under
+// sides far rougher than the bottom the capacity is positive from the first
+// depth on, and those trials are skipped where a bound keeps it below Q.
 Section negativeWidthSection(std::mt19937_64& rng, int i) {
     std::uniform_real_distribution<double> u(0, 1);
     Section c{};
@@ -498,20 +500,27 @@ Section negativeWidthSection(std::mt19937_64& rng, int i) {
     // Sides smoother than the bottom: the perimeter reaches 0 first (an
     // error); rougher: the numerator does (a depth, mostly).
     c.ns = c.nd * (i % 2 == 0 ? 0.3 + 0.65 * u(rng) : 1.05 + 2 * u(rng));
+    // Sides so rough that the numerator is positive from the first depth on:
+    // the capacity is then positive but far below the discharge down to
+    // where the perimeter reaches 0 (a bound of it skips those trials).
+    if (i % 5 == 3)
+        c.ns = c.nd * std::pow(10, 3 + 17 * u(rng));
     c.J = i % 11 == 5 ? 0.0 : std::pow(10, -5 + 4 * u(rng));
     return c;
 }
 
-// The hi of the first stage-1 trial not skipped, and its lo.
-struct FirstWalked {
-    double lo = 0, hi = 0;
-};
-FirstWalked firstWalked(const Section& c, double Q) {
-    const double D = bracket::negativeWidthShortTo(c.b, c.m, c.nd, c.ns, c.J, Q);
-    double y = 0.0001;
-    while (y + 1.0 <= D)
-        y = y + 0.0001;
-    return {y, y + 1.0};
+// The hi of the first stage-1 trial beyond each end of what the search may
+// skip (before the gap, and at its end), where the last bit decides.
+std::vector<double> firstWalkedHis(const Section& c, double Q) {
+    const bracket::ShortReach reach = bracket::negativeWidthShortTo(c.b, c.m, c.nd, c.ns, c.J, Q);
+    std::vector<double> his;
+    for (double D : {reach.gapFrom, reach.to}) {
+        double y = 0.0001;
+        while (y + 1.0 <= D && y <= kMaxStage1Depth)
+            y = y + 0.0001;
+        his.push_back(y + 1.0);
+    }
+    return his;
 }
 
 TEST(SearchWalk, NegativeWidthAsTheWalk) {
@@ -526,12 +535,13 @@ TEST(SearchWalk, NegativeWidthAsTheWalk) {
         std::vector<double> discharges = {0.5 + 30 * u(rng)};
         // The last bits of the first trial that is walked, and of a result.
         if (i % 2 == 1) {
-            const FirstWalked w = firstWalked(c, discharges[0]);
-            try {
-                for (double q : withNeighbours(capacity(s, c, w.hi)))
-                    if (q > 0)
-                        discharges.push_back(q);
-            } catch (const CalcError&) {
+            for (double hi : firstWalkedHis(c, discharges[0])) {
+                try {
+                    for (double q : withNeighbours(capacity(s, c, hi)))
+                        if (q > 0)
+                            discharges.push_back(q);
+                } catch (const CalcError&) {
+                }
             }
         }
         for (std::size_t k = 0; k < discharges.size(); ++k) {
