@@ -65,24 +65,27 @@
 //  5. A capacity is one fixed double for one depth (same bits, same
 //     operations), so a capacity taken again is reused.
 //
-//  6. A bottom of negative width (b < 0, a meaningless input the checks
-//     mark, still searched as the walk searches it). Over a range of depths
-//     where, in the code's own doubles, the area, the wetted perimeter and
-//     the numerator of the mean roughness are all negative, the computed
+//  6. Sections outside point 2: a bottom of negative width (b < 0, a
+//     meaningless input the checks mark, still searched as the walk searches
+//     it), and sides leaning over the bed beyond overhangMonotoneTo(). Over a
+//     range of depths where, in the code's own doubles, Ab = m·y + b and the
+//     wetted perimeter P have one sign (both negative, or both positive) and
+//     the numerator N of the mean roughness is negative, the computed
 //     capacity is at most 0 (below every discharge above 0) and no trial
-//     raises an error; so it is below Q over a range where the numerator is
-//     positive and the bound of point 7 stays below Q. negativeWidthShortTo()
-//     gives the deepest depth D of a chain of such ranges that starts below
-//     every depth a search tries (kLowestDepth), each range starting at the
-//     double after the end of the one before, and the searches skip every
-//     trial whose hi is not above D (its lo lies below its hi: both carry
-//     less than Q, neither raises an error). Every trial after them is made
-//     as the walk makes it, so that the bracket, the give-up or the error
-//     beyond D (P = 0 or P > 0 with A < 0: a division by zero or the
-//     logarithm of R <= 0; N = 0: a division by zero) comes from the same
-//     trial. Item by item, for every double y in a range [y1, Y]
-//     (kLowestDepth <= y1, Y <= 3·10^4), with |b|, |m|, |n_d|, |n_s| at most
-//     10^100 and 0 <= J <= 10^100:
+//     raises an error; so it is below Q over a range where N is positive and
+//     the bound of point 7 stays below Q. carriesLessReach() gives the
+//     deepest depth D of a chain of such ranges that starts below every
+//     depth a search tries (kLowestDepth), each range starting at the double
+//     after the end of the one before (but for one gap, see there), and the
+//     searches skip every trial whose hi is not above D (its lo lies below
+//     its hi: both carry less than Q, neither raises an error), or not above
+//     the start of the gap when a trial of the stage has a depth in the gap.
+//     Every trial after them is made as the walk makes it, so that the
+//     bracket, the give-up or the error beyond D (P = 0, or Ab and P of
+//     opposite signs: a division by zero or the logarithm of R <= 0; N = 0:
+//     a division by zero) comes from the same trial. Item by item, for every
+//     double y in a range [y1, Y] (kLowestDepth <= y1, Y <= 3·10^4), with
+//     |b|, |m|, |n_d|, |n_s| at most 10^100 and 0 <= J <= 10^100:
 //     a. The code forms Ab = fl(fl(m·y) + b), S = fl(fl(2·y)·s) with
 //        s = fl(√fl(1 + fl(m·m))) (the same for every y), P = fl(b + S) and
 //        N = fl(fl(b·n_d) + fl(S·n_s)); the chute section forms the same
@@ -91,19 +94,22 @@
 //        rounding is monotone and fl(2·y) is exact, so each of Ab, S, P and
 //        N is a monotone function of y: each lies between its values at y1
 //        and at Y (signParts() computes them with the same operations).
-//     b. So Ab < 0, P < 0 and N < 0 at both ends hold at every y between.
+//     b. So the signs of Ab, P and N at both ends hold at every y between.
 //        The sign of a rounded result is that of the exact one (a sum of
 //        doubles that is not 0 does not round to 0; products and quotients
-//        are kept above 10^-300 by item d), so A = fl(Ab·y) < 0 (y > 0),
-//        R = fl(A/P) > 0, n = fl(N/P) > 0 (P, computed again for n, is the
-//        same double): no division by zero, no logarithm of R <= 0.
-//     c. Then C = fl(fpow(R, k)·fl(1/n)) >= 0, fl(R·J) >= 0 so its square
-//        root raises no error (J >= 0), v >= 0 and the capacity fl(A·v) <= 0:
-//        never above Q > 0, so no trial in [y1, Y] brackets Q.
-//     d. Magnitudes: |Ab| and |N| lie between their end values, |P| between
-//        |P(Y)| and |P(y1)|; with a factor 2 for the roundings of each
+//        are kept above 10^-300 by item d), so A = fl(Ab·y) has the sign of
+//        Ab (y > 0) and of P, R = fl(A/P) > 0, and n = fl(N/P) is not 0 and
+//        has the sign of N·P (P, computed again for n, is the same double):
+//        no division by zero, no logarithm of R <= 0.
+//     c. Then C = fl(fpow(R, k)·fl(1/n)) has the sign of n (or is 0),
+//        fl(R·J) >= 0 so its square root raises no error (J >= 0), v has the
+//        sign of n and the capacity fl(A·v) the sign of A·n, that is of N:
+//        with N < 0 it is at most 0, never above Q > 0, so no trial in
+//        [y1, Y] brackets Q.
+//     d. Magnitudes: |Ab|, |P| and |N| lie between their end values; with a
+//        factor 2 for the roundings of each
 //        quantity (each is within a relative 2^-52 of the bound it is
-//        compared with) the bounds negativeWidthLessOver() computes keep A,
+//        compared with) the bounds carriesLessOver() computes keep A,
 //        R and n within 10^-300 … 10^300 and C, R·J, v and the capacity below
 //        10^300; fpow(R, k) = exp(k·ln R) with |k·ln R| < 116 raises no error.
 //        m·y, b·n_d, S·n_s and 1 + m·m stay below 10^206. So no operation
@@ -113,22 +119,20 @@
 //        at 0.0001 and its depths grow; each finer stage starts at
 //        fl(fl(x + w) − w) or at x for the lo x >= 0.0001 of a bracketing
 //        trial (w <= 0.1: within a relative 10^-12 of x) and its depths grow.
-//  7. The same range with N > 0 at both ends (so at every depth between, by
-//     6a; items 6a, 6b for A and R, and 6d hold as written, with |N|): n =
-//     fl(N/P) < 0 and is not 0, R > 0, no error; C < 0, v <= 0 and the
-//     capacity fl(A·v) = |A|·|v| >= 0, with |A| <= aMax·(1 + u) (aMax =
-//     max|Ab|·Y, u = 2^-53), R <= rMax·(1 + u)² (rMax = aMax/|P(Y)|),
-//     |n| >= (N_min/|P(y1)|)·(1 − u), fpow(R, k) within a relative 10^-13 of
+//  7. The same range with N > 0 at both ends (so at every depth between,
+//     by 6a; 6b and 6d hold, no error): the capacity fl(A·v) = |A|·|v| >= 0,
+//     with |A| <= aMax·(1 + u) (aMax = max|Ab|·Y, u = 2^-53),
+//     R <= rMax·(1 + u)² (rMax = aMax/min|P|),
+//     |n| >= (N_min/max|P|)·(1 − u), fpow(R, k) within a relative 10^-13 of
 //     R^k (the logarithm within two units, |k·ln R| < 116), R^k growing with
 //     R (k > 0), and the square root, the reciprocal and the four products
 //     within a unit each. So the capacity is at most
-//     aMax·√(rMax·J)·rMax^k·|P(y1)|/N_min·(1 + 10^-12); negativeWidthLessOver()
+//     aMax·√(rMax·J)·rMax^k·max|P|/N_min·(1 + 10^-12); carriesLessOver()
 //     keeps a range only where that bound times 1 + 10^-9 (its own few
 //     roundings included) lies below Q.
 //
-// Outside provenSection(), beyond overhangMonotoneTo() for sides leaning
-// over the bed, and beyond negativeWidthShortTo() for a bottom of negative
-// width, the searches take the walk itself.
+// Outside provenSection(), the searches take the walk itself beyond
+// overhangMonotoneTo() (sides leaning over the bed) and carriesLessReach().
 
 #include "core/tailwater.h"
 
@@ -296,27 +300,34 @@ inline SignParts signParts(double b, double m, double nd, double ns, double s, d
 }
 
 // Every depth of [y1, Y] (kLowestDepth <= y1 <= Y) gives a capacity below Q
-// without an error: the roughness numerator N below 0 at both ends (the
-// capacity is at most 0, point 6), or above 0 at both ends and the bound of
-// point 7 below Q (the section's parameters within the range of point 6).
-inline bool negativeWidthLessOver(double b, double m, double nd, double ns, double J, double Q,
-                                  double y1, double Y) {
+// without an error: Ab and P of one sign at both ends, and the roughness
+// numerator N below 0 at both ends (the capacity is at most 0, point 6), or
+// above 0 at both ends and the bound of point 7 below Q (the section's
+// parameters within the range of point 6).
+inline bool carriesLessOver(double b, double m, double nd, double ns, double J, double Q, double y1,
+                            double Y) {
     const double s = std::sqrt(1 + m * m);
     const SignParts lo = signParts(b, m, nd, ns, s, y1);
     const SignParts hi = signParts(b, m, nd, ns, s, Y);
     const bool numeratorBelow = lo.N < 0 && hi.N < 0;
     const bool numeratorAbove = lo.N > 0 && hi.N > 0;
-    if (!(lo.Ab < 0 && hi.Ab < 0 && lo.P < 0 && hi.P < 0 && (numeratorBelow || numeratorAbove)))
+    const bool allBelow = lo.Ab < 0 && hi.Ab < 0 && lo.P < 0 && hi.P < 0;
+    const bool allAbove = lo.Ab > 0 && hi.Ab > 0 && lo.P > 0 && hi.P > 0;
+    if (!((allBelow || allAbove) && (numeratorBelow || numeratorAbove)))
         return false;
-    const double aMax = std::max(-lo.Ab, -hi.Ab) * Y;
-    const double aHi = aMax * 2;
-    const double aLo = std::min(-lo.Ab, -hi.Ab) * y1 / 2;
-    const double rHi = aHi / -hi.P * 2;
-    const double rLo = aLo / -lo.P / 2;
+    const double abMax = std::max(std::fabs(lo.Ab), std::fabs(hi.Ab));
+    const double abMin = std::min(std::fabs(lo.Ab), std::fabs(hi.Ab));
+    const double pMax = std::max(std::fabs(lo.P), std::fabs(hi.P));
+    const double pMin = std::min(std::fabs(lo.P), std::fabs(hi.P));
     const double nMax = std::max(std::fabs(lo.N), std::fabs(hi.N));
     const double nMin = std::min(std::fabs(lo.N), std::fabs(hi.N));
-    const double nHi = nMax / -hi.P * 2;
-    const double nLo = nMin / -lo.P / 2;
+    const double aMax = abMax * Y;
+    const double aHi = aMax * 2;
+    const double aLo = abMin * y1 / 2;
+    const double rHi = aHi / pMin * 2;
+    const double rLo = aLo / pMax / 2;
+    const double nHi = nMax / pMin * 2;
+    const double nLo = nMin / pMax / 2;
     const double cHi = std::pow(rHi, 1.0 / 6.0) * 2 / nLo * 2;
     const double vHi = std::sqrt(rHi) * std::sqrt(J) * 2 * cHi * 2;
     const double qHi = aHi * vHi * 2;
@@ -327,15 +338,15 @@ inline bool negativeWidthLessOver(double b, double m, double nd, double ns, doub
         return false;
     if (numeratorBelow)
         return true;
-    // Point 7: |A|·√(R·J)·R^k/|n| with |A| <= aMax, R <= aMax/|P(Y)| and
-    // |n| >= nMin/|P(y1)|, and the roundings of one evaluation.
-    const double rMax = aMax / -hi.P;
+    // Point 7: |A|·√(R·J)·R^k/|n| with |A| <= aMax, R <= aMax/min|P| and
+    // |n| >= min|N|/max|P|, and the roundings of one evaluation.
+    const double rMax = aMax / pMin;
     const double bound =
-        aMax * std::sqrt(rMax * J) * std::pow(rMax, 1.0 / 6.0) * (-lo.P / nMin) * (1 + 1e-9);
+        aMax * std::sqrt(rMax * J) * std::pow(rMax, 1.0 / 6.0) * (pMax / nMin) * (1 + 1e-9);
     return bound < Q;
 }
 
-// How far a search may skip for a bottom of negative width: every depth in
+// How far a search may skip (points 6 and 7): every depth in
 // [kLowestDepth, gapFrom] and in [gapTo, to] carries less than Q without an
 // error (gapFrom = gapTo = to when there is no gap; to = 0: nothing).
 struct ShortReach {
@@ -344,7 +355,7 @@ struct ShortReach {
     double gapTo = 0;
 };
 
-// The chain of ranges of points 6 and 7 (negativeWidthLessOver()), each as
+// The chain of ranges of points 6 and 7 (carriesLessOver()), each as
 // deep as its test allows (found by halving the ordered bit patterns of the
 // doubles up to 3·10^4; every range kept passed the test), each starting at
 // the double after the end of the one before, except once: where the
@@ -353,10 +364,10 @@ struct ShortReach {
 // by steps doubling from the end, whose own test passes, leaving the gap
 // between out. At most kNegativeWidthRanges ranges.
 inline constexpr int kNegativeWidthRanges = 24;
-inline ShortReach negativeWidthShortTo(double b, double m, double nd, double ns, double J,
-                                       double Q) {
-    const bool inRange = b < 0 && b >= -1e100 && std::fabs(m) <= 1e100 && std::fabs(nd) <= 1e100 &&
-                         std::fabs(ns) <= 1e100 && J >= 0 && J <= 1e100 && Q > 0;
+inline ShortReach carriesLessReach(double b, double m, double nd, double ns, double J, double Q) {
+    const bool inRange = b != 0 && std::fabs(b) <= 1e100 && std::fabs(m) <= 1e100 &&
+                         std::fabs(nd) <= 1e100 && std::fabs(ns) <= 1e100 && J >= 0 && J <= 1e100 &&
+                         Q > 0;
     ShortReach reach;
     if (!inRange)
         return reach;
@@ -375,9 +386,7 @@ inline ShortReach negativeWidthShortTo(double b, double m, double nd, double ns,
     bool gapTaken = false;
     double y1 = kLowestDepth;
     for (int k = 0; k < kNegativeWidthRanges && y1 <= top; ++k) {
-        auto less = [&](double a, double Y) {
-            return negativeWidthLessOver(b, m, nd, ns, J, Q, a, Y);
-        };
+        auto less = [&](double a, double Y) { return carriesLessOver(b, m, nd, ns, J, Q, a, Y); };
         if (!less(y1, y1)) {
             if (gapTaken || reached == 0)
                 break;
@@ -541,9 +550,8 @@ bool someTrialWithin(TrialStates<Step>& states, const StageRule& rule, double fr
 // discharge within provenSection(), or with sides leaning over the bed below
 // monotoneTo = overhangMonotoneTo() (point 1a): a trial is skipped only when
 // its hi lies there, and the walk ends early on a lo above the discharge only
-// when every trial the stage can make lies there. For a bottom of negative
-// width, every trial whose hi is not above shortTo = negativeWidthShortTo()
-// is skipped (point 6).
+// when every trial the stage can make lies there. Also every trial whose hi
+// is not above the reach of carriesLessReach() is skipped (point 6).
 template <class Cap, class Step>
 StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const StageRule& rule,
                       double monotoneTo = std::numeric_limits<double>::infinity(),

@@ -173,16 +173,13 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
         (void)chuteSection(bracket::firstStageGiveUp(), bh, Js, mh, nd, ns);
         return std::nullopt;
     }
-    // Sides leaning over the bed: trials skipped where the capacity provably
-    // grows, the rest walked.
+    // Sides leaning over the bed, and a bottom of negative width: trials
+    // skipped where the capacity provably grows, or provably stays below Q
+    // without an error, the rest walked (see the tailwater search).
     const double monotoneTo = bracket::overhangMonotoneTo(bh, mh, nd, ns, Js, Q);
-    if (monotoneTo > 0 && Js != 0)
-        return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, monotoneTo);
-    // A bottom of negative width: the trials skipped while nothing is carried
-    // and no error can arise, the rest walked (see the tailwater search).
-    const bracket::ShortReach shortTo = bracket::negativeWidthShortTo(bh, mh, nd, ns, Js, Q);
-    if (shortTo.to > 0 && Js != 0)
-        return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, 0, shortTo);
+    const bracket::ShortReach shortTo = bracket::carriesLessReach(bh, mh, nd, ns, Js, Q);
+    if ((monotoneTo > 0 || shortTo.to > 0) && Js != 0)
+        return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, monotoneTo, shortTo);
     return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
 }
 

@@ -135,18 +135,14 @@ std::optional<double> tailwaterDepth(const Channel& c, double Q, SearchWalk walk
             (void)channelCapacity(c, bracket::firstStageGiveUp());
             return std::nullopt;
         }
-        // Sides leaning over the bed: trials skipped where the capacity
-        // provably grows, the rest walked.
+        // Sides leaning over the bed, and a bottom of negative width: the
+        // trials skipped where the capacity provably grows, or provably stays
+        // below Q without an error, the rest walked.
         const double monotoneTo = bracket::overhangMonotoneTo(c.b, c.m, c.nBottom, c.nSide, c.J, Q);
-        if (monotoneTo > 0)
-            return acceleratedTailwaterDepth(c, Q, monotoneTo);
-        // A bottom of negative width: the trials skipped while area, wetted
-        // perimeter and roughness numerator are all negative (no capacity
-        // above 0, no error), the rest walked.
         const bracket::ShortReach shortTo =
-            bracket::negativeWidthShortTo(c.b, c.m, c.nBottom, c.nSide, c.J, Q);
-        if (shortTo.to > 0)
-            return acceleratedTailwaterDepth(c, Q, 0, shortTo);
+            bracket::carriesLessReach(c.b, c.m, c.nBottom, c.nSide, c.J, Q);
+        if (monotoneTo > 0 || shortTo.to > 0)
+            return acceleratedTailwaterDepth(c, Q, monotoneTo, shortTo);
         return literalTailwaterDepth(c, Q);
     }
     return acceleratedTailwaterDepth(c, Q);

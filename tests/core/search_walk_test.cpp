@@ -512,7 +512,7 @@ Section negativeWidthSection(std::mt19937_64& rng, int i) {
 // The hi of the first stage-1 trial beyond each end of what the search may
 // skip (before the gap, and at its end), where the last bit decides.
 std::vector<double> firstWalkedHis(const Section& c, double Q) {
-    const bracket::ShortReach reach = bracket::negativeWidthShortTo(c.b, c.m, c.nd, c.ns, c.J, Q);
+    const bracket::ShortReach reach = bracket::carriesLessReach(c.b, c.m, c.nd, c.ns, c.J, Q);
     std::vector<double> his;
     for (double D : {reach.gapFrom, reach.to}) {
         double y = 0.0001;
