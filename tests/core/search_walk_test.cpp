@@ -692,5 +692,56 @@ TEST(SearchWalk, WeirHeadAsTheWalk) {
     EXPECT_LT(fastPasses * 4, literalPasses);
 }
 
+TEST(SearchWalk, OverhangingRoughSidesAsTheWalk) {
+    // Sides leaning over the bed and far rougher than it: beyond the depth
+    // where the capacity provably grows it stays below the discharge down to
+    // where the sides meet (a bound of it skips those trials), or reaches it
+    // somewhere (then the walk decides); as the walk, to the last bit.
+    std::mt19937_64 rng(3317);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::uint64_t literalEvaluations = 0, fastEvaluations = 0;
+    int found = 0, errors = 0;
+    for (int i = 0; i < 24 / kScale; ++i) {
+        const Section c{1 + 20 * u(rng), -(0.05 + u(rng)), 0.01 + 0.05 * u(rng),
+                        std::pow(10, -1.5 + 5.5 * u(rng)), std::pow(10, -4 + 3 * u(rng))};
+        const Search& s = kSearches[i % 3];
+        // A design's discharge, or one carried above where the capacity
+        // provably grows (0.28·b/|m|) and below where the sides meet.
+        std::vector<double> discharges = {0.5 + 30 * u(rng)};
+        if (i % 4 >= 2)
+            discharges[0] = capacity(s, c, (0.3 + 0.6 * u(rng)) * c.b / -c.m);
+        if (i % 2 == 1) {
+            for (double hi : firstWalkedHis(c, discharges[0])) {
+                try {
+                    for (double q : withNeighbours(capacity(s, c, hi)))
+                        if (q > 0)
+                            discharges.push_back(q);
+                } catch (const CalcError&) {
+                }
+            }
+        }
+        for (std::size_t k = 0; k < discharges.size(); ++k) {
+            const double Q = discharges[k];
+            const std::uint64_t e0 = capacityEvaluations();
+            const std::string literal = outcome(s, c, Q, SearchWalk::Literal);
+            const std::uint64_t e1 = capacityEvaluations();
+            const std::string fast = outcome(s, c, Q, SearchWalk::Accelerated);
+            if (k == 0) {
+                literalEvaluations += e1 - e0;
+                fastEvaluations += capacityEvaluations() - e1;
+            }
+            EXPECT_EQ(fast, literal) << s.name << " b=" << c.b << " m=" << c.m << " nd=" << c.nd
+                                     << " ns=" << c.ns << " J=" << c.J << " Q=" << bits(Q);
+            ++(literal.rfind("error", 0) == 0 ? errors : found);
+        }
+    }
+    std::printf("%d depths or none, %d errors; %llu evaluations against the walk's %llu\n", found,
+                errors, static_cast<unsigned long long>(fastEvaluations),
+                static_cast<unsigned long long>(literalEvaluations));
+    EXPECT_GT(errors, 24 / kScale / 4);
+    EXPECT_GT(found, 24 / kScale / 4);
+    EXPECT_LT(fastEvaluations * 20, literalEvaluations);
+}
+
 } // namespace
 } // namespace brolk::core
