@@ -15,10 +15,11 @@
 // series of 31 discharges whose tailwater lies 10 to 50 m deep, on the ZMK
 // pages tables of 1000 rows of the example's rows with its σ and with σ = 99.
 //
-//     brolk-bench --random-search N [--seed S]
+//     brolk-bench --random-search N [--seed S] [--literal]
 //
 // runs N random inputs per VMK page instead and prints the slowest 10 of each
-// (bench/random_search.cpp).
+// (bench/random_search.cpp); with --literal each input also with the literal
+// walks, and the runs that differ.
 
 #include "bench/random_search.h"
 #include "core/basin_search.h"
@@ -321,7 +322,7 @@ int main(int argc, char** argv) {
         const unsigned seed = rest.size() >= 5 && std::strcmp(rest[3], "--seed") == 0
                                   ? static_cast<unsigned>(std::stoul(rest[4]))
                                   : 33u;
-        return brolk::bench::randomSearch(std::stoi(rest[2]), seed, example);
+        return brolk::bench::randomSearch(std::stoi(rest[2]), seed, example, literal);
     }
     int n = static_cast<int>(rest.size());
     benchmark::Initialize(&n, rest.data());

@@ -7,9 +7,15 @@
 // scaled by 10^U(-2, 2), or by 10^U(2, 25) (far beyond any real structure),
 // or made negative; the side slope of the downstream channel m_d is made
 // negative in one run of ten (overhanging sides).
+//
+// brolk-bench --random-search N --literal runs every input a second time with
+// the literal walks of the depth searches and the weir heads, and compares
+// the two runs: the window's state after the effects, the error, and every
+// computed value behind the grid, bit for bit.
 
 #include "bench/random_search.h"
 
+#include "core/tailwater.h"
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
@@ -19,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <string>
@@ -51,9 +58,49 @@ struct PageOutcome {
     int runs = 0, over200 = 0;
     double totalMs = 0;
     std::vector<Trial> slowest;
+    int differ = 0;                 // runs unlike their literal run (compare)
+    std::vector<Trial> differences; // the first few of them
 };
 
-PageOutcome searchPage(const pages::PageSpec& p, const pages::State& start, int n, unsigned seed) {
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sameMeasure(const pages::Measured& a, const pages::Measured& b) {
+    const std::optional<double> x = a, y = b;
+    return x.has_value() == y.has_value() && (!x || sameBits(*x, *y));
+}
+
+// The same window state after the effects, the same error, and the same
+// values behind the grid, bit for bit.
+bool sameRun(const pages::State& start, const pages::RunResult& a, const pages::RunResult& b) {
+    pages::State sa = start, sb = start;
+    for (const pages::Effect& e : a.effects)
+        pages::applyEffect(sa, e);
+    for (const pages::Effect& e : b.effects)
+        pages::applyEffect(sb, e);
+    if (!(sa == sb) || a.error != b.error || a.plot.valid != b.plot.valid ||
+        a.plot.design != b.plot.design || a.plot.rows.size() != b.plot.rows.size())
+        return false;
+    for (std::size_t i = 0; i < a.plot.rows.size(); ++i) {
+        const pages::PlotRow& x = a.plot.rows[i];
+        const pages::PlotRow& y = b.plot.rows[i];
+        if (x.row != y.row || x.marks != y.marks || !sameBits(x.Q, y.Q))
+            return false;
+        const pages::Measured pages::PlotRow::*fields[] = {
+            &pages::PlotRow::hd,       &pages::PlotRow::h1, &pages::PlotRow::h2,
+            &pages::PlotRow::required, &pages::PlotRow::d,  &pages::PlotRow::h1d,
+            &pages::PlotRow::h2d,      &pages::PlotRow::Lv, &pages::PlotRow::Lp,
+            &pages::PlotRow::h0};
+        for (const auto f : fields)
+            if (!sameMeasure(x.*f, y.*f))
+                return false;
+    }
+    return true;
+}
+
+PageOutcome searchPage(const pages::PageSpec& p, const pages::State& start, int n, unsigned seed,
+                       bool compare) {
     const pages::Roles& f = pages::roles(p.id);
     const std::string* candidates[] = {
         &f.qmin,      &f.qmax, &f.qp, &f.sigma, &f.bd,  &f.jd,  &f.md,    &f.nd,
@@ -68,7 +115,8 @@ PageOutcome searchPage(const pages::PageSpec& p, const pages::State& start, int 
 
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(0, 1);
-    PageOutcome out{p.idText, 0, 0, 0, {}};
+    PageOutcome out;
+    out.page = p.idText;
     for (int i = 0; i < n; ++i) {
         pages::State s = start;
         Trial t;
@@ -101,6 +149,16 @@ PageOutcome searchPage(const pages::PageSpec& p, const pages::State& start, int 
         const double t0 = threadCpuMs();
         const pages::RunResult run = pages::runPage(p.id, s, '.');
         t.ms = threadCpuMs() - t0;
+        if (compare) {
+            core::setSearchWalk(core::SearchWalk::Literal);
+            const pages::RunResult literal = pages::runPage(p.id, s, '.');
+            core::setSearchWalk(core::SearchWalk::Accelerated);
+            if (!sameRun(s, run, literal)) {
+                ++out.differ;
+                if (out.differences.size() < 5)
+                    out.differences.push_back(t);
+            }
+        }
         ++out.runs;
         out.totalMs += t.ms;
         out.over200 += t.ms > 200;
@@ -116,7 +174,7 @@ PageOutcome searchPage(const pages::PageSpec& p, const pages::State& start, int 
 } // namespace
 
 int randomSearch(int n, unsigned seed,
-                 const std::function<pages::State(const std::string&)>& example) {
+                 const std::function<pages::State(const std::string&)>& example, bool compare) {
     std::vector<const pages::PageSpec*> vmk;
     for (const pages::PageSpec& p : pages::pageSpecs())
         if (pages::pageEntry(p.id).rating == pages::Rating::Computed)
@@ -126,11 +184,14 @@ int randomSearch(int n, unsigned seed,
         starts.push_back(example(p->idText));
     std::vector<PageOutcome> outcomes(vmk.size());
     // Two pages at a time: each run is timed in its own thread's CPU time.
+    // (One at a time when comparing: the walk is chosen for the process.)
+    const unsigned workers = compare ? 1 : 2;
     std::vector<std::thread> threads;
-    for (unsigned w = 0; w < 2; ++w)
+    for (unsigned w = 0; w < workers; ++w)
         threads.emplace_back([&, w] {
-            for (std::size_t k = w; k < vmk.size(); k += 2)
-                outcomes[k] = searchPage(*vmk[k], starts[k], n, seed + static_cast<unsigned>(k));
+            for (std::size_t k = w; k < vmk.size(); k += workers)
+                outcomes[k] =
+                    searchPage(*vmk[k], starts[k], n, seed + static_cast<unsigned>(k), compare);
         });
     for (std::thread& t : threads)
         t.join();
@@ -154,8 +215,20 @@ int randomSearch(int n, unsigned seed,
                 });
             std::printf("  %8.1f ms  %s%s\n", t.ms, chyba ? "chyba  " : "       ", args.c_str());
         }
+        if (compare) {
+            std::printf("  %d of %d runs differ from the literal walks\n", o.differ, o.runs);
+            for (const Trial& t : o.differences) {
+                std::string args;
+                for (const auto& [name, value] : t.sets)
+                    args += " --set " + name + "=" + value;
+                std::printf("    differs:%s\n", args.c_str());
+            }
+        }
     }
-    return 0;
+    int differ = 0;
+    for (const PageOutcome& o : outcomes)
+        differ += o.differ;
+    return differ > 0 ? 1 : 0;
 }
 
 } // namespace brolk::bench

@@ -65,8 +65,74 @@
 //  5. A capacity is one fixed double for one depth (same bits, same
 //     operations), so a capacity taken again is reused.
 //
-// Outside provenSection(), and beyond overhangMonotoneTo() for sides leaning
-// over the bed, the searches take the walk itself.
+//  6. Sections outside point 2: a bottom of negative width (b < 0, a
+//     meaningless input the checks mark, still searched as the walk searches
+//     it), and sides leaning over the bed beyond overhangMonotoneTo(). Over a
+//     range of depths where, in the code's own doubles, Ab = m·y + b and the
+//     wetted perimeter P have one sign (both negative, or both positive) and
+//     the numerator N of the mean roughness is negative, the computed
+//     capacity is at most 0 (below every discharge above 0) and no trial
+//     raises an error; so it is below Q over a range where N is positive and
+//     the bound of point 7 stays below Q. carriesLessReach() gives the
+//     deepest depth D of a chain of such ranges that starts below every
+//     depth a search tries (kLowestDepth), each range starting at the double
+//     after the end of the one before (but for one gap, see there), and the
+//     searches skip every trial whose hi is not above D (its lo lies below
+//     its hi: both carry less than Q, neither raises an error), or not above
+//     the start of the gap when a trial of the stage has a depth in the gap.
+//     Every trial after them is made as the walk makes it, so that the
+//     bracket, the give-up or the error beyond D (P = 0, or Ab and P of
+//     opposite signs: a division by zero or the logarithm of R <= 0; N = 0:
+//     a division by zero) comes from the same trial. Item by item, for every
+//     double y in a range [y1, Y] (kLowestDepth <= y1, Y <= 3·10^4), with
+//     |b|, |m|, |n_d|, |n_s| at most 10^100 and 0 <= J <= 10^100:
+//     a. The code forms Ab = fl(fl(m·y) + b), S = fl(fl(2·y)·s) with
+//        s = fl(√fl(1 + fl(m·m))) (the same for every y), P = fl(b + S) and
+//        N = fl(fl(b·n_d) + fl(S·n_s)); the chute section forms the same
+//        values (fl(x·z) = fl(z·x) and fl(x + z) = fl(z + x) exactly; the
+//        build forbids fusing a product into a sum, -ffp-contract=off). A
+//        rounding is monotone and fl(2·y) is exact, so each of Ab, S, P and
+//        N is a monotone function of y: each lies between its values at y1
+//        and at Y (signParts() computes them with the same operations).
+//     b. So the signs of Ab, P and N at both ends hold at every y between.
+//        The sign of a rounded result is that of the exact one (a sum of
+//        doubles that is not 0 does not round to 0; products and quotients
+//        are kept above 10^-300 by item d), so A = fl(Ab·y) has the sign of
+//        Ab (y > 0) and of P, R = fl(A/P) > 0, and n = fl(N/P) is not 0 and
+//        has the sign of N·P (P, computed again for n, is the same double):
+//        no division by zero, no logarithm of R <= 0.
+//     c. Then C = fl(fpow(R, k)·fl(1/n)) has the sign of n (or is 0),
+//        fl(R·J) >= 0 so its square root raises no error (J >= 0), v has the
+//        sign of n and the capacity fl(A·v) the sign of A·n, that is of N:
+//        with N < 0 it is at most 0, never above Q > 0, so no trial in
+//        [y1, Y] brackets Q.
+//     d. Magnitudes: |Ab|, |P| and |N| lie between their end values; with a
+//        factor 2 for the roundings of each
+//        quantity (each is within a relative 2^-52 of the bound it is
+//        compared with) the bounds carriesLessOver() computes keep A,
+//        R and n within 10^-300 … 10^300 and C, R·J, v and the capacity below
+//        10^300; fpow(R, k) = exp(k·ln R) with |k·ln R| < 116 raises no error.
+//        m·y, b·n_d, S·n_s and 1 + m·m stay below 10^206. So no operation
+//        overflows and none that could raise an error underflows (a C, v or
+//        capacity that underflows only comes nearer 0).
+//     e. The depths a search tries are at least y0 = 5·10^-5: stage 1 starts
+//        at 0.0001 and its depths grow; each finer stage starts at
+//        fl(fl(x + w) − w) or at x for the lo x >= 0.0001 of a bracketing
+//        trial (w <= 0.1: within a relative 10^-12 of x) and its depths grow.
+//  7. The same range with N > 0 at both ends (so at every depth between,
+//     by 6a; 6b and 6d hold, no error): the capacity fl(A·v) = |A|·|v| >= 0,
+//     with |A| <= aMax·(1 + u) (aMax = max|Ab|·Y, u = 2^-53),
+//     R <= rMax·(1 + u)² (rMax = aMax/min|P|),
+//     |n| >= (N_min/max|P|)·(1 − u), fpow(R, k) within a relative 10^-13 of
+//     R^k (the logarithm within two units, |k·ln R| < 116), R^k growing with
+//     R (k > 0), and the square root, the reciprocal and the four products
+//     within a unit each. So the capacity is at most
+//     aMax·√(rMax·J)·rMax^k·max|P|/N_min·(1 + 10^-12); carriesLessOver()
+//     keeps a range only where that bound times 1 + 10^-9 (its own few
+//     roundings included) lies below Q.
+//
+// Outside provenSection(), the searches take the walk itself beyond
+// overhangMonotoneTo() (sides leaning over the bed) and carriesLessReach().
 
 #include "core/tailwater.h"
 
@@ -216,6 +282,151 @@ inline bool overhangCarriesLess(double b, double m, double nd, double ns, double
     return bound * (1 + 1e-6) < Q;
 }
 
+// Below every depth a search tries (point 6e).
+inline constexpr double kLowestDepth = 5e-5;
+
+// Ab = m·y + b, S = 2·y·s, P = b + S and N = b·n_d + S·n_s as the capacity
+// computes them (point 6a), s = √(1 + m·m).
+struct SignParts {
+    double Ab = 0, S = 0, P = 0, N = 0;
+};
+inline SignParts signParts(double b, double m, double nd, double ns, double s, double y) {
+    SignParts p;
+    p.Ab = m * y + b;
+    p.S = (2 * y) * s;
+    p.P = b + p.S;
+    p.N = b * nd + p.S * ns;
+    return p;
+}
+
+// Every depth of [y1, Y] (kLowestDepth <= y1 <= Y) gives a capacity below Q
+// without an error: Ab and P of one sign at both ends, and the roughness
+// numerator N below 0 at both ends (the capacity is at most 0, point 6), or
+// above 0 at both ends and the bound of point 7 below Q (the section's
+// parameters within the range of point 6).
+inline bool carriesLessOver(double b, double m, double nd, double ns, double J, double Q, double y1,
+                            double Y) {
+    const double s = std::sqrt(1 + m * m);
+    const SignParts lo = signParts(b, m, nd, ns, s, y1);
+    const SignParts hi = signParts(b, m, nd, ns, s, Y);
+    const bool numeratorBelow = lo.N < 0 && hi.N < 0;
+    const bool numeratorAbove = lo.N > 0 && hi.N > 0;
+    const bool allBelow = lo.Ab < 0 && hi.Ab < 0 && lo.P < 0 && hi.P < 0;
+    const bool allAbove = lo.Ab > 0 && hi.Ab > 0 && lo.P > 0 && hi.P > 0;
+    if (!((allBelow || allAbove) && (numeratorBelow || numeratorAbove)))
+        return false;
+    const double abMax = std::max(std::fabs(lo.Ab), std::fabs(hi.Ab));
+    const double abMin = std::min(std::fabs(lo.Ab), std::fabs(hi.Ab));
+    const double pMax = std::max(std::fabs(lo.P), std::fabs(hi.P));
+    const double pMin = std::min(std::fabs(lo.P), std::fabs(hi.P));
+    const double nMax = std::max(std::fabs(lo.N), std::fabs(hi.N));
+    const double nMin = std::min(std::fabs(lo.N), std::fabs(hi.N));
+    const double aMax = abMax * Y;
+    const double aHi = aMax * 2;
+    const double aLo = abMin * y1 / 2;
+    const double rHi = aHi / pMin * 2;
+    const double rLo = aLo / pMax / 2;
+    const double nHi = nMax / pMin * 2;
+    const double nLo = nMin / pMax / 2;
+    const double cHi = std::pow(rHi, 1.0 / 6.0) * 2 / nLo * 2;
+    const double vHi = std::sqrt(rHi) * std::sqrt(J) * 2 * cHi * 2;
+    const double qHi = aHi * vHi * 2;
+    constexpr double big = 1e300, small = 1e-300;
+    const bool inRange = aLo >= small && aHi <= big && rLo >= small && rHi <= big && nLo >= small &&
+                         nHi <= big && rHi * J <= big && cHi <= big && vHi <= big && qHi <= big;
+    if (!inRange)
+        return false;
+    if (numeratorBelow)
+        return true;
+    // Point 7: |A|·√(R·J)·R^k/|n| with |A| <= aMax, R <= aMax/min|P| and
+    // |n| >= min|N|/max|P|, and the roundings of one evaluation.
+    const double rMax = aMax / pMin;
+    const double bound =
+        aMax * std::sqrt(rMax * J) * std::pow(rMax, 1.0 / 6.0) * (pMax / nMin) * (1 + 1e-9);
+    return bound < Q;
+}
+
+// How far a search may skip (points 6 and 7): every depth in
+// [kLowestDepth, gapFrom] and in [gapTo, to] carries less than Q without an
+// error (gapFrom = gapTo = to when there is no gap; to = 0: nothing).
+struct ShortReach {
+    double to = 0;
+    double gapFrom = 0;
+    double gapTo = 0;
+};
+
+// The chain of ranges of points 6 and 7 (carriesLessOver()), each as
+// deep as its test allows (found by halving the ordered bit patterns of the
+// doubles up to 3·10^4; every range kept passed the test), each starting at
+// the double after the end of the one before, except once: where the
+// numerator N turns from negative to positive the capacity is far above Q
+// just beyond (n near 0), so the chain may resume at the first depth found,
+// by steps doubling from the end, whose own test passes, leaving the gap
+// between out. At most kNegativeWidthRanges ranges.
+inline constexpr int kNegativeWidthRanges = 24;
+inline ShortReach carriesLessReach(double b, double m, double nd, double ns, double J, double Q) {
+    const bool inRange = b != 0 && std::fabs(b) <= 1e100 && std::fabs(m) <= 1e100 &&
+                         std::fabs(nd) <= 1e100 && std::fabs(ns) <= 1e100 && J >= 0 && J <= 1e100 &&
+                         Q > 0;
+    ShortReach reach;
+    if (!inRange)
+        return reach;
+    constexpr double top = 3e4;
+    auto bitsOf = [](double y) {
+        std::uint64_t u = 0;
+        std::memcpy(&u, &y, sizeof u);
+        return u;
+    };
+    auto depthOf = [](std::uint64_t u) {
+        double y = 0;
+        std::memcpy(&y, &u, sizeof y);
+        return y;
+    };
+    double reached = 0;
+    bool gapTaken = false;
+    double y1 = kLowestDepth;
+    for (int k = 0; k < kNegativeWidthRanges && y1 <= top; ++k) {
+        auto less = [&](double a, double Y) { return carriesLessOver(b, m, nd, ns, J, Q, a, Y); };
+        if (!less(y1, y1)) {
+            if (gapTaken || reached == 0)
+                break;
+            // The one gap: the first depth beyond, by doubling steps, whose
+            // own test passes.
+            double step = reached * 0x1p-40;
+            double resume = 0;
+            for (int i = 0; i < 80 && reached + step <= top; ++i, step *= 2)
+                if (less(reached + step, reached + step)) {
+                    resume = reached + step;
+                    break;
+                }
+            if (resume == 0)
+                break;
+            gapTaken = true;
+            reach.gapFrom = reached;
+            reach.gapTo = resume;
+            y1 = resume;
+        }
+        std::uint64_t ok = bitsOf(y1), bad = bitsOf(top);
+        if (less(y1, top)) {
+            ok = bad;
+        } else {
+            while (bad - ok > 1) {
+                const std::uint64_t mid = ok + (bad - ok) / 2;
+                if (less(y1, depthOf(mid)))
+                    ok = mid;
+                else
+                    bad = mid;
+            }
+        }
+        reached = depthOf(ok);
+        y1 = std::nextafter(reached, top + 1);
+    }
+    reach.to = reached;
+    if (!gapTaken)
+        reach.gapFrom = reach.gapTo = reached;
+    return reach;
+}
+
 // One trial of a stage, from the state it starts in.
 struct Trial {
     double lo = 0;   // depth that must carry less than Q
@@ -230,6 +441,9 @@ struct StageRule {
     double loBound = std::numeric_limits<double>::infinity();
     // After a failing first trial whose lo does not carry less than Q.
     bool firstDecides = false;
+    // The walk takes the capacity at hi also when the one at lo fails (so
+    // that an error there ends it).
+    bool hiAlways = false;
 };
 
 // The states of a stage by index: x_0 and every kBlock-th sum are kept, the
@@ -295,21 +509,72 @@ struct StageEnd {
     double x = 0;
 };
 
+// Whether a trial the stage makes has its lo or its hi within (from, to).
+// The depths grow with the trial, so it is enough to look at the first trial
+// whose lo (and the first whose hi) lies above `from`.
+template <class Step>
+bool someTrialWithin(TrialStates<Step>& states, const StageRule& rule, double from, double to) {
+    // Trial t is not made: beyond the trial limit, or after a trial whose lo
+    // lies above the stage's bound.
+    auto notMade = [&](long t) {
+        return t > rule.maxTrials - 1 || (t > 0 && states.trial(t - 1).lo > rule.loBound);
+    };
+    for (const bool hi : {false, true}) {
+        auto above = [&](long t) {
+            const Trial p = states.trial(t);
+            return notMade(t) || (hi ? p.hi : p.lo) > from;
+        };
+        long ok = -1, first = 0;
+        while (!above(first)) {
+            ok = first;
+            first = first == 0 ? 1 : first * 2;
+        }
+        while (first - ok > 1) {
+            const long mid = ok + (first - ok) / 2;
+            if (above(mid))
+                first = mid;
+            else
+                ok = mid;
+        }
+        if (!notMade(first)) {
+            const Trial p = states.trial(first);
+            if ((hi ? p.hi : p.lo) < to)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The first trial of the stage whose bracket holds, or the give-up, as the
 // walk of the stage finds it (point 3 above). Only for a section and
 // discharge within provenSection(), or with sides leaning over the bed below
 // monotoneTo = overhangMonotoneTo() (point 1a): a trial is skipped only when
 // its hi lies there, and the walk ends early on a lo above the discharge only
-// when every trial the stage can make lies there.
+// when every trial the stage can make lies there. Also every trial whose hi
+// is not above the reach of carriesLessReach() is skipped (point 6).
 template <class Cap, class Step>
 StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const StageRule& rule,
-                      double monotoneTo = std::numeric_limits<double>::infinity()) {
+                      double monotoneTo = std::numeric_limits<double>::infinity(),
+                      const ShortReach& reach = {}) {
     const Step& step = states.step();
+    // Trials whose hi is not above shortTo are skipped (point 6): up to the
+    // gap when a trial of this stage has a depth in it.
+    double shortTo = reach.to;
+    if (reach.gapTo > reach.gapFrom && someTrialWithin(states, rule, reach.gapFrom, reach.gapTo))
+        shortTo = reach.gapFrom;
+    // Whether a trial brackets Q, its capacities taken as the walk takes them.
+    auto brackets = [&](double low, const Trial& p) {
+        if (low < Q)
+            return Q < cap(p.hi);
+        if (rule.hiAlways)
+            (void)cap(p.hi);
+        return false;
+    };
     // The first trial as the walk makes it, with its own way to give up.
     const double x0 = states.state(0);
     const Trial first = step(x0);
     const double low0 = cap(first.lo);
-    if (low0 < Q && Q < cap(first.hi))
+    if (brackets(low0, first))
         return {true, 0, x0};
     if ((rule.firstDecides && !(low0 < Q)) || first.lo > rule.loBound || rule.maxTrials <= 1)
         return {};
@@ -331,7 +596,9 @@ StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const Stage
     };
     if (endsEarly(low0))
         return {};
-    auto surelyShort = [&](const Trial& p) { return p.hi <= monotoneTo && cap(p.hi) < below; };
+    auto surelyShort = [&](const Trial& p) {
+        return p.hi <= shortTo || (p.hi <= monotoneTo && cap(p.hi) < below);
+    };
     long a = 0;                     // no trial up to a brackets Q
     long last = rule.maxTrials - 1; // the walk's last trial, as far as known
     long b = 0;                     // a trial whose hi may carry Q
@@ -372,7 +639,7 @@ StageEnd firstBracket(Cap& cap, double Q, TrialStates<Step>& states, const Stage
     for (long t = a + 1; t <= last; ++t) {
         const Trial p = step(x);
         const double low = cap(p.lo);
-        if (low < Q && Q < cap(p.hi))
+        if (brackets(low, p))
             return {true, t, x};
         if (p.lo > rule.loBound || endsEarly(low))
             return {};
@@ -420,12 +687,13 @@ inline double firstStageGiveUp() {
 
 template <class Cap>
 bool firstStage(Cap& cap, double Q, double& y,
-                double monotoneTo = std::numeric_limits<double>::infinity()) {
+                double monotoneTo = std::numeric_limits<double>::infinity(),
+                const ShortReach& shortTo = {}) {
     TrialStates<FirstStageStep>& states = firstStageStates();
     StageRule rule;
     rule.loBound = kMaxStage1Depth;
     rule.firstDecides = true;
-    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo);
+    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo, shortTo);
     if (!end.found)
         return false;
     y = FirstStageStep{}(end.x).lo;
@@ -433,13 +701,16 @@ bool firstStage(Cap& cap, double Q, double& y,
 }
 
 // A finer stage from state y with the given step; the walk's trial limit.
+// hiAlways: the walk takes both capacities of every trial.
 template <class Cap, class Step>
 bool finerStage(Cap& cap, double Q, double y, Step step, Trial& bracketing,
-                double monotoneTo = std::numeric_limits<double>::infinity()) {
+                double monotoneTo = std::numeric_limits<double>::infinity(),
+                const ShortReach& shortTo = {}, bool hiAlways = false) {
     TrialStates<Step> states(y, step);
     StageRule rule;
     rule.maxTrials = kMaxStageTrials;
-    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo);
+    rule.hiAlways = hiAlways;
+    const StageEnd end = firstBracket(cap, Q, states, rule, monotoneTo, shortTo);
     if (!end.found)
         return false;
     bracketing = step(end.x);

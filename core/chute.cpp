@@ -98,13 +98,15 @@ std::optional<ChuteFlow> literalChuteEndFlow(double Q, double bh, double Js, dou
 
 // The same trials, those that provably fail skipped; both forms through the
 // one stage search, each with its own trial.
-// Below monotoneTo only, for sides leaning over the bed.
+// Below monotoneTo only, for sides leaning over the bed; up to shortTo only,
+// for a bottom of negative width.
 std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js, double mh,
                                                  double nd, double ns, ChuteSearchForm form,
-                                                 double monotoneTo) {
+                                                 double monotoneTo,
+                                                 const bracket::ShortReach& shortTo = {}) {
     bracket::Remembered cap([&](double y) { return chuteSection(y, bh, Js, mh, nd, ns).Q; });
     double y = 0;
-    if (!bracket::firstStage(cap, Q, y, monotoneTo))
+    if (!bracket::firstStage(cap, Q, y, monotoneTo, shortTo))
         return std::nullopt;
     double top = 0;
     for (const double w : {0.1, 0.01, 0.001, 0.0001}) {
@@ -118,7 +120,7 @@ std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js,
                 p.hi = p.next + w;
                 return p;
             };
-            if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo))
+            if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo, shortTo))
                 return std::nullopt;
             y = found.next - w;
             top = found.hi;
@@ -131,7 +133,7 @@ std::optional<ChuteFlow> acceleratedChuteEndFlow(double Q, double bh, double Js,
                 p.next = p.lo + w;
                 return p;
             };
-            if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo))
+            if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo, shortTo))
                 return std::nullopt;
             y = found.lo;
             top = y + 0.0002;
@@ -171,11 +173,13 @@ std::optional<ChuteFlow> chuteEndFlow(double Q, double bh, double Js, double mh,
         (void)chuteSection(bracket::firstStageGiveUp(), bh, Js, mh, nd, ns);
         return std::nullopt;
     }
-    // Sides leaning over the bed: trials skipped where the capacity provably
-    // grows, the rest walked.
+    // Sides leaning over the bed, and a bottom of negative width: trials
+    // skipped where the capacity provably grows, or provably stays below Q
+    // without an error, the rest walked (see the tailwater search).
     const double monotoneTo = bracket::overhangMonotoneTo(bh, mh, nd, ns, Js, Q);
-    if (monotoneTo > 0 && Js != 0)
-        return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, monotoneTo);
+    const bracket::ShortReach shortTo = bracket::carriesLessReach(bh, mh, nd, ns, Js, Q);
+    if ((monotoneTo > 0 || shortTo.to > 0) && Js != 0)
+        return acceleratedChuteEndFlow(Q, bh, Js, mh, nd, ns, form, monotoneTo, shortTo);
     return literalChuteEndFlow(Q, bh, Js, mh, nd, ns, form);
 }
 

@@ -84,13 +84,15 @@ std::optional<double> literalTailwaterDepth(const Channel& c, double Q) {
 }
 
 // The same trials, those that provably fail skipped (below monotoneTo
-// only, for sides leaning over the bed).
+// only, for sides leaning over the bed; up to shortTo only, for a bottom of
+// negative width).
 std::optional<double>
 acceleratedTailwaterDepth(const Channel& c, double Q,
-                          double monotoneTo = std::numeric_limits<double>::infinity()) {
+                          double monotoneTo = std::numeric_limits<double>::infinity(),
+                          const bracket::ShortReach& shortTo = {}) {
     bracket::Remembered cap([&c](double y) { return channelCapacity(c, y); });
     double y = 0;
-    if (!bracket::firstStage(cap, Q, y, monotoneTo))
+    if (!bracket::firstStage(cap, Q, y, monotoneTo, shortTo))
         return std::nullopt;
     for (const double w : {0.1, 0.01, 0.001, 0.0001}) {
         // a at the state y, the state moves to y + w, c at (y + w) + w.
@@ -102,7 +104,7 @@ acceleratedTailwaterDepth(const Channel& c, double Q,
             return p;
         };
         bracket::Trial found;
-        if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo))
+        if (!bracket::finerStage(cap, Q, y, step, found, monotoneTo, shortTo, true))
             return std::nullopt;
         y = found.next - w;
     }
@@ -133,11 +135,14 @@ std::optional<double> tailwaterDepth(const Channel& c, double Q, SearchWalk walk
             (void)channelCapacity(c, bracket::firstStageGiveUp());
             return std::nullopt;
         }
-        // Sides leaning over the bed: trials skipped where the capacity
-        // provably grows, the rest walked.
+        // Sides leaning over the bed, and a bottom of negative width: the
+        // trials skipped where the capacity provably grows, or provably stays
+        // below Q without an error, the rest walked.
         const double monotoneTo = bracket::overhangMonotoneTo(c.b, c.m, c.nBottom, c.nSide, c.J, Q);
-        if (monotoneTo > 0)
-            return acceleratedTailwaterDepth(c, Q, monotoneTo);
+        const bracket::ShortReach shortTo =
+            bracket::carriesLessReach(c.b, c.m, c.nBottom, c.nSide, c.J, Q);
+        if (monotoneTo > 0 || shortTo.to > 0)
+            return acceleratedTailwaterDepth(c, Q, monotoneTo, shortTo);
         return literalTailwaterDepth(c, Q);
     }
     return acceleratedTailwaterDepth(c, Q);

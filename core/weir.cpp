@@ -3,7 +3,10 @@
 #include "core/jump.h"
 #include "core/numbers.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace brolk::core {
 
@@ -114,19 +117,80 @@ double dischargeCoefficient(const WeirParams& p, double h) {
     return p.m0;
 }
 
-std::optional<double> weirHead(WeirState& st, const WeirParams& p, double Q) {
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
-        const double hs = st.h;
-        for (int i = 0; i < 3; ++i) {
-            st.h = weirHeadTerm(st.H, p.alpha, Q, st.b0, hs, p.s1);
-            if (st.h > 0)
-                st.m = dischargeCoefficient(p, st.h);
-            st.b0 = effectiveWeirWidth(p.bp, st.H, p.sigmaSum);
-            if (st.m > 0)
-                st.H = headFromWeirFormula(Q, st.m, st.b0);
-        }
+namespace {
+
+thread_local std::uint64_t gPasses = 0;
+
+// One pass of the head iteration: the state at its start becomes the state
+// at the start of the next; true when the pass settles (the head is then the
+// h the pass started from).
+bool headPass(WeirState& st, const WeirParams& p, double Q) {
+    ++gPasses;
+    const double hs = st.h;
+    for (int i = 0; i < 3; ++i) {
         st.h = weirHeadTerm(st.H, p.alpha, Q, st.b0, hs, p.s1);
-        if (std::fabs(hs - st.h) < 0.001)
+        if (st.h > 0)
+            st.m = dischargeCoefficient(p, st.h);
+        st.b0 = effectiveWeirWidth(p.bp, st.H, p.sigmaSum);
+        if (st.m > 0)
+            st.H = headFromWeirFormula(Q, st.m, st.b0);
+    }
+    st.h = weirHeadTerm(st.H, p.alpha, Q, st.b0, hs, p.s1);
+    return std::fabs(hs - st.h) < 0.001;
+}
+
+// The four doubles a pass starts from, bit for bit.
+std::array<std::uint64_t, 4> passKey(const WeirState& st) {
+    std::array<std::uint64_t, 4> key{};
+    const double v[4] = {st.h, st.H, st.b0, st.m};
+    std::memcpy(key.data(), v, sizeof v);
+    return key;
+}
+
+} // namespace
+
+std::uint64_t weirHeadPasses() {
+    return gPasses;
+}
+
+// A pass is a fixed function of the four doubles it starts from (h, H, b0,
+// m; the discharge and the weir's parameters stay), made of the same
+// operations every time. So when a pass starts from the same bits as an
+// earlier pass k (period L), every later pass repeats the pass L before it:
+// none of them settles (none from k on did, or the iteration would have
+// ended) and none raises an error (each ran once without one). The iteration
+// then ends without a head after kMaxPasses passes, in the state of pass
+// k + (kMaxPasses − k) mod L, which is reached by running the passes still
+// missing to it. A repeat is caught by keeping the state of pass 2^j and
+// comparing every later pass up to 2^(j+1) with it (at most about twice the
+// passes to the first repeat plus one period).
+std::optional<double> weirHead(WeirState& st, const WeirParams& p, double Q, SearchWalk walk) {
+    if (walk == SearchWalk::Literal) {
+        for (int pass = 0; pass < kMaxPasses; ++pass) {
+            const double hs = st.h;
+            if (headPass(st, p, Q))
+                return hs;
+        }
+        return std::nullopt;
+    }
+    std::array<std::uint64_t, 4> mark = passKey(st);
+    int markedAt = 0;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        if (pass > markedAt) {
+            const std::array<std::uint64_t, 4> key = passKey(st);
+            if (key == mark) {
+                const int period = pass - markedAt;
+                for (int left = (kMaxPasses - pass) % period; left > 0; --left)
+                    (void)headPass(st, p, Q);
+                return std::nullopt;
+            }
+            if (pass == 2 * markedAt || markedAt == 0) {
+                mark = key;
+                markedAt = pass;
+            }
+        }
+        const double hs = st.h;
+        if (headPass(st, p, Q))
             return hs;
     }
     return std::nullopt;

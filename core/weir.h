@@ -3,6 +3,9 @@
 // coefficient, design head at Q_max, the head of each discharge of the
 // series, and the approach velocity.
 
+#include "core/tailwater.h"
+
+#include <cstdint>
 #include <optional>
 
 namespace brolk::core {
@@ -71,7 +74,12 @@ double weirHeadTerm(double H, double alpha, double Q, double b0, double h, doubl
 
 // Head of one discharge (the value at the start of the last pass); nullopt
 // when the passes do not settle within the bound. The state carries on.
-std::optional<double> weirHead(WeirState& st, const WeirParams& p, double Q);
+// The literal walk makes every pass; the accelerated one stops making passes
+// once they repeat exactly and ends in the same state (see weir.cpp).
+std::optional<double> weirHead(WeirState& st, const WeirParams& p, double Q,
+                               SearchWalk walk = searchWalk());
+// Passes of the head iteration made by this thread so far, for the tests.
+std::uint64_t weirHeadPasses();
 
 // v_0 = Q / ((h + s_1)·((h + s_1)·m_h + b_h)), over the trapezoid of the
 // channel above the weir.

@@ -5,6 +5,7 @@
 #include "core/chute.h"
 #include "core/numbers.h"
 #include "core/tailwater.h"
+#include "core/weir.h"
 #include "tests/walk_compare.h"
 
 #include <algorithm>
@@ -471,6 +472,281 @@ TEST(SearchWalk, OverhangingSidesCheapWhereTheCapacityGrows) {
         // No slope: nothing is carried, the chute walk ends at its first
         // trial and the tailwater walk where the sides close.
         expectSame(s, {5, -0.5, 0.03, 0.035, 0}, 5);
+    }
+}
+
+} // namespace
+} // namespace brolk::core
+
+#include "core/bracket_search.h"
+
+namespace brolk::core {
+namespace {
+
+// A bottom of negative width (b < 0, which the checks mark as an error but
+// the searches still compute): the trials where area, wetted perimeter and
+// roughness numerator are all negative carry nothing and are skipped; the
+// walk beyond them ends with a depth (where the numerator turns positive the
+// capacity jumps up), with none, or with its error where the wetted perimeter
+// reaches 0 (a division by zero, or the logarithm of R < 0 beyond); under
+// sides far rougher than the bottom the capacity is positive from the first
+// depth on, and those trials are skipped where a bound keeps it below Q.
+Section negativeWidthSection(std::mt19937_64& rng, int i) {
+    std::uniform_real_distribution<double> u(0, 1);
+    Section c{};
+    c.b = -(0.3 + (i % 7 == 0 ? 100.0 : 15.0) * u(rng));
+    c.m = i % 3 == 0 ? 0.0 : i % 3 == 1 ? 0.05 + 3 * u(rng) : -(0.01 + 2 * u(rng));
+    c.nd = 0.01 + 0.05 * u(rng);
+    // Sides smoother than the bottom: the perimeter reaches 0 first (an
+    // error); rougher: the numerator does (a depth, mostly).
+    c.ns = c.nd * (i % 2 == 0 ? 0.3 + 0.65 * u(rng) : 1.05 + 2 * u(rng));
+    // Sides so rough that the numerator is positive from the first depth on:
+    // the capacity is then positive but far below the discharge down to
+    // where the perimeter reaches 0 (a bound of it skips those trials).
+    if (i % 5 == 3)
+        c.ns = c.nd * std::pow(10, 3 + 17 * u(rng));
+    c.J = i % 11 == 5 ? 0.0 : std::pow(10, -5 + 4 * u(rng));
+    return c;
+}
+
+// The hi of the first stage-1 trial beyond each end of what the search may
+// skip (before the gap, and at its end), where the last bit decides.
+std::vector<double> firstWalkedHis(const Section& c, double Q) {
+    const bracket::ShortReach reach = bracket::carriesLessReach(c.b, c.m, c.nd, c.ns, c.J, Q);
+    std::vector<double> his;
+    for (double D : {reach.gapFrom, reach.to}) {
+        double y = 0.0001;
+        while (y + 1.0 <= D && y <= kMaxStage1Depth)
+            y = y + 0.0001;
+        his.push_back(y + 1.0);
+    }
+    return his;
+}
+
+TEST(SearchWalk, NegativeWidthAsTheWalk) {
+    std::mt19937_64 rng(3304);
+    std::uniform_real_distribution<double> u(0, 1);
+    const int sections = 90 / kScale;
+    std::uint64_t literalEvaluations = 0, fastEvaluations = 0;
+    int found = 0, nothing = 0, errors = 0;
+    for (int i = 0; i < sections; ++i) {
+        const Section c = negativeWidthSection(rng, i);
+        const Search& s = kSearches[i % 3 == 0 ? i / 3 % 3 : i % 3];
+        std::vector<double> discharges = {0.5 + 30 * u(rng)};
+        // The last bits of the first trial that is walked, and of a result.
+        if (i % 2 == 1) {
+            for (double hi : firstWalkedHis(c, discharges[0])) {
+                try {
+                    for (double q : withNeighbours(capacity(s, c, hi)))
+                        if (q > 0)
+                            discharges.push_back(q);
+                } catch (const CalcError&) {
+                }
+            }
+        }
+        for (std::size_t k = 0; k < discharges.size(); ++k) {
+            const double Q = discharges[k];
+            const std::uint64_t e0 = capacityEvaluations();
+            const std::string literal = outcome(s, c, Q, SearchWalk::Literal);
+            const std::uint64_t e1 = capacityEvaluations();
+            const std::string fast = outcome(s, c, Q, SearchWalk::Accelerated);
+            // The discharges of a design (not those of the last bits, some of
+            // which the walk never brackets and walks on to its error).
+            if (k == 0) {
+                literalEvaluations += e1 - e0;
+                fastEvaluations += capacityEvaluations() - e1;
+            }
+            EXPECT_EQ(fast, literal) << s.name << " b=" << c.b << " m=" << c.m << " nd=" << c.nd
+                                     << " ns=" << c.ns << " J=" << c.J << " Q=" << bits(Q);
+            ++(literal.rfind("error", 0) == 0 ? errors : literal == "nothing" ? nothing : found);
+            if (k == 0 && literal.rfind("error", 0) != 0 && literal != "nothing") {
+                double h = 0;
+                std::istringstream in(literal.substr(literal.find('(') + 1));
+                in >> h;
+                for (double q : withNeighbours(capacity(s, c, h + 0.0001)))
+                    if (q > 0)
+                        expectSame(s, c, q);
+            }
+        }
+    }
+    std::printf("%d depths, %d none, %d errors; %llu evaluations against the walk's %llu\n", found,
+                nothing, errors, static_cast<unsigned long long>(fastEvaluations),
+                static_cast<unsigned long long>(literalEvaluations));
+    // The mix of endings and the savings, on the full count only.
+    if (kScale == 1) {
+        EXPECT_GT(found, sections / 4);
+        EXPECT_GT(errors, sections / 4);
+        EXPECT_LT(fastEvaluations * 50, literalEvaluations);
+    }
+}
+
+TEST(SearchWalk, NegativeWidthEndsAtTheSameTrialAsTheWalk) {
+    // The wetted perimeter b + S, or the roughness numerator b·n_d + S·n_s,
+    // exactly 0 at the hi of one stage-1 trial (a division by zero there), or
+    // one unit of the last place beside it; with sides upright, outward and
+    // overhanging. The search skips the trials before and ends as the walk.
+    if (kScale > 1)
+        GTEST_SKIP() << "walks of up to 100,000 trials";
+    const double hi = stage1Depth(40000) + 1.0; // 5.0001 m
+    int zeros = 0;
+    mostAccelerated = 0;
+    for (const double m : {0.0, 1.5, -0.75}) {
+        const double s = std::sqrt(1 + m * m);
+        const double S = (2 * hi) * s;
+        // The perimeter: b = −S, n_s below n_d (the numerator stays negative).
+        for (double b : withNeighbours(-S)) {
+            const Section c{b, m, 0.034, 0.03, 0.002};
+            for (const Search& k : kSearches)
+                expectSame(k, c, 5);
+        }
+        // The numerator: n_s with fl(S·n_s) = −fl(b·n_d), and its neighbours.
+        const double b = -20;
+        const double nd = 0.03;
+        double ns = -(b * nd) / S;
+        for (int i = 0; i < 8 && S * ns != -(b * nd); ++i)
+            ns = std::nextafter(ns, S * ns < -(b * nd) ? 1.0 : 0.0);
+        zeros += S * ns == -(b * nd);
+        for (double n : withNeighbours(ns)) {
+            const Section c{b, m, nd, n, 0.002};
+            for (const Search& k : kSearches)
+                expectSame(k, c, 5);
+        }
+    }
+    EXPECT_GE(zeros, 2);
+    // Each accelerated search of these took a few dozen evaluations where
+    // the walk took 80,000.
+    EXPECT_LE(mostAccelerated, 100u);
+    // Both errors occur: the division by zero where b + S or the numerator is
+    // exactly 0, the logarithm of R < 0 where b + S is above 0.
+    const Section zero{-(2 * hi), 0, 0.034, 0.03, 0.002};
+    const Section beyond{std::nextafter(-(2 * hi), 0.0), 0, 0.034, 0.03, 0.002};
+    EXPECT_NE(outcome(kSearches[0], zero, 5, SearchWalk::Accelerated),
+              outcome(kSearches[0], beyond, 5, SearchWalk::Accelerated));
+}
+
+// The weir-head iteration on weirs far narrower than their discharges (the
+// passes then cycle without settling), on ordinary ones, with every way of
+// taking the coefficient: each discharge's head or none, the error, and the
+// state carried to the next discharge, bit for bit as the walk of every pass.
+std::string weirOutcome(const WeirParams& p, WeirState st, const std::vector<double>& qs,
+                        SearchWalk walk) {
+    std::string out;
+    try {
+        for (double q : qs) {
+            const auto h = weirHead(st, p, q, walk);
+            out += (h ? bits(*h) : std::string("none")) + " | " + bits(st.h) + " " + bits(st.H) +
+                   " " + bits(st.b0) + " " + bits(st.m) + "\n";
+        }
+    } catch (const CalcError& e) {
+        out += std::string("error ") + e.what();
+    }
+    return out;
+}
+
+TEST(SearchWalk, WeirHeadAsTheWalk) {
+    std::mt19937_64 rng(252);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::uint64_t literalPasses = 0, fastPasses = 0;
+    int none = 0, heads = 0, errors = 0;
+    for (int i = 0; i < 120 / kScale; ++i) {
+        const double bp = i % 3 == 0 ? 0.5 + 10 * u(rng) : 0.05 + 0.5 * u(rng);
+        const double alpha = 1 + 0.1 * u(rng);
+        const double s1 = i % 7 == 0 ? 0.01 * u(rng) : 0.1 + 2 * u(rng);
+        const double qMax = 1 + 10 * u(rng);
+        const double sigmaSum = i % 4 == 0 ? 0.0 : 0.5 * u(rng);
+        WeirParams p;
+        p.method = static_cast<CoefficientMethod>(i % 4);
+        const DesignHead dh =
+            designHead(qMax, bp, sigmaSum, designBaseCoefficient(p.method, 0.45), alpha, s1);
+        if (dh.status != DesignStatus::Ok)
+            continue;
+        p.hn = dh.hn;
+        p.m0 = p.method == CoefficientMethod::Given ? 0.45 : designBaseCoefficient(p.method, 0);
+        p.t = 0.2 + u(rng);
+        p.alpha = alpha;
+        p.s1 = s1;
+        p.bp = bp;
+        p.sigmaSum = sigmaSum;
+        std::vector<double> qs;
+        for (double q = qMax * (0.2 + 0.3 * u(rng)); q < qMax; q = q + 0.5)
+            qs.push_back(q);
+        qs.push_back(qMax);
+        const WeirState start{0, dh.H, dh.b0, 0};
+        const std::uint64_t e0 = weirHeadPasses();
+        const std::string literal = weirOutcome(p, start, qs, SearchWalk::Literal);
+        const std::uint64_t e1 = weirHeadPasses();
+        const std::string fast = weirOutcome(p, start, qs, SearchWalk::Accelerated);
+        literalPasses += e1 - e0;
+        fastPasses += weirHeadPasses() - e1;
+        EXPECT_EQ(fast, literal) << "bp=" << bp << " alpha=" << alpha << " s1=" << s1
+                                 << " Qmax=" << qMax << " method=" << i % 4;
+        for (std::size_t at = 0; (at = literal.find("none |", at)) != std::string::npos; ++at)
+            ++none;
+        heads += static_cast<int>(std::count(literal.begin(), literal.end(), '\n'));
+        errors += literal.rfind("error") != std::string::npos;
+    }
+    std::printf("%d heads (%d none), %d errors; %llu passes against the walk's %llu\n", heads, none,
+                errors, static_cast<unsigned long long>(fastPasses),
+                static_cast<unsigned long long>(literalPasses));
+    // Most passes that never settle repeat within a few hundred; some wander
+    // on without a repeat to the end, and those the search makes in full.
+    if (kScale == 1) {
+        EXPECT_GT(none, 15);
+        EXPECT_GT(heads - none, 50);
+        EXPECT_LT(fastPasses * 4, literalPasses);
+    }
+}
+
+TEST(SearchWalk, OverhangingRoughSidesAsTheWalk) {
+    // Sides leaning over the bed and far rougher than it: beyond the depth
+    // where the capacity provably grows it stays below the discharge down to
+    // where the sides meet (a bound of it skips those trials), or reaches it
+    // somewhere (then the walk decides); as the walk, to the last bit.
+    std::mt19937_64 rng(3317);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::uint64_t literalEvaluations = 0, fastEvaluations = 0;
+    int found = 0, errors = 0;
+    for (int i = 0; i < 24 / kScale; ++i) {
+        const Section c{1 + 20 * u(rng), -(0.05 + u(rng)), 0.01 + 0.05 * u(rng),
+                        std::pow(10, -1.5 + 5.5 * u(rng)), std::pow(10, -4 + 3 * u(rng))};
+        const Search& s = kSearches[i % 3];
+        // A design's discharge, or one carried above where the capacity
+        // provably grows (0.28·b/|m|) and below where the sides meet.
+        std::vector<double> discharges = {0.5 + 30 * u(rng)};
+        if (i % 4 >= 2)
+            discharges[0] = capacity(s, c, (0.3 + 0.6 * u(rng)) * c.b / -c.m);
+        if (i % 2 == 1) {
+            for (double hi : firstWalkedHis(c, discharges[0])) {
+                try {
+                    for (double q : withNeighbours(capacity(s, c, hi)))
+                        if (q > 0)
+                            discharges.push_back(q);
+                } catch (const CalcError&) {
+                }
+            }
+        }
+        for (std::size_t k = 0; k < discharges.size(); ++k) {
+            const double Q = discharges[k];
+            const std::uint64_t e0 = capacityEvaluations();
+            const std::string literal = outcome(s, c, Q, SearchWalk::Literal);
+            const std::uint64_t e1 = capacityEvaluations();
+            const std::string fast = outcome(s, c, Q, SearchWalk::Accelerated);
+            if (k == 0) {
+                literalEvaluations += e1 - e0;
+                fastEvaluations += capacityEvaluations() - e1;
+            }
+            EXPECT_EQ(fast, literal) << s.name << " b=" << c.b << " m=" << c.m << " nd=" << c.nd
+                                     << " ns=" << c.ns << " J=" << c.J << " Q=" << bits(Q);
+            ++(literal.rfind("error", 0) == 0 ? errors : found);
+        }
+    }
+    std::printf("%d depths or none, %d errors; %llu evaluations against the walk's %llu\n", found,
+                errors, static_cast<unsigned long long>(fastEvaluations),
+                static_cast<unsigned long long>(literalEvaluations));
+    if (kScale == 1) {
+        EXPECT_GT(errors, 24 / 4);
+        EXPECT_GT(found, 24 / 4);
+        EXPECT_LT(fastEvaluations * 20, literalEvaluations);
     }
 }
 
