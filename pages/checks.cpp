@@ -502,7 +502,7 @@ struct Checker : Context {
     void stops() {
         family("opravte zadání, na které hlášení ukazuje.", kAnchorResults);
         if (run.error)
-            add(Severity::Error, run.errorControl, run.errorRow, *run.error);
+            add(Severity::Error, run.error->control, run.error->row, *run.errorText());
         if (messageLeft())
             add(Severity::Error, run.messageControl.empty() ? f.message : run.messageControl, -1,
                 "Výpočet zadání odmítl: " + written(f.message)->str());
