@@ -20,6 +20,7 @@
 #include "pages/checks.h"
 #include "pages/controls.h"
 #include "pages/engine.h"
+#include "pages/messages.h"
 #include "pages/stale_reviews.h"
 #include "pages/state.h"
 #include "pages/variants.h"
@@ -443,7 +444,7 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
         throw std::invalid_argument(message(Text::UnknownField, {shown(name)}));
     s.fields[name] = text;
     if (isRowCountField(name))
-        return rowCountExit(s, name);
+        return pages::errorText(rowCountExit(s, name));
     return std::nullopt;
 }
 
@@ -621,7 +622,7 @@ Json jsonVariants(const Variants& v) {
     for (const VariantRow& r : v.rows) {
         Json row = {{"value", jsonText(r.value)},
                     {"current", r.current},
-                    {"error", jsonOptional(r.error)},
+                    {"error", jsonOptional(pages::errorText(r.error))},
                     {"message", jsonTextOrNull(r.message)},
                     {"row", jsonRow(r.row)},
                     {"Q", jsonText(r.Q)},
@@ -662,7 +663,7 @@ void printVariants(std::ostream& out, const Variants& v) {
     }
     for (const VariantRow& r : v.rows) {
         if (r.error)
-            out << "  " << r.value << ": " << *r.error << "\n";
+            out << "  " << r.value << ": " << pages::errorText(*r.error) << "\n";
         else if (!r.message.empty())
             out << "  " << r.value << ": " << r.message << "\n";
     }
@@ -941,253 +942,345 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return execute(o, out, err, separator);
 }
 
+// The controls of a page listed (--fields), alone.
+int listFields(const Options& o, std::ostream& out, std::ostream& err) {
+    const PageSpec* listed = pageNamed(*o.fieldsOf);
+    if (!listed) {
+        err << message(Text::UnknownPage, {shown(*o.fieldsOf)}) << "\n" << kUsage;
+        return 2;
+    }
+    if (o.page || o.project || !o.sets.empty() || o.save || o.csv || o.pdf ||
+        !o.reportDir.empty()) {
+        err << message(Text::FieldsAlone) << "\n" << kUsage;
+        return 2;
+    }
+    if (o.json)
+        printFieldsJson(out, *listed);
+    else
+        printFields(out, *listed);
+    return 0;
+}
+
+// What one run of brolk-cli works on, from the options to the exports. A
+// step that ends the run returns its exit code.
+struct Job {
+    Job(const Options& options, std::ostream& output, std::ostream& errors, char sep)
+        : o(options), out(output), err(errors), separator(sep) {}
+
+    const Options& o;
+    std::ostream& out;
+    std::ostream& err;
+    char separator;
+    const PageSpec* page = nullptr;
+    State state = initialState();
+    files::ProjectInfo info;
+    bool rowCountReplaced = false; // a --set row count of 0 or below became 1
+
+    // An error of the inputs or the files: on the error output, and as the
+    // JSON document with the state so far.
+    int fail(const std::string& text) {
+        err << text << "\n";
+        if (o.json)
+            printJson(out, state, page, text, std::nullopt);
+        return 1;
+    }
+    // Options that do not go together: the message and the usage.
+    int usage(const std::string& text) {
+        err << text << "\n" << kUsage;
+        return 2;
+    }
+};
+
+// The page of --page, which must calculate.
+std::optional<int> choosePage(Job& j) {
+    if (!j.o.page)
+        return std::nullopt;
+    j.page = pageNamed(*j.o.page);
+    if (!j.page)
+        return j.usage(message(Text::UnknownPage, {shown(*j.o.page)}));
+    if (!pageCalculates(j.page->id)) {
+        j.err << message(Text::PageNotCalculating, {j.page->idText}) << "\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// The export files are looked at before anything is computed: a run of a
+// long table is not wasted on a file that will be refused.
+std::optional<int> checkExportTargets(Job& j) {
+    for (const auto* target : {&j.o.csv, &j.o.pdf, &j.o.section}) {
+        if (*target && j.page) {
+            if (auto e = files::errorText(files::refusedTarget(**target)))
+                return j.fail(*e);
+        }
+    }
+    return std::nullopt;
+}
+
+// The project file and the --info texts over it.
+std::optional<int> openInputs(Job& j) {
+    if (j.o.project) {
+        if (auto e =
+                files::errorText(files::openProject(j.state, j.info, *j.o.project, j.separator)))
+            return j.fail(*e);
+    }
+    try {
+        for (const std::string& i : j.o.infos)
+            applyInfo(j.info, i);
+    } catch (const std::invalid_argument& e) {
+        return j.usage(e.what());
+    }
+    return std::nullopt;
+}
+
+// The rating table of --table read into the page's input grid.
+std::optional<int> readTable(Job& j) {
+    if (j.o.tableColumns && !j.o.table)
+        return j.usage(message(Text::TableColumnsWithoutTable));
+    if (!j.o.table)
+        return std::nullopt;
+    if (!j.page || !inputGrid(*j.page))
+        return j.usage(message(Text::TableNeedsRatingPage));
+    files::ColumnAssignment columns{};
+    if (j.o.tableColumns) {
+        if (auto e = files::errorText(files::parseColumnNames(*j.o.tableColumns, columns)))
+            return j.usage("--table-columns: " + *e);
+    }
+    files::RatingText text;
+    if (auto e = files::errorText(files::readRatingFile(*j.o.table, text)))
+        return j.fail(*e);
+    std::vector<std::array<std::string, files::kQuantities>> cells;
+    if (auto e = files::errorText(files::ratingCells(
+            text, j.o.tableColumns ? columns : text.assignment, j.separator, kMaxRowCount, cells)))
+        return j.fail(message(Text::FileFault, {files::asValidUtf8(*j.o.table), *e}));
+    files::applyRatingCells(j.state, j.page->id, cells);
+    return std::nullopt;
+}
+
+// The --set changes, in order.
+std::optional<int> applySets(Job& j) {
+    for (const std::string& set : j.o.sets) {
+        try {
+            if (auto replaced = rowCountNotPositive(set)) {
+                j.err << message(Text::Notice, {*replaced}) << "\n";
+                j.rowCountReplaced = true;
+            }
+            if (auto e = applySet(j.state, set))
+                return j.fail(*e);
+        } catch (const std::invalid_argument& e) {
+            return j.usage(e.what());
+        }
+    }
+    return std::nullopt;
+}
+
+// The inputs saved as a project (--save), with what the file cannot keep.
+std::optional<int> saveInputs(Job& j) {
+    if (!j.o.save)
+        return std::nullopt;
+    if (auto e = files::errorText(files::saveProject(j.state, j.info, *j.o.save)))
+        return j.fail(*e);
+    const std::vector<std::string> controls = files::textsWithControlCharacters(j.state, j.info);
+    if (!controls.empty()) {
+        std::string listed;
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            listed += (i ? ", " : "") + controls[i];
+        j.err << message(Text::ControlCharsSaved, {listed}) << "\n";
+    }
+    // Saved all the same, as the window does after its warning.
+    for (const files::LostCharacters& l : files::charactersLostOnSaving(j.state, j.info))
+        j.err << message(Text::NotCp1250, {l.where, l.chars}) << "\n";
+    return std::nullopt;
+}
+
+// The values of --vary, read from the inputs as given (a range is taken
+// around the field's value there), and the page run for each.
+std::optional<int> runVariantsAsked(Job& j, std::optional<Variants>& variants) {
+    if (!j.o.vary)
+        return std::nullopt;
+    const auto eq = j.o.vary->find('=');
+    const std::string field = j.o.vary->substr(0, eq);
+    std::vector<std::string> values;
+    std::optional<std::string> e;
+    if (eq == std::string::npos)
+        e = message(Text::VaryNeedsField, {shown(*j.o.vary)});
+    else if (!isVariableField(j.page->id, field))
+        e = message(Text::VaryFieldRefused, {shown(field), j.page->idText});
+    else
+        e = parseVariantValues(j.o.vary->substr(eq + 1), j.state.field(field), j.separator, values);
+    if (e)
+        return j.usage("--vary: " + *e);
+    variants = runVariants(j.page->id, j.state, field, values, j.separator);
+    return std::nullopt;
+}
+
+// The page run and what is judged of it: the checks, the classical
+// relations and the basin alternatives, with the run's decimal mark and,
+// for a report with another mark, with that one too (the numbers are those
+// of the run; only their texts differ).
+struct Judged {
+    std::vector<Finding> findings;
+    std::vector<Comparison> comparisons;
+    Alternatives alternatives;
+};
+
+struct PageRun {
+    RunResult run;
+    Judged judged;
+    std::optional<Judged> marked;      // under the mark of --decimal, for the PDF
+    std::optional<std::string> report; // the report file written
+    std::optional<std::string> error;  // what ended the run or its report
+};
+
+Judged judge(const Job& j, const RunResult& run, char mark) {
+    Judged d;
+    d.findings = checkRun(j.page->id, j.state, run, mark);
+    d.comparisons = compareRun(j.page->id, j.state, run, mark);
+    d.alternatives = designAlternatives(j.page->id, j.state, run, mark);
+    return d;
+}
+
+// The mark the exports are written with.
+char exportMark(const Job& j) {
+    return j.o.decimal ? j.o.decimal : j.separator;
+}
+
+PageRun runAndApply(Job& j) {
+    PageRun r;
+    r.run = runPage(j.page->id, j.state, j.separator);
+    // Checked against the inputs the run read, before its effects apply.
+    r.judged = judge(j, r.run, j.separator);
+    const char mark = exportMark(j);
+    if (j.o.pdf && mark != j.separator)
+        r.marked = judge(j, r.run, mark);
+    r.error = applyEffects(j.state, r.run, [&](const Report& report) -> std::optional<std::string> {
+        if (auto e = files::errorText(files::writeReport(report, j.o.reportDir)))
+            return e;
+        r.report = j.o.reportDir.empty() ? report.fileName
+                                         : (fs::path(j.o.reportDir) / report.fileName).string();
+        return std::nullopt;
+    });
+    if (!r.error)
+        r.error = r.run.errorText();
+    return r;
+}
+
+// The results on the standard output (JSON or the listing), then on the
+// error output the error that ended the run, the findings, the stale marks,
+// the classical relations and the alternatives.
+void writeResults(Job& j, const PageRun& r, const std::optional<std::string>& fingerprint,
+                  const std::optional<Variants>& variants) {
+    const Judged& d = r.judged;
+    if (j.o.json) {
+        printJson(j.out, j.state, j.page, r.error, r.report, d.findings, fingerprint, d.comparisons,
+                  &d.alternatives, variants ? &*variants : nullptr);
+    } else {
+        printListing(j.out, j.state, *j.page, fingerprint);
+        if (variants)
+            printVariants(j.out, *variants);
+    }
+    if (r.error)
+        j.err << *r.error << "\n";
+    if (!j.o.json)
+        printChecks(j.err, d.findings, r.error, j.info.reviews, j.page->id);
+    printStaleReviews(j.err, staleReviews(j.info.reviews, j.page->id, r.run, d.findings));
+    if (!j.o.json) {
+        printComparisons(j.err, d.comparisons);
+        printAlternatives(j.err, d.alternatives, j.separator);
+    }
+}
+
+// The report as PDF (--pdf), under the mark of the exports.
+std::optional<std::string> exportPdf(const Job& j, const PageRun& r, const State& shownState,
+                                     const std::optional<std::string>& fingerprint,
+                                     const std::optional<Variants>& variants) {
+    const Judged& d = r.marked ? *r.marked : r.judged;
+    PdfRequest request;
+    request.page = j.page->id;
+    request.state = &shownState;
+    request.plot = &r.run.plot;
+    request.projectFile = j.o.project.value_or("");
+    request.separator = exportMark(j);
+    request.path = *j.o.pdf;
+    request.info = &j.info;
+    request.findings = &d.findings;
+    // A finding marked "posouzeno" stays so under the report's mark.
+    files::ProjectInfo markedInfo;
+    if (r.marked) {
+        markedInfo = j.info;
+        markedInfo.reviews =
+            reviewsForMark(j.info.reviews, j.page->id, r.judged.findings, r.marked->findings);
+        request.info = &markedInfo;
+    }
+    // The report names the project file; what was set over it is listed.
+    if (j.o.project) {
+        for (const std::string& set : j.o.sets)
+            request.projectChanges.push_back(setChange(set, request.separator));
+        for (const std::string& i : j.o.infos)
+            request.projectChanges.push_back(infoChange(i));
+        request.projectModified = !request.projectChanges.empty();
+    }
+    request.fingerprint = fingerprint.value_or("");
+    request.variants = variants ? &*variants : nullptr;
+    request.comparisons = &d.comparisons;
+    request.alternatives = &d.alternatives;
+    return writePdf(request);
+}
+
+// Exports of what the run left on the page: its grid as CSV, its section,
+// its report as PDF. The exports with another decimal mark: the texts of
+// the page again with that mark.
+std::optional<int> writeExports(Job& j, const PageRun& r,
+                                const std::optional<std::string>& fingerprint,
+                                const std::optional<Variants>& variants) {
+    const char mark = exportMark(j);
+    const State exported = mark == j.separator ? State{} : files::withDecimalMark(j.state, mark);
+    const State& shownState = mark == j.separator ? j.state : exported;
+    std::optional<std::string> e;
+    if (j.o.csv)
+        e = files::errorText(files::writePageCsv(shownState, *j.page, mark, *j.o.csv));
+    if (!e && j.o.section)
+        e = files::errorText(files::writeSection(j.page->id, r.run.plot, mark, *j.o.section));
+    if (!e && j.o.pdf)
+        e = exportPdf(j, r, shownState, fingerprint, variants);
+    if (e) {
+        j.err << *e << "\n";
+        return 1;
+    }
+    return std::nullopt;
+}
+
 // The run the options ask for: a page's controls listed, or the inputs
 // opened, set and saved, the page run and its results written and exported.
 int execute(const Options& o, std::ostream& out, std::ostream& err, char separator) {
-    if (o.fieldsOf) {
-        const PageSpec* listed = pageNamed(*o.fieldsOf);
-        if (!listed) {
-            err << message(Text::UnknownPage, {shown(*o.fieldsOf)}) << "\n" << kUsage;
-            return 2;
-        }
-        if (o.page || o.project || !o.sets.empty() || o.save || o.csv || o.pdf ||
-            !o.reportDir.empty()) {
-            err << message(Text::FieldsAlone) << "\n" << kUsage;
-            return 2;
-        }
-        if (o.json)
-            printFieldsJson(out, *listed);
-        else
-            printFields(out, *listed);
-        return 0;
-    }
-
-    const PageSpec* page = nullptr;
-    if (o.page) {
-        page = pageNamed(*o.page);
-        if (!page) {
-            err << message(Text::UnknownPage, {shown(*o.page)}) << "\n" << kUsage;
-            return 2;
-        }
-        if (!pageCalculates(page->id)) {
-            err << message(Text::PageNotCalculating, {page->idText}) << "\n";
-            return 2;
-        }
-    }
-
-    State state = initialState();
-    auto fail = [&](const std::string& message) {
-        err << message << "\n";
-        if (o.json)
-            printJson(out, state, page, message, std::nullopt);
-        return 1;
-    };
-    // The export files are looked at before anything is computed: a run of a
-    // long table is not wasted on a file that will be refused.
-    for (const auto* target : {&o.csv, &o.pdf, &o.section}) {
-        if (*target && page) {
-            if (auto e = files::errorText(files::refusedTarget(**target)))
-                return fail(*e);
-        }
-    }
-    files::ProjectInfo info;
-    if (o.project) {
-        if (auto e = files::errorText(files::openProject(state, info, *o.project, separator)))
-            return fail(*e);
-    }
-    try {
-        for (const std::string& i : o.infos)
-            applyInfo(info, i);
-    } catch (const std::invalid_argument& e) {
-        err << e.what() << "\n" << kUsage;
-        return 2;
-    }
-    bool rowCountReplaced = false;
-    if (o.tableColumns && !o.table) {
-        err << message(Text::TableColumnsWithoutTable) << "\n" << kUsage;
-        return 2;
-    }
-    if (o.table) {
-        const PageSpec* tablePage = page;
-        if (!tablePage || !inputGrid(*tablePage)) {
-            err << message(Text::TableNeedsRatingPage) << "\n" << kUsage;
-            return 2;
-        }
-        files::ColumnAssignment columns{};
-        if (o.tableColumns) {
-            if (auto e = files::errorText(files::parseColumnNames(*o.tableColumns, columns))) {
-                err << "--table-columns: " << *e << "\n" << kUsage;
-                return 2;
-            }
-        }
-        files::RatingText text;
-        if (auto e = files::errorText(files::readRatingFile(*o.table, text)))
-            return fail(*e);
-        std::vector<std::array<std::string, files::kQuantities>> cells;
-        if (auto e = files::errorText(files::ratingCells(
-                text, o.tableColumns ? columns : text.assignment, separator, kMaxRowCount, cells)))
-            return fail(message(Text::FileFault, {files::asValidUtf8(*o.table), *e}));
-        files::applyRatingCells(state, tablePage->id, cells);
-    }
-    for (const std::string& set : o.sets) {
-        try {
-            if (auto replaced = rowCountNotPositive(set)) {
-                err << message(Text::Notice, {*replaced}) << "\n";
-                rowCountReplaced = true;
-            }
-            if (auto e = applySet(state, set))
-                return fail(*e);
-        } catch (const std::invalid_argument& e) {
-            err << e.what() << "\n" << kUsage;
-            return 2;
-        }
-    }
-    if (o.save) {
-        if (auto e = files::errorText(files::saveProject(state, info, *o.save)))
-            return fail(*e);
-        const std::vector<std::string> controls = files::textsWithControlCharacters(state, info);
-        if (!controls.empty()) {
-            std::string listed;
-            for (std::size_t i = 0; i < controls.size(); ++i)
-                listed += (i ? ", " : "") + controls[i];
-            err << message(Text::ControlCharsSaved, {listed}) << "\n";
-        }
-        // Saved all the same, as the window does after its warning.
-        for (const files::LostCharacters& l : files::charactersLostOnSaving(state, info))
-            err << message(Text::NotCp1250, {l.where, l.chars}) << "\n";
-    }
-    if (!page && (o.csv || o.pdf || o.section || o.vary)) {
-        err << message(Text::ExportsNeedPage) << "\n" << kUsage;
-        return 2;
-    }
+    if (o.fieldsOf)
+        return listFields(o, out, err);
+    Job j{o, out, err, separator};
+    for (auto step : {choosePage, checkExportTargets, openInputs, readTable, applySets, saveInputs})
+        if (const auto code = step(j))
+            return *code;
+    if (!j.page && (o.csv || o.pdf || o.section || o.vary))
+        return j.usage(message(Text::ExportsNeedPage));
     // The fingerprint of the inputs as "Uložit" would save them now.
-    const auto fingerprint = files::projectFingerprint(state, info);
-    if (!page) {
+    const auto fingerprint = files::projectFingerprint(j.state, j.info);
+    if (!j.page) {
         if (o.json)
-            printJson(out, state, nullptr, std::nullopt, std::nullopt, {}, fingerprint);
+            printJson(out, j.state, nullptr, std::nullopt, std::nullopt, {}, fingerprint);
         return 0;
-    }
-
-    // The values of --vary are read from the inputs as given (a range is
-    // taken around the field's value there).
-    std::vector<std::string> varyValues;
-    std::string varyField;
-    if (o.vary) {
-        const auto eq = o.vary->find('=');
-        varyField = o.vary->substr(0, eq);
-        std::optional<std::string> e;
-        if (eq == std::string::npos)
-            e = message(Text::VaryNeedsField, {shown(*o.vary)});
-        else if (!isVariableField(page->id, varyField))
-            e = message(Text::VaryFieldRefused, {shown(varyField), page->idText});
-        else
-            e = parseVariantValues(o.vary->substr(eq + 1), state.field(varyField), separator,
-                                   varyValues);
-        if (e) {
-            err << "--vary: " << *e << "\n" << kUsage;
-            return 2;
-        }
     }
     std::optional<Variants> variants;
-    if (o.vary)
-        variants = runVariants(page->id, state, varyField, varyValues, separator);
-
-    const RunResult run = runPage(page->id, state, separator);
-    // Checked against the inputs the run read, before its effects apply.
-    const std::vector<Finding> findings = checkRun(page->id, state, run, separator);
-    const std::vector<Comparison> comparisons = compareRun(page->id, state, run, separator);
-    const Alternatives alternatives = designAlternatives(page->id, state, run, separator);
-    // A report with another decimal mark: the same checks, comparisons and
-    // alternatives of this run written with that mark (the numbers are
-    // those of the run; only their texts differ).
-    const char mark = o.decimal ? o.decimal : separator;
-    const bool marked = o.pdf && mark != separator;
-    const std::vector<Finding> markedFindings =
-        marked ? checkRun(page->id, state, run, mark) : std::vector<Finding>();
-    const std::vector<Comparison> markedComparisons =
-        marked ? compareRun(page->id, state, run, mark) : std::vector<Comparison>();
-    const Alternatives markedAlternatives =
-        marked ? designAlternatives(page->id, state, run, mark) : Alternatives();
-    std::optional<std::string> report;
-    const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
-        if (auto e = files::errorText(files::writeReport(r, o.reportDir)))
-            return e;
-        report = o.reportDir.empty() ? r.fileName : (fs::path(o.reportDir) / r.fileName).string();
-        return std::nullopt;
-    });
-    if (o.json) {
-        printJson(out, state, page, error, report, findings, fingerprint, comparisons,
-                  &alternatives, variants ? &*variants : nullptr);
-    } else {
-        printListing(out, state, *page, fingerprint);
-        if (variants)
-            printVariants(out, *variants);
-    }
-    // The error that ended the run first, then the findings.
-    if (error)
-        err << *error << "\n";
-    if (!o.json)
-        printChecks(err, findings, error, info.reviews, page->id);
-    printStaleReviews(err, staleReviews(info.reviews, page->id, run, findings));
-    if (!o.json) {
-        printComparisons(err, comparisons);
-        printAlternatives(err, alternatives, separator);
-    }
-    if (error)
+    if (const auto code = runVariantsAsked(j, variants))
+        return *code;
+    const PageRun r = runAndApply(j);
+    writeResults(j, r, fingerprint, variants);
+    if (r.error)
         return 1;
-    // Exports of what the run left on the page: its grid as CSV, its report as PDF.
-    // The exports with another decimal mark: the texts of the page again
-    // with that mark.
-    const State exported = mark == separator ? State{} : files::withDecimalMark(state, mark);
-    const State& shownState = mark == separator ? state : exported;
-    if (o.csv) {
-        if (auto e = files::errorText(files::writePageCsv(shownState, *page, mark, *o.csv))) {
-            err << *e << "\n";
-            return 1;
-        }
-    }
-    if (o.section) {
-        if (auto e = files::errorText(files::writeSection(page->id, run.plot, mark, *o.section))) {
-            err << *e << "\n";
-            return 1;
-        }
-    }
-    if (o.pdf) {
-        PdfRequest request;
-        request.page = page->id;
-        request.state = &shownState;
-        request.plot = &run.plot;
-        request.projectFile = o.project.value_or("");
-        request.separator = mark;
-        request.path = *o.pdf;
-        request.info = &info;
-        request.findings = &findings;
-        // A finding marked "posouzeno" stays so under the report's mark.
-        files::ProjectInfo markedInfo;
-        if (marked) {
-            markedInfo = info;
-            markedInfo.reviews = reviewsForMark(info.reviews, page->id, findings, markedFindings);
-            request.info = &markedInfo;
-            request.findings = &markedFindings;
-        }
-        // The report names the project file; what was set over it is listed.
-        if (o.project) {
-            for (const std::string& set : o.sets)
-                request.projectChanges.push_back(setChange(set, mark));
-            for (const std::string& i : o.infos)
-                request.projectChanges.push_back(infoChange(i));
-            request.projectModified = !request.projectChanges.empty();
-        }
-        request.fingerprint = fingerprint.value_or("");
-        request.variants = variants ? &*variants : nullptr;
-        request.comparisons = marked ? &markedComparisons : &comparisons;
-        request.alternatives = marked ? &markedAlternatives : &alternatives;
-        if (auto e = writePdf(request)) {
-            err << *e << "\n";
-            return 1;
-        }
-    }
-    return o.strict && (strictFails(findings, info.reviews, page->id) || rowCountReplaced) ? 3 : 0;
+    if (const auto code = writeExports(j, r, fingerprint, variants))
+        return *code;
+    return o.strict && (strictFails(r.judged.findings, j.info.reviews, j.page->id) ||
+                        j.rowCountReplaced)
+               ? 3
+               : 0;
 }
 
 } // namespace

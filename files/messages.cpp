@@ -2,6 +2,8 @@
 
 #include "files/cp1250.h"
 #include "files/system_error.h"
+#include "pages/controls.h"
+#include "pages/messages.h"
 
 #include <cerrno>
 
@@ -33,12 +35,99 @@ std::string megabytes(std::uint64_t bytes) {
     return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
 }
 
+std::string inQuotes(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// "Řádek 84: '13.5' není platné celé číslo.", "Soubor je prázdný: …"
+std::string contentsText(const ContentsFault& f) {
+    const std::string at = f.line > 0 ? "Řádek " + std::to_string(f.line) + ": " : "";
+    switch (f.what) {
+    case BadContents::None:
+        break;
+    case BadContents::NotANumber:
+        return at + pages::notANumber(f.text);
+    case BadContents::NotAWholeNumber:
+        return at + pages::notAWholeNumber(f.text);
+    case BadContents::TooManyRows:
+        return at + pages::tooManyRows(static_cast<int>(f.number));
+    case BadContents::TableEndsEarly:
+        return at +
+               "tabulka je kratší, než udává její počet řádků n = " + std::to_string(f.number) +
+               ": místo jejího " + std::to_string(f.number2) + ". řádku začíná " +
+               inQuotes(f.text) + ".";
+    case BadContents::InfoTooLong:
+        return at + "text vlastnosti projektu je delší než " + std::to_string(f.number) + " znaků.";
+    case BadContents::FileEmpty:
+        return "Soubor je prázdný: chybí zadání i obě tabulky projektu.";
+    case BadContents::FileEndsEarly: {
+        const std::string what =
+            f.text.empty() ? std::string() : (f.valueLine ? "hodnota " : "") + inQuotes(f.text);
+        std::string text = "Soubor končí na řádku " + std::to_string(f.number) +
+                           ", chybí řádky od " + std::to_string(f.number + 1) + " (" + what +
+                           ") dál, mezi nimi počet řádků tabulky na řádku " +
+                           std::to_string(f.number2) + ".";
+        if (f.bareCr)
+            text += " Řádky v něm končí samotným znakem CR; soubor projektu má konce řádků CR LF "
+                    "(nebo LF).";
+        return text;
+    }
+    }
+    return at;
+}
+
+// "Pole Q_max (Edit13)"
+std::string fieldPlace(const std::string& name) {
+    const pages::FieldSpec* f = pages::findField(name);
+    const std::string symbol = f ? pages::plainSymbol(f->symbol) : std::string();
+    return "Pole " + (symbol.empty() ? name : symbol + " (" + name + ")");
+}
+
+// "Tabulka ZMK-OV, řádek 3, Q"
+std::string cellPlace(const UnsavedPlace& p) {
+    std::string column = pages::gridColumnMeaning(p.grid, p.col);
+    column = column.substr(0, column.find(" – "));
+    return "Tabulka " + p.page + ", řádek " + std::to_string(p.row) + ", " +
+           (column.empty() ? std::to_string(p.col + 1) : column);
+}
+
+std::string infoPlace(const UnsavedPlace& p) {
+    return "Vlastnosti projektu, " + p.label;
+}
+
+// A place the project file would not give back, and why.
+std::string unsavedText(const UnsavedPlace& p) {
+    switch (p.what) {
+    case Unsaved::RowCount: {
+        std::string why = contentsText(p.contents);
+        if (!why.empty() && why.back() == '.')
+            why.pop_back();
+        return fieldPlace(p.field) + ": " + why;
+    }
+    case Unsaved::CellNotANumber:
+        return cellPlace(p) + ": " + inQuotes(p.text) + " není číslo";
+    case Unsaved::InfoTooLong:
+        return infoPlace(p) + ": text je delší než " + std::to_string(p.number) + " znaků";
+    case Unsaved::TextDiffers:
+        return fieldPlace(p.field) + ": text by se načetl jinak";
+    case Unsaved::RowCountDiffers:
+        return fieldPlace(p.field) + ": počet řádků by se načetl jinak";
+    case Unsaved::CellDiffers:
+        return cellPlace(p) + ": " + inQuotes(p.text) + " by se načetlo jinak";
+    case Unsaved::InfoDiffers:
+        return infoPlace(p) + ": text by se načetl jinak";
+    case Unsaved::NotReopened:
+        return "soubor by se znovu neotevřel: " + contentsText(p.contents);
+    }
+    return fieldPlace(p.field);
+}
+
 // A refused save of a project: every place named, up to a screenful.
 std::string projectNotSaved(const Status& s) {
     constexpr std::size_t kNamed = 20;
     std::string text = quoted(s.path) + " nebyl uložen, tyto údaje by se z něj znovu nenačetly: ";
     for (std::size_t i = 0; i < s.places.size() && i < kNamed; ++i)
-        text += (i > 0 ? "; " : "") + s.places[i];
+        text += (i > 0 ? "; " : "") + unsavedText(s.places[i]);
     if (s.places.size() > kNamed)
         text += "; a dalších " + std::to_string(s.places.size() - kNamed);
     return text + ". Opravte je; dosavadní soubor zůstává beze změny.";
@@ -137,7 +226,7 @@ std::string statusText(const Status& s) {
         return projectNotSaved(s);
     case Code::RowCountNotSaved:
     case Code::ProjectContents:
-        return s.detail;
+        return contentsText(s.contents);
     case Code::SectionNotComputed:
         return "Řez nelze uložit: stránka nemá spočtený řádek s hloubkou vývaru a jeho délkou "
                "(spusťte výpočet).";

@@ -185,21 +185,34 @@ const Block& block(int k) {
     return blocks[k];
 }
 
-std::string inQuotes(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 // ---------------------------------------------------------------- saving
 
-// The row count of a block at the time of saving; an error text when the
-// field is not a whole number or too large to be opened again.
-std::optional<std::string> savedRowCount(const State& s, const std::string& field, int& n) {
-    const std::string& text = s.field(field);
+// A fault of the contents at `line` (0: none).
+ContentsFault contentsFault(BadContents what, int line, std::string text = {},
+                            std::uint64_t number = 0, std::uint64_t number2 = 0) {
+    ContentsFault f;
+    f.what = what;
+    f.line = line;
+    f.text = std::move(text);
+    f.number = number;
+    f.number2 = number2;
+    return f;
+}
+
+// A row count as a line of a project file holds it: a fault when it is not
+// a whole number or too large to be opened.
+std::optional<ContentsFault> rowCountOf(const std::string& text, int lineNo, int& n) {
     if (!core::tryReadWhole(text, n))
-        return pages::notAWholeNumber(text);
+        return contentsFault(BadContents::NotAWholeNumber, lineNo, text);
     if (n > pages::kMaxRowCount)
-        return pages::tooManyRows(n);
+        return contentsFault(BadContents::TooManyRows, lineNo, {}, static_cast<std::uint64_t>(n));
     return std::nullopt;
+}
+
+// The row count of a block at the time of saving; a fault when the field is
+// not a whole number or too large to be opened again.
+std::optional<ContentsFault> savedRowCount(const State& s, const std::string& field, int& n) {
+    return rowCountOf(s.field(field), 0, n);
 }
 
 void putLine(const ByteSink& put, std::string_view utf8) {
@@ -495,19 +508,15 @@ struct Contents {
     std::vector<OwnValue> own; // inputs of pages without fixed lines
 };
 
-std::string linePrefix(int lineNo) {
-    return "Řádek " + std::to_string(lineNo) + ": ";
-}
-
 // A line of the lines that follow a table, met where the table should still
 // have a row: the table is shorter than its row count says.
-std::optional<std::string> tableEndsEarly(std::string_view line, int n, int rowsBefore) {
+std::optional<ContentsFault> tableEndsEarly(std::string_view line, int lineNo, int n,
+                                            int rowsBefore) {
     const std::string_view trimmed = core::trimSpaces(line);
     if (trimmed != kBlock2Title && trimmed != kBlockHeader && trimmed != kInfoTitle)
         return std::nullopt;
-    return "tabulka je kratší, než udává její počet řádků n = " + std::to_string(n) +
-           ": místo jejího " + std::to_string(rowsBefore + 1) + ". řádku začíná " +
-           inQuotes(trimmed) + ".";
+    return contentsFault(BadContents::TableEndsEarly, lineNo, std::string(trimmed),
+                         static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(rowsBefore + 1));
 }
 
 class Reader {
@@ -538,7 +547,7 @@ class Reader {
 
     // The next n lines as rows, each cell a number in the shortest form or
     // empty.
-    std::optional<std::string> rows(int n, Rows& out) {
+    std::optional<ContentsFault> rows(int n, Rows& out) {
         for (int i = 1; i <= n; ++i) {
             if (atEnd()) {
                 // The rest of the block lies past the end of the file: empty.
@@ -557,9 +566,9 @@ class Reader {
                 double v = 0;
                 // The comma is accepted next to the point, whatever the region.
                 if (!core::tryReadDecimal(cell, ',', v)) {
-                    if (auto shorter = tableEndsEarly(line_, n, i - 1))
-                        return linePrefix(lineNo_) + *shorter;
-                    return linePrefix(lineNo_) + pages::notANumber(cell);
+                    if (auto shorter = tableEndsEarly(line_, lineNo_, n, i - 1))
+                        return shorter;
+                    return contentsFault(BadContents::NotANumber, lineNo_, cell);
                 }
                 values[static_cast<std::size_t>(j)] = v;
                 if (atMost15Digits(cell))
@@ -582,44 +591,35 @@ class Reader {
     bool more_ = true;
 };
 
-std::optional<std::string> rowCountOf(const std::string& text, int lineNo, int& n) {
-    if (!core::tryReadWhole(text, n))
-        return linePrefix(lineNo) + pages::notAWholeNumber(text);
-    if (n > pages::kMaxRowCount)
-        return linePrefix(lineNo) + pages::tooManyRows(n);
-    return std::nullopt;
-}
-
-std::string infoTooLong() {
-    return "text vlastnosti projektu je delší než " + std::to_string(kMaxInfoChars) + " znaků.";
+ContentsFault infoTooLong(int lineNo) {
+    return contentsFault(BadContents::InfoTooLong, lineNo, {}, kMaxInfoChars);
 }
 
 // A file that ends before the row count of a table (empty, cut short, or
 // with lines ended by CR alone, which read as one line): what is missing.
 // (A file that ends later opens: what lies past its end is empty.)
-std::string fileEndsEarly(const Reader& r, int countLine) {
+ContentsFault fileEndsEarly(const Reader& r, int countLine) {
     const int last = r.linesInFile();
     if (last == 0)
-        return "Soubor je prázdný: chybí zadání i obě tabulky projektu.";
-    std::string what;
-    for (const FixedLine& f : kFixedLines) {
-        if (f.line == last + 1)
-            what = inQuotes(f.text);
-        else if (f.keyed() && f.line + 1 == last + 1)
-            what = "hodnota " + inQuotes(f.text);
+        return contentsFault(BadContents::FileEmpty, 0);
+    ContentsFault f =
+        contentsFault(BadContents::FileEndsEarly, 0, {}, static_cast<std::uint64_t>(last),
+                      static_cast<std::uint64_t>(countLine));
+    for (const FixedLine& line : kFixedLines) {
+        if (line.line == last + 1) {
+            f.text = std::string(line.text);
+            f.valueLine = false;
+        } else if (line.keyed() && line.line + 1 == last + 1) {
+            f.text = std::string(line.text);
+            f.valueLine = true;
+        }
     }
-    std::string text = "Soubor končí na řádku " + std::to_string(last) + ", chybí řádky od " +
-                       std::to_string(last + 1) + " (" + what +
-                       ") dál, mezi nimi počet řádků tabulky na řádku " +
-                       std::to_string(countLine) + ".";
-    if (r.sawBareCr())
-        text += " Řádky v něm končí samotným znakem CR; soubor projektu má konce řádků CR LF "
-                "(nebo LF).";
-    return text;
+    f.bareCr = r.sawBareCr();
+    return f;
 }
 
-std::optional<std::string> readContents(Reader& r, Contents& c) {
-    std::optional<std::string> count1, count2;
+std::optional<ContentsFault> readContents(Reader& r, Contents& c) {
+    std::optional<ContentsFault> count1, count2;
     for (const FixedLine& f : kFixedLines) {
         r.next(); // title or key
         if (!f.keyed())
@@ -654,13 +654,13 @@ std::optional<std::string> readContents(Reader& r, Contents& c) {
         if (r.atEnd())
             break;
         if (r.longLine())
-            return linePrefix(r.lineNo()) + infoTooLong();
+            return infoTooLong(r.lineNo());
         const int k = key.empty() || key.back() != '='
                           ? -1
                           : infoIndex(std::string_view(key).substr(0, key.size() - 1));
         const std::string& text = r.next(kMaxInfoChars);
         if (r.longLine())
-            return linePrefix(r.lineNo()) + infoTooLong();
+            return infoTooLong(r.lineNo());
         if (k >= 0)
             c.info.values[static_cast<std::size_t>(k)] = text;
         else if (key.size() == kReviewKey.size() + 1 && key.rfind(kReviewKey, 0) == 0)
@@ -852,35 +852,44 @@ std::string textAfterReading(std::string_view text) {
     return fromCp1250(toCp1250(savedText(text)));
 }
 
-std::string fieldPlace(const std::string& name) {
-    const pages::FieldSpec* f = pages::findField(name);
-    const std::string symbol = f ? pages::plainSymbol(f->symbol) : std::string();
-    return "Pole " + (symbol.empty() ? name : symbol + " (" + name + ")");
+UnsavedPlace unsaved(Unsaved what, std::string field = {}) {
+    UnsavedPlace p;
+    p.what = what;
+    p.field = std::move(field);
+    return p;
 }
 
-std::string cellPlace(int k, int col, int row) {
-    const std::string& grid = block(k).savedGrid();
-    std::string column = pages::gridColumnMeaning(grid, col);
-    column = column.substr(0, column.find(" – "));
-    return "Tabulka " + pages::pageSpec(block(k).pages.front()).idText + ", řádek " +
-           std::to_string(row) + ", " + (column.empty() ? std::to_string(col + 1) : column);
+// A cell of the table of block k.
+UnsavedPlace unsavedCell(Unsaved what, int k, int col, int row, std::string_view text) {
+    UnsavedPlace p = unsaved(what);
+    p.grid = block(k).savedGrid();
+    p.page = pages::pageSpec(block(k).pages.front()).idText;
+    p.col = col;
+    p.row = row;
+    p.text = std::string(text);
+    return p;
+}
+
+UnsavedPlace unsavedInfo(Unsaved what, int k) {
+    UnsavedPlace p = unsaved(what);
+    p.label = kInfoEntries[k].label;
+    return p;
 }
 
 // The texts to be saved that the project file would not give back: row
 // counts that are not whole numbers, cells that are not numbers, title-block
 // entries beyond their length, each named. The row counts of the two tables
 // go to n1 and n2.
-std::vector<std::string> unsavableInputs(const State& s, const ProjectInfo& info, int& n1,
-                                         int& n2) {
-    std::vector<std::string> bad;
+std::vector<UnsavedPlace> unsavableInputs(const State& s, const ProjectInfo& info, int& n1,
+                                          int& n2) {
+    std::vector<UnsavedPlace> bad;
     int* counts[] = {&n1, &n2};
     for (int k = 0; k < 2; ++k) {
         const std::string& field = block(k).countField();
         if (auto err = savedRowCount(s, field, *counts[k])) {
-            std::string why = *err;
-            if (!why.empty() && why.back() == '.')
-                why.pop_back();
-            bad.push_back(fieldPlace(field) + ": " + why);
+            UnsavedPlace p = unsaved(Unsaved::RowCount, field);
+            p.contents = std::move(*err);
+            bad.push_back(std::move(p));
             *counts[k] = 0;
         }
     }
@@ -894,36 +903,41 @@ std::vector<std::string> unsavableInputs(const State& s, const ProjectInfo& info
                 const std::string_view text = cell->text();
                 double v = 0;
                 if (!core::trimSpaces(text).empty() && !core::tryReadDecimal(text, ',', v))
-                    bad.push_back(cellPlace(k, j, i) + ": " + inQuotes(text) + " není číslo");
+                    bad.push_back(unsavedCell(Unsaved::CellNotANumber, k, j, i, text));
             }
     }
     for (int k = 0; k < ProjectInfo::kCount; ++k)
         if (info.values[static_cast<std::size_t>(k)].size() > kMaxInfoChars &&
             toCp1250(info.values[static_cast<std::size_t>(k)]).size() >
-                kMaxInfoChars) // one byte a character in the file
-            bad.push_back(std::string("Vlastnosti projektu, ") + kInfoEntries[k].label +
-                          ": text je delší než " + std::to_string(kMaxInfoChars) + " znaků");
+                kMaxInfoChars) { // one byte a character in the file
+            UnsavedPlace p = unsavedInfo(Unsaved::InfoTooLong, k);
+            p.number = kMaxInfoChars;
+            bad.push_back(std::move(p));
+        }
     return bad;
 }
 
 // The inputs the saved bytes give back when the file is opened, against
 // those saved: the first places that differ, named (none when the file gives
 // every input back).
-std::vector<std::string> readBackDifferences(const State& s, const ProjectInfo& info, int n1,
-                                             int n2, const std::string& bytes,
-                                             const std::vector<ProjectPage>& pages) {
+std::vector<UnsavedPlace> readBackDifferences(const State& s, const ProjectInfo& info, int n1,
+                                              int n2, const std::string& bytes,
+                                              const std::vector<ProjectPage>& pages) {
     LineSource source{std::string_view(bytes)};
     Reader reader(source, '.');
     Contents c;
-    if (auto err = readContents(reader, c))
-        return {"soubor by se znovu neotevřel: " + *err};
-    std::vector<std::string> differ;
+    if (auto err = readContents(reader, c)) {
+        UnsavedPlace p = unsaved(Unsaved::NotReopened);
+        p.contents = std::move(*err);
+        return {p};
+    }
+    std::vector<UnsavedPlace> differ;
     std::size_t v = 0;
     for (const FixedLine& f : kFixedLines) {
         if (!f.keyed())
             continue;
         if (c.values[v] != textAfterReading(s.field(f.from())))
-            differ.push_back(fieldPlace(f.from()) + ": text by se načetl jinak");
+            differ.push_back(unsaved(Unsaved::TextDiffers, f.from()));
         ++v;
     }
     const int counts[] = {n1, n2};
@@ -931,8 +945,7 @@ std::vector<std::string> readBackDifferences(const State& s, const ProjectInfo& 
     const int readCounts[] = {c.n1, c.n2};
     for (int k = 0; k < 2; ++k) {
         if (readCounts[k] != counts[k]) {
-            differ.push_back(fieldPlace(block(k).countField()) +
-                             ": počet řádků by se načetl jinak");
+            differ.push_back(unsaved(Unsaved::RowCountDiffers, block(k).countField()));
             continue;
         }
         const Grid& grid = gridOf(s, block(k).savedGrid());
@@ -957,26 +970,24 @@ std::vector<std::string> readBackDifferences(const State& s, const ProjectInfo& 
                     if ((std::isnan(b) ? std::string() : core::formatShortest(b, '.')) == expected)
                         continue;
                 }
-                differ.push_back(cellPlace(k, j, i) + ": " + inQuotes(text.view()) +
-                                 " by se načetlo jinak");
+                differ.push_back(unsavedCell(Unsaved::CellDiffers, k, j, i, text.view()));
             }
         }
     }
     for (int k = 0; k < ProjectInfo::kCount; ++k)
         if (c.info.values[static_cast<std::size_t>(k)] !=
             textAfterReading(info.values[static_cast<std::size_t>(k)]))
-            differ.push_back(std::string("Vlastnosti projektu, ") + kInfoEntries[k].label +
-                             ": text by se načetl jinak");
+            differ.push_back(unsavedInfo(Unsaved::InfoDiffers, k));
     for (const OwnInput& in : ownInputs(pages)) {
         const std::string* back = openedOwnText(c, in);
         if (!back || *back != textAfterReading(s.field(in.field())))
-            differ.push_back(fieldPlace(in.field()) + ": text by se načetl jinak");
+            differ.push_back(unsaved(Unsaved::TextDiffers, in.field()));
     }
     return differ;
 }
 
 // The refusal of a save, every place named.
-Status refusedSave(const std::string& path, std::vector<std::string> places) {
+Status refusedSave(const std::string& path, std::vector<UnsavedPlace> places) {
     Status s = Status::failure(Code::ProjectNotSaved, path);
     s.places = std::move(places);
     return s;
@@ -1051,9 +1062,9 @@ Status produceProject(const State& s, const ProjectInfo& info, const ByteSink& p
                       const std::vector<ProjectPage>& pages) {
     int n1 = 0;
     int n2 = 0;
-    auto refused = [](std::string why) {
+    auto refused = [](ContentsFault why) {
         Status st = Status::failure(Code::RowCountNotSaved, {});
-        st.detail = std::move(why);
+        st.contents = std::move(why);
         return st;
     };
     if (auto err = savedRowCount(s, block(0).countField(), n1))
@@ -1082,7 +1093,7 @@ Status saveProject(const State& s, const ProjectInfo& info, const std::string& p
                    const std::vector<ProjectPage>& pages) {
     int n1 = 0;
     int n2 = 0;
-    const std::vector<std::string> bad = unsavableInputs(s, info, n1, n2);
+    const std::vector<UnsavedPlace> bad = unsavableInputs(s, info, n1, n2);
     if (!bad.empty())
         return refusedSave(path, bad);
 
@@ -1092,7 +1103,7 @@ Status saveProject(const State& s, const ProjectInfo& info, const std::string& p
     const ByteSink put = [&bytes](std::string_view piece) { bytes += piece; };
     if (Status err = produceProject(s, info, put, pages))
         return err;
-    const std::vector<std::string> differ = readBackDifferences(s, info, n1, n2, bytes, pages);
+    const std::vector<UnsavedPlace> differ = readBackDifferences(s, info, n1, n2, bytes, pages);
     if (!differ.empty())
         return refusedSave(path, differ);
     return writeFileAtomically(path, bytes);
@@ -1176,7 +1187,7 @@ Status openProject(State& s, ProjectInfo& info, const std::string& path, char se
         return Status::failure(Code::CannotRead, path, source.error());
     if (err) {
         Status refused = Status::failure(Code::ProjectContents, path);
-        refused.detail = *err;
+        refused.contents = std::move(*err);
         return refused;
     }
 

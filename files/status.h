@@ -36,7 +36,7 @@ enum class Code {
     OwnerNotKept,         // the owner `number`, group `number2` cannot be kept
     FolderNotSynced,      // written, but its folder is not on the disk (osError)
     ProjectNotSaved,      // the saved bytes would not give these `places` back
-    RowCountNotSaved,     // a table's row count cannot be saved (detail: why)
+    RowCountNotSaved,     // a table's row count cannot be saved (contents: why)
     SectionType,          // a section is saved only as .dxf or .svg
     SectionNotComputed,   // no computed row with a basin depth and length
     SectionRowIncomplete, // row `number` lacks h1, h2, hd or the basin length
@@ -48,7 +48,7 @@ enum class Code {
     OpenNotRegular,  // a device, a pipe or a socket
     ProjectTooLarge, // larger than `number` bytes
     CannotRead,      // the system failed while reading (osError)
-    ProjectContents, // the contents are not a project (detail: line and fault)
+    ProjectContents, // the contents are not a project (contents: line and fault)
 
     // ---- a rating table read into a ZMK page (path: the file, when named)
     TableNoName,          // the name is empty
@@ -66,6 +66,64 @@ enum class Code {
     ColumnMissing,        // the quantity `other` not named
 };
 
+// What is wrong with the contents of a project file at a line of it
+// (ProjectContents), or with a row count that cannot be saved
+// (RowCountNotSaved, no line).
+enum class BadContents : std::uint8_t {
+    None,
+    NotANumber,      // a cell `text` of a table that is not a number
+    NotAWholeNumber, // a row count `text` that is not a whole number
+    TooManyRows,     // a row count `number` above the largest table
+    TableEndsEarly,  // a table of `number` rows meets the line `text` where its row `number2`
+                     // belongs
+    InfoTooLong,     // a text of the title block longer than `number` characters
+    FileEmpty,       // not a line at all
+    FileEndsEarly,   // the file ends at line `number`, before the row count on line `number2`
+};
+
+struct ContentsFault {
+    BadContents what = BadContents::None;
+    int line = 0; // of the file, from 1; 0 for none
+    std::string text;
+    std::uint64_t number = 0;
+    std::uint64_t number2 = 0;
+    // FileEndsEarly: `text` is the first fixed line missing (empty when
+    // none is), or the key line whose value is; its lines end with CR alone.
+    bool valueLine = false;
+    bool bareCr = false;
+
+    bool operator==(const ContentsFault&) const = default;
+};
+
+// A place of the inputs a project file would not give back (ProjectNotSaved).
+enum class Unsaved : std::uint8_t {
+    RowCount,        // the row count in `field` cannot be saved (contents says why)
+    CellNotANumber,  // a cell of a table holds `text`, not a number
+    InfoTooLong,     // the title-block entry `label` is longer than `number` characters
+    TextDiffers,     // the text of `field` would come back otherwise
+    RowCountDiffers, // the row count of `field` would come back otherwise
+    CellDiffers,     // the cell `text` would come back otherwise
+    InfoDiffers,     // the title-block entry `label` would come back otherwise
+    NotReopened,     // the file would not open again (contents says why)
+};
+
+struct UnsavedPlace {
+    Unsaved what = Unsaved::TextDiffers;
+    std::string field; // a field's name
+    // A cell: its table's grid and the page the table is named by; its
+    // column (from 0) and row (from 1).
+    std::string grid;
+    std::string page;
+    int col = -1;
+    int row = -1;
+    std::string label; // an entry of the title block
+    std::string text;  // the text of the cell
+    std::uint64_t number = 0;
+    ContentsFault contents;
+
+    bool operator==(const UnsavedPlace&) const = default;
+};
+
 // Every code, for whoever must cover them all (a test, a table of messages).
 inline constexpr Code kLastCode = Code::ColumnMissing;
 
@@ -75,7 +133,8 @@ struct Status {
     std::string other; // a second name: a folder, a link
     std::string user;  // the owner of a link
     std::string detail;
-    std::vector<std::string> places;
+    ContentsFault contents;
+    std::vector<UnsavedPlace> places;
     std::uint64_t number = 0;
     std::uint64_t number2 = 0;
     int osError = 0; // errno

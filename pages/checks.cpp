@@ -532,7 +532,7 @@ struct Checker : Context {
     void stops() {
         family(checkText<T::ActRunMessage>(), kAnchorResults);
         if (run.error)
-            add(Severity::Error, run.errorControl, run.errorRow, *run.error);
+            add(Severity::Error, run.error->control, run.error->row, *run.errorText());
         if (messageLeft())
             add(Severity::Error, run.messageControl.empty() ? f.message : run.messageControl, -1,
                 checkText<T::RunRefused>(written(f.message)->str()));

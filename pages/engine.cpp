@@ -10,41 +10,35 @@
 
 namespace brolk::pages {
 
-FieldError::FieldError(std::string control_, int col_, int row_, const std::string& what)
-    : PageError(controlTitle(control_, col_, row_) + ": " + what), control(std::move(control_)),
-      col(col_), row(row_) {}
-
-RunFault::RunFault(const std::string& what, std::string control_, int col_, int row_)
-    : PageError(what), control(std::move(control_)), col(col_), row(row_) {}
-
-void Run::at(const char* step, Deciding deciding) {
+void Run::at(Step step, Deciding deciding) {
     place_ = RunPlace{};
     place_.step = step;
-    std::copy_n(deciding.begin(), std::min(deciding.size(), place_.deciding.size()),
-                place_.deciding.begin());
+    deciding_ = {};
+    std::copy_n(deciding.begin(), std::min(deciding.size(), deciding_.size()), deciding_.begin());
 }
 
-void Run::at(const char* step, double Q, int row, Deciding deciding) {
+void Run::at(Step step, double Q, int row, Deciding deciding) {
     at(step, deciding);
     place_.hasQ = true;
     place_.Q = Q;
     place_.row = row;
 }
 
-RunFault Run::fault(const core::CalcError& e) const {
+RunError Run::fault(const core::CalcError& e) const {
     const PageEntry& entry = pageEntry(page_);
-    std::string where = entry.idText;
-    if (place_.step)
-        where += std::string(", ") + place_.step;
-    if (place_.hasQ)
-        where += ", Q = " + f1(place_.Q) + " m³/s";
-    if (place_.row > 0)
-        where += " (řádek " + std::to_string(place_.row) + ")";
+    RunError error;
+    error.code = RunCode::Arithmetic;
+    error.fault = e.fault();
+    error.op = e.op();
+    error.text = e.subject();
+    error.page = page_;
+    error.place = place_;
+    error.separator = sep_;
 
     // The one deciding control whose value is not positive.
     std::string control;
     int found = 0;
-    for (const std::string* c : place_.deciding) {
+    for (const std::string* c : deciding_) {
         double v = 0;
         if (c && !c->empty() && core::tryReadDecimal(state_.field(*c), sep_, v) && v <= 0) {
             ++found;
@@ -74,7 +68,10 @@ RunFault Run::fault(const core::CalcError& e) const {
             col = -1;
         }
     }
-    return RunFault(where + ": " + faultText(e), control, col, row);
+    error.control = std::move(control);
+    error.col = col;
+    error.row = row;
+    return error;
 }
 
 namespace {
@@ -84,10 +81,12 @@ template <class F>
 auto named(const std::string& control, int col, int row, F read) -> decltype(read()) {
     try {
         return read();
-    } catch (const FieldError&) {
-        throw;
     } catch (const core::CalcError& e) {
-        throw FieldError(control, col, row, faultText(e));
+        // Reading a text fails only on a text that is not a (whole) number.
+        throw RunStop(controlError(e.fault() == core::Fault::NotAWholeNumber
+                                       ? RunCode::NotAWholeNumber
+                                       : RunCode::NotANumber,
+                                   control, col, row, e.subject()));
     }
 }
 
@@ -227,29 +226,22 @@ void Run::writeReport(Report report) {
 RunResult runPage(PageId page, const State& state, char separator) {
     Run run(state, separator, page);
     RunResult& r = run.result();
-    auto stop = [&r](const std::string& what, const std::string& control, int col, int row) {
-        r.error = what;
-        r.errorControl = control;
-        r.errorCol = col;
-        r.errorRow = row;
-    };
     try {
         if (const Procedure procedure = pageEntry(page).procedure)
             procedure(run);
         else
-            r.error = kMsgPageDoesNotCompute;
-    } catch (const FieldError& e) {
-        stop(e.what(), e.control, e.col, e.row);
-    } catch (const RunFault& e) {
-        stop(e.what(), e.control, e.col, e.row);
-    } catch (const PageError& e) {
-        stop(e.what(), "", -1, -1);
+            r.error = codeError(RunCode::PageDoesNotCompute);
+    } catch (RunStop& e) {
+        r.error = std::move(e.error);
     } catch (const core::CalcError& e) {
         // An arithmetic fault: named with the page, the step and the discharge.
-        const RunFault f = run.fault(e);
-        stop(f.what(), f.control, f.col, f.row);
+        r.error = run.fault(e);
     }
     return std::move(run.result());
+}
+
+std::optional<std::string> RunResult::errorText() const {
+    return pages::errorText(error);
 }
 
 bool pageCalculates(PageId page) {
@@ -304,7 +296,7 @@ std::optional<std::string> applyEffects(State& s, const RunResult& run,
         }
         applyEffect(s, e);
     }
-    return run.error;
+    return std::nullopt;
 }
 
 } // namespace brolk::pages

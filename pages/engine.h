@@ -5,6 +5,7 @@
 #include "pages/cell_text.h"
 #include "pages/controls.h"
 #include "pages/plot.h"
+#include "pages/run_error.h"
 #include "pages/state.h"
 
 #include <cstdint>
@@ -52,16 +53,15 @@ static_assert(sizeof(Effect) == 24, "an effect per cell of a long table must sta
 struct RunResult {
     std::vector<Effect> effects;
     std::vector<std::shared_ptr<const Report>> reports; // the report effects' files
-    std::optional<std::string> error;                   // the text of the error box
-    Plot plot;                                          // the computed values behind the grid
-    // The control whose text could not be read when that ended the run, ""
-    // otherwise; for a grid cell also its column and row.
-    // On an arithmetic fault the control that decides it, when one does.
-    std::string errorControl;
-    int errorCol = -1;
-    int errorRow = -1;
+    // The error that ended the run: its code, and the control it names or,
+    // on an arithmetic fault, the control that decides it (error->control).
+    std::optional<RunError> error;
+    Plot plot; // the computed values behind the grid
     // The control a message of the page (VMK) is about, "" when none.
     std::string messageControl;
+
+    // The text of the error box (errorText), nothing when the run ended well.
+    std::optional<std::string> errorText() const;
 };
 
 // Runs the design button of a page on the given state. Pure: the state is
@@ -74,8 +74,8 @@ bool pageCalculates(PageId page);
 using ReportWriter = std::function<std::optional<std::string>(const Report&)>;
 
 // Applies the effects in order. A report that cannot be written stops the
-// application there; its error is returned. Otherwise the run's own error
-// (if any) is returned. Cells outside a grid are ignored.
+// application there; its error is returned (the run's own error stays in
+// run.error for the caller to show). Cells outside a grid are ignored.
 std::optional<std::string> applyEffects(State& s, const RunResult& run,
                                         const ReportWriter& writeReport);
 // The same without the report step (for callers that handle reports

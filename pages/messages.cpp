@@ -1,5 +1,6 @@
 #include "pages/messages.h"
 
+#include "pages/registry.h"
 #include "pages/state.h"
 
 namespace brolk::pages {
@@ -17,27 +18,11 @@ const char* const kMsgChannelRoughnessNotPositive =
     "Drsnosti dolního koryta nd a ns musí být kladné.";
 const char* const kMsgChuteSlopeNotPositive = "Sklon skluzu Js musí být kladný.";
 const char* const kMsgChuteRoughnessNotPositive = "Drsnosti skluzu musí být kladné.";
+namespace {
+
 const char* const kMsgSeriesDoesNotGrow =
     "Průtok se přičtením kroku Qp nezvětšuje; řadu průtoků nelze sestavit.";
-
-const char* const kStepSeries = "řada průtoků";
-const char* const kStepTailwater = "hloubka dolní vody";
-const char* const kStepDesignHead = "návrhová přepadová výška";
-const char* const kStepWeirCoefficient = "součinitel přepadu";
-const char* const kStepHead = "výška přepadu";
-const char* const kStepChuteEnd = "proudění na konci skluzu";
-const char* const kStepChuteEndEnergy = "energie na konci skluzu";
-const char* const kStepChuteEndEnergyAndJet = "energie na konci skluzu a paprsek";
-const char* const kStepContracted = "kontrahovaná hloubka";
-const char* const kStepContractedAndJump = "kontrahovaná hloubka a skok";
-const char* const kStepJetContractedAndJump = "paprsek, kontrahovaná hloubka a skok";
-const char* const kStepSequentDepth = "druhá vzájemná hloubka";
-const char* const kStepBasinDepth = "hloubka vývaru";
-const char* const kStepBasinLength = "délka vývaru";
-const char* const kStepDesignValues = "návrhové hodnoty";
 const char* const kMsgPageDoesNotCompute = "Tato stránka zatím nepočítá.";
-
-namespace {
 
 // A result that is not a number, by the operation that gave it.
 const char* invalidOperationText(core::Op op) {
@@ -103,6 +88,87 @@ std::string notAWholeNumber(std::string_view text) {
 std::string tooManyRows(int n) {
     return "Počet řádků " + std::to_string(n) + " je příliš velký (nejvýše " +
            std::to_string(kMaxRowCount) + ").";
+}
+
+const char* stepText(Step step) {
+    switch (step) {
+    case Step::None:
+        break;
+    case Step::Series:
+        return "řada průtoků";
+    case Step::Tailwater:
+        return "hloubka dolní vody";
+    case Step::DesignHead:
+        return "návrhová přepadová výška";
+    case Step::WeirCoefficient:
+        return "součinitel přepadu";
+    case Step::Head:
+        return "výška přepadu";
+    case Step::ChuteEnd:
+        return "proudění na konci skluzu";
+    case Step::ChuteEndEnergy:
+        return "energie na konci skluzu";
+    case Step::ChuteEndEnergyAndJet:
+        return "energie na konci skluzu a paprsek";
+    case Step::Contracted:
+        return "kontrahovaná hloubka";
+    case Step::ContractedAndJump:
+        return "kontrahovaná hloubka a skok";
+    case Step::JetContractedAndJump:
+        return "paprsek, kontrahovaná hloubka a skok";
+    case Step::SequentDepth:
+        return "druhá vzájemná hloubka";
+    case Step::BasinDepth:
+        return "hloubka vývaru";
+    case Step::BasinLength:
+        return "délka vývaru";
+    case Step::DesignValues:
+        return "návrhové hodnoty";
+    }
+    return "";
+}
+
+namespace {
+
+// "VMK-OV, výška přepadu, Q = 10,0 m³/s (řádek 5)": the page and where its
+// run stood.
+std::string placeText(const RunError& e) {
+    std::string where = pageEntry(e.page).idText;
+    if (e.place.step != Step::None)
+        where += std::string(", ") + stepText(e.place.step);
+    if (e.place.hasQ)
+        where += ", Q = " + core::fmt1(e.place.Q, e.separator) + " m³/s";
+    if (e.place.row > 0)
+        where += " (řádek " + std::to_string(e.place.row) + ")";
+    return where;
+}
+
+} // namespace
+
+std::string errorText(const RunError& e) {
+    switch (e.code) {
+    case RunCode::NotANumber:
+        return controlTitle(e.control, e.col, e.row) + ": " + notANumber(e.text);
+    case RunCode::NotAWholeNumber:
+        return controlTitle(e.control, e.col, e.row) + ": " + notAWholeNumber(e.text);
+    case RunCode::SigmaTooLarge:
+        return controlTitle(e.control, e.col, e.row) + ": " + kMsgSigmaTooLarge;
+    case RunCode::SeriesDoesNotGrow:
+        return kMsgSeriesDoesNotGrow;
+    case RunCode::Arithmetic:
+        return placeText(e) + ": " + faultText(core::CalcError(e.fault, e.op, e.text));
+    case RunCode::TooManyRows:
+        return tooManyRows(e.number);
+    case RunCode::PageDoesNotCompute:
+        return kMsgPageDoesNotCompute;
+    }
+    return kMsgPageDoesNotCompute;
+}
+
+std::optional<std::string> errorText(const std::optional<RunError>& e) {
+    if (!e)
+        return std::nullopt;
+    return errorText(*e);
 }
 
 } // namespace brolk::pages

@@ -1,10 +1,13 @@
 #pragma once
 // The program's messages in the user's words (Czech), each written once: the
-// faults core reports, the texts that are not numbers, and the messages the
-// pages write into their message fields or end a run with.
+// faults core reports, the texts that are not numbers, the messages the
+// pages write into their message fields, and the text of the error a run
+// ended with.
 
 #include "core/numbers.h"
+#include "pages/run_error.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,27 +33,16 @@ extern const char* const kMsgChannelSlopeNotPositive;
 extern const char* const kMsgChannelRoughnessNotPositive;
 extern const char* const kMsgChuteSlopeNotPositive;
 extern const char* const kMsgChuteRoughnessNotPositive;
-extern const char* const kMsgSeriesDoesNotGrow;
 
-// The steps of a run, as a fault names where it stopped ("VMK-OV, hloubka
-// vývaru, Q = 2.0 m³/s (řádek 1)").
-extern const char* const kStepSeries;
-extern const char* const kStepTailwater;
-extern const char* const kStepDesignHead;
-extern const char* const kStepWeirCoefficient;
-extern const char* const kStepHead;
-extern const char* const kStepChuteEnd;
-extern const char* const kStepChuteEndEnergy;
-extern const char* const kStepChuteEndEnergyAndJet;
-extern const char* const kStepContracted;
-extern const char* const kStepContractedAndJump;
-extern const char* const kStepJetContractedAndJump;
-extern const char* const kStepSequentDepth;
-extern const char* const kStepBasinDepth;
-extern const char* const kStepBasinLength;
-extern const char* const kStepDesignValues;
+// The text of the error that ended a run, as the window, brolk-cli and the
+// report show it: "VMK-OV, Q_max: '' není platné číslo.", "VMK-OV, výška
+// přepadu, Q = 10,0 m³/s (řádek 5): Dělení nulou." The one place where a
+// run's error becomes words.
+std::string errorText(const RunError& e);
+// The same for an error that may be absent.
+std::optional<std::string> errorText(const std::optional<RunError>& e);
 
-// A page without a procedure.
-extern const char* const kMsgPageDoesNotCompute;
+// The step of a run as a fault names where it stopped ("hloubka vývaru").
+const char* stepText(Step step);
 
 } // namespace brolk::pages

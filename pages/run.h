@@ -4,55 +4,15 @@
 
 #include "core/numbers.h"
 #include "pages/engine.h"
+#include "pages/run_error.h"
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
-#include <stdexcept>
 #include <string>
 
 namespace brolk::pages {
-
-// An error that ends a run with a message of the pages (Czech, as the user
-// reads it).
-class PageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// A text of a control that is not a number. The message names the control
-// ("VMK-OV, Q_max: '' není platné číslo.") so that the user finds it.
-class FieldError : public PageError {
-  public:
-    FieldError(std::string control, int col, int row, const std::string& what);
-    std::string control;
-    int col = -1; // grid cells only
-    int row = -1;
-};
-
-// An arithmetic fault of a run, with where it happened: "VMK-OV, výška
-// přepadu, Q = 10,0 m³/s (řádek 5): Dělení nulou." (the text after the colon
-// is the fault's own), and the control that decides it when one does.
-class RunFault : public PageError {
-  public:
-    RunFault(const std::string& what, std::string control, int col, int row);
-    std::string control; // "" when no single control decides the fault
-    int col = -1;        // grid cells only
-    int row = -1;
-};
-
-// Where a run stands: the step it computes and, inside the series or the
-// table, the discharge and its data row. A fault names them; of the
-// `deciding` controls (a width, φ), the one whose value alone is not positive
-// is the control the fault is focused on.
-struct RunPlace {
-    const char* step = nullptr; // "výška přepadu"; nullptr before the first step
-    bool hasQ = false;
-    double Q = 0;
-    int row = -1; // data row (1 …), -1 outside the rows
-    std::array<const std::string*, 3> deciding{};
-};
 
 // The numbers of a page's input quantities as a run read them.
 class Inputs {
@@ -91,15 +51,18 @@ class Run {
 
     // The run enters a step, outside the discharges or for the discharge Q
     // of data row `row` (-1: no row). The controls named (members of the
-    // page's Roles, which live as long as the program) may decide a fault.
+    // page's Roles, which live as long as the program) may decide a fault:
+    // of them, the one whose value alone is not positive is the control the
+    // fault is focused on.
     using Deciding = std::initializer_list<const std::string*>;
-    void at(const char* step, Deciding deciding = {});
-    void at(const char* step, double Q, int row, Deciding deciding = {});
+    void at(Step step, Deciding deciding = {});
+    void at(Step step, double Q, int row, Deciding deciding = {});
     const RunPlace& place() const { return place_; }
     // The fault `e` as it happened at the run's place.
-    RunFault fault(const core::CalcError& e) const;
+    RunError fault(const core::CalcError& e) const;
 
-    // Field readings; a text that is not a number throws FieldError.
+    // Field readings; a text that is not a number throws RunStop naming the
+    // field.
     double required(const std::string& field) const;
     double optional(const std::string& field) const;
     int whole(const std::string& field) const;
@@ -115,7 +78,7 @@ class Run {
     int rowCount(const std::string& grid) const;
     int colCount(const std::string& grid) const;
     // A cell read as a required decimal; a text that is not a number throws
-    // FieldError naming the cell.
+    // RunStop naming the cell.
     double decimalCell(const std::string& grid, int col, int row) const;
     // The same for a cell of the grid `in` (named `grid`) the caller has
     // already found: a number kept in the cell is taken as it is.
@@ -151,6 +114,7 @@ class Run {
     char sep_;
     PageId page_;
     RunPlace place_;
+    std::array<const std::string*, 3> deciding_{};
     RunResult result_;
     const std::string* lastControl_ = nullptr;
     ControlNumber lastNumber_ = 0;

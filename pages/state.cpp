@@ -177,22 +177,31 @@ void fieldEnter(State& s, const std::string& field) {
     }
 }
 
-std::optional<std::string> rowCountExit(State& s, const std::string& field) {
+namespace {
+
+// A row count that is not a whole number, or one above kMaxRowCount.
+RunError rowCountError(const std::string& field, const std::string& text, int n) {
+    if (n > kMaxRowCount) {
+        RunError e = controlError(RunCode::TooManyRows, field);
+        e.number = n;
+        return e;
+    }
+    return controlError(RunCode::NotAWholeNumber, field, -1, -1, text);
+}
+
+} // namespace
+
+std::optional<RunError> rowCountExit(State& s, const std::string& field) {
     const PageSpec* p = pageOf(field);
     if (p == nullptr || p->rowCountField != field) {
         return std::nullopt;
     }
     int n = 0;
-    try {
-        n = core::readWhole(s.field(field));
-    } catch (const core::CalcError& e) {
-        return controlTitle(field) + ": " + faultText(e);
-    }
-    if (n > kMaxRowCount) {
-        return tooManyRows(n);
+    if (!core::tryReadWhole(s.field(field), n) || n > kMaxRowCount) {
+        return rowCountError(field, s.field(field), n);
     }
     if (n <= 0) {
-        s.fields[field] = "1";
+        s.fields[field] = std::string("1"); // a move: GCC 12 warns wrongly on assign("1") here
         n = 1;
     }
     if (const GridSpec* in = inputGrid(*p)) {

@@ -5,6 +5,7 @@
 
 #include "pages/cell_text.h"
 #include "pages/grid.h"
+#include "pages/run_error.h"
 
 #include <map>
 #include <optional>
@@ -44,9 +45,9 @@ void fieldEnter(State& s, const std::string& field);
 // The row-count fields Edit24, Edit154, Edit164, Edit171 on leaving: the
 // input and result grid of the page get N + 1 rows (N <= 0 becomes "1").
 // A text that is not a whole number, or N above kMaxRowCount, changes
-// nothing and returns the error text.
+// nothing and returns the error (errorText).
 inline constexpr int kMaxRowCount = 1000000;
-std::optional<std::string> rowCountExit(State& s, const std::string& field);
+std::optional<RunError> rowCountExit(State& s, const std::string& field);
 
 bool isRowCountField(const std::string& name);
 

@@ -8,6 +8,7 @@
 // checks that are a "chyba" or a "varování".
 
 #include "pages/controls.h"
+#include "pages/run_error.h"
 #include "pages/state.h"
 
 #include <atomic>
@@ -44,12 +45,12 @@ std::optional<std::string> parseVariantValues(std::string_view text, std::string
 // The design values of one variant as the page shows them, "" where the run
 // gave none.
 struct VariantRow {
-    std::string value;                // the field text of this variant
-    double number = 0;                // the same as a number
-    bool current = false;             // the field's current value
-    std::optional<std::string> error; // the error that ended the run
-    std::string message;              // the message of a VMK page, "" when none
-    int row = -1;                     // the governing data row of the result grid (1 …), -1 none
+    std::string value;             // the field text of this variant
+    double number = 0;             // the same as a number
+    bool current = false;          // the field's current value
+    std::optional<RunError> error; // the error that ended the run (errorText)
+    std::string message;           // the message of a VMK page, "" when none
+    int row = -1;                  // the governing data row of the result grid (1 …), -1 none
     std::string Q, hd, h1, h2, d, Lv, Lp;
     std::optional<double> dValue, LvValue; // d and L_v read back from their texts
     int errors = 0;                        // findings "chyba"

@@ -36,7 +36,7 @@ void divergentBasin(Run& run, WeirSeries& st) {
     };
 
     // First evaluation, floor at d = 0, for every discharge with a positive head.
-    forEachDischarge(run, kStepContractedAndJump, {&st.f.structureWidth, &st.f.phi}, st.series,
+    forEachDischarge(run, Step::ContractedAndJump, {&st.f.structureWidth, &st.f.phi}, st.series,
                      [&](Discharge& x, int row) {
                          if (!x.hasHead || !(x.h > 0))
                              return;
@@ -72,7 +72,7 @@ void divergentBasin(Run& run, WeirSeries& st) {
     // evaluation made for the last discharge gives its jump.
     const int lastRow = static_cast<int>(st.series.size());
     LastJump last{st.series.back().h1, st.series.back().h2, st.series.back().hd};
-    forEachDischarge(run, kStepBasinDepth, {&st.f.structureWidth, &st.f.phi}, st.series,
+    forEachDischarge(run, Step::BasinDepth, {&st.f.structureWidth, &st.f.phi}, st.series,
                      [&](Discharge& x, int row) {
                          if (!(x.h2 > 0))
                              return;

@@ -21,7 +21,7 @@ void plainBasin(Run& run, WeirSeries& st) {
     const std::string& grid = st.f.resultGrid;
 
     // The jump at d = 0 for every discharge with a positive head.
-    forEachDischarge(run, kStepContracted, {&st.f.structureWidth, &st.f.phi}, st.series,
+    forEachDischarge(run, Step::Contracted, {&st.f.structureWidth, &st.f.phi}, st.series,
                      [&](Discharge& x, int row) {
                          if (!x.hasHead || !(x.h > 0))
                              return;
@@ -37,7 +37,7 @@ void plainBasin(Run& run, WeirSeries& st) {
                          x.phi = st.in.phi;
                          x.b1 = w.Bp;
                          x.h1 = c.h1;
-                         run.at(kStepSequentDepth, x.Q, row, {&st.f.beta});
+                         run.at(Step::SequentDepth, x.Q, row, {&st.f.beta});
                          x.h2 = conjugateDepth(q, x.h1, st.in.beta);
                          run.setCell(grid, 3, row, run.f2(x.h1));
                          run.setCell(grid, 4, row, run.f2(x.h2));

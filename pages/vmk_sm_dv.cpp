@@ -30,11 +30,11 @@ void divergentBasin(Run& run, ChuteSeries& st) {
     double h1Last = 0;
 
     // First evaluation, floor at d = 0.
-    forEachDischarge(run, kStepChuteEndEnergy, {}, st.series, [&](Discharge& x, int row) {
+    forEachDischarge(run, Step::ChuteEndEnergy, {}, st.series, [&](Discharge& x, int row) {
         if (!x.chuteOk)
             return;
         x.setEnergy(chuteEnergy(x.hc, x.v0, in.alpha, in.p));
-        run.at(kStepJetContractedAndJump, x.Q, row, {&st.f.bh});
+        run.at(Step::JetContractedAndJump, x.Q, row, {&st.f.bh});
         const ChuteBasinFirst r = firstEvaluation(basinOf(x));
         x.delta = r.at0.jet.delta;
         h1Last = r.c.h1;
@@ -63,7 +63,7 @@ void divergentBasin(Run& run, ChuteSeries& st) {
     const int lastRow = static_cast<int>(st.series.size());
     const double hdLast = st.series.back().hd;
     double h2Last = st.series.back().h2;
-    forEachDischarge(run, kStepBasinDepth, {&st.f.bh}, st.series, [&](Discharge& x, int row) {
+    forEachDischarge(run, Step::BasinDepth, {&st.f.bh}, st.series, [&](Discharge& x, int row) {
         if (!(x.h2 > 0))
             return;
         double Lp = 0;

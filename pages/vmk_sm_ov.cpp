@@ -39,28 +39,27 @@ void plainBasin(Run& run, ChuteSeries& st) {
     };
 
     // First pass, basin depth 0.
-    forEachDischarge(
-        run, "energie na konci skluzu a paprsek", {}, st.series, [&](Discharge& x, int row) {
-            if (!x.chuteOk)
-                return;
-            x.setEnergy(chuteEnergy(x.hc, x.v0, in.alpha, in.p));
-            x.Lp = jet(x, 0).Lj;
-            run.at(kStepContracted, x.Q, row, {&st.f.bh});
-            const double q = fdiv(x.Q, bh);
-            const Contracted c = contractedDepth(
-                q, x.E0, x.phi, contractedStartQb(x.Q, bh, x.E0, x.phi), Guard::Guarded);
-            if (!c.ok()) {
-                run.setWord(grid, 3, row, "chyba", x, RowMark::Failed);
-            } else {
-                x.b1 = bh;
-                x.h1 = c.h1;
-                run.at(kStepSequentDepth, x.Q, row, {&st.f.beta});
-                x.h2 = conjugateDepthProducts(q, c.h1, in.beta);
-                run.setCell(grid, 3, row, run.f2(x.h1));
-                run.setCell(grid, 4, row, run.f2(x.h2));
-            }
-            run.setCell(grid, 2, row, run.f2(x.hp0));
-        });
+    forEachDischarge(run, Step::ChuteEndEnergyAndJet, {}, st.series, [&](Discharge& x, int row) {
+        if (!x.chuteOk)
+            return;
+        x.setEnergy(chuteEnergy(x.hc, x.v0, in.alpha, in.p));
+        x.Lp = jet(x, 0).Lj;
+        run.at(Step::Contracted, x.Q, row, {&st.f.bh});
+        const double q = fdiv(x.Q, bh);
+        const Contracted c = contractedDepth(
+            q, x.E0, x.phi, contractedStartQb(x.Q, bh, x.E0, x.phi), Guard::Guarded);
+        if (!c.ok()) {
+            run.setWord(grid, 3, row, "chyba", x, RowMark::Failed);
+        } else {
+            x.b1 = bh;
+            x.h1 = c.h1;
+            run.at(Step::SequentDepth, x.Q, row, {&st.f.beta});
+            x.h2 = conjugateDepthProducts(q, c.h1, in.beta);
+            run.setCell(grid, 3, row, run.f2(x.h1));
+            run.setCell(grid, 4, row, run.f2(x.h2));
+        }
+        run.setCell(grid, 2, row, run.f2(x.hp0));
+    });
 
     // Basin depth, for the rows whose jump lies across the critical depth; the
     // jet lands further at every tried depth.

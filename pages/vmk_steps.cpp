@@ -41,17 +41,17 @@ bool admitSeries(Run& run, const Roles& f, const SeriesInputs& s, const Admissio
 }
 
 std::vector<Discharge> seriesWithTailwater(Run& run, const Roles& f, const SeriesInputs& s) {
-    run.at(kStepSeries, {&f.qp});
+    run.at(Step::Series, {&f.qp});
     const auto members = dischargeSeries(s.qMin, s.qMax, s.qStep);
     if (!members)
-        throw PageError(kMsgSeriesDoesNotGrow);
+        throw RunStop(codeError(RunCode::SeriesDoesNotGrow));
     std::vector<Discharge> series(members->size());
     run.setRowCount(f.resultGrid, static_cast<int>(series.size()) + 1);
     for (std::size_t k = 0; k < series.size(); ++k) {
         Discharge& x = series[k];
         const int row = static_cast<int>(k) + 1;
         x.Q = (*members)[k];
-        run.at(kStepTailwater, x.Q, row);
+        run.at(Step::Tailwater, x.Q, row);
         const auto hd = tailwaterDepth(s.channel, x.Q);
         run.setCell(f.resultGrid, 0, row, run.f1(x.Q));
         if (!hd) {
@@ -123,7 +123,7 @@ WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w,
     const double sum = contractionSum(w.nk.data(), w.zeta.data());
 
     // Design head at Q_max.
-    run.at(kStepDesignHead, w.qMax, -1, {&f.clearWidth});
+    run.at(Step::DesignHead, w.qMax, -1, {&f.clearWidth});
     const double mGiven = method == CoefficientMethod::Given ? run.required(f.mGiven) : 0.0;
     const DesignHead dh =
         designHead(w.qMax, w.bp, sum, designBaseCoefficient(method, mGiven), w.alpha, w.s1);
@@ -139,7 +139,7 @@ WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w,
         run.setField(f.hn, run.f3(res.hn));
 
     // Base coefficient of the series.
-    run.at(kStepWeirCoefficient, {&f.thickness});
+    run.at(Step::WeirCoefficient, {&f.thickness});
     WeirParams p;
     p.method = method;
     p.hn = res.hn;
@@ -164,7 +164,7 @@ WeirResult weirHeads(Run& run, const Roles& f, const WeirInputs& w,
         const int row = static_cast<int>(k) + 1;
         if (!x.tailwaterOk || x.hd > w.s || res.state.b0 <= 0 || res.hn <= 0)
             continue;
-        run.at(kStepHead, x.Q, row, {&f.clearWidth});
+        run.at(Step::Head, x.Q, row, {&f.clearWidth});
         const auto h = weirHead(res.state, p, x.Q);
         if (!h) {
             run.setWord(f.resultGrid, 2, row, "chyba", x, RowMark::Failed);
@@ -185,7 +185,7 @@ void chuteEnds(Run& run, const Roles& f, const ChuteInputs& c, ChuteSearchForm f
         Discharge& x = series[k];
         if (!x.tailwaterOk)
             continue;
-        run.at(kStepChuteEnd, x.Q, static_cast<int>(k) + 1, {&f.bh});
+        run.at(Step::ChuteEnd, x.Q, static_cast<int>(k) + 1, {&f.bh});
         const auto end = chuteEndFlow(x.Q, c.bh, c.js, c.mh, c.nd, c.ns, form);
         if (!end) {
             run.setWord(f.resultGrid, 2, static_cast<int>(k) + 1, "chyba", x, RowMark::Failed);
@@ -204,7 +204,7 @@ LastJump plainBasinDepths(Run& run, const Roles& f, std::vector<Discharge>& seri
         Discharge& x = series[k];
         const int row = static_cast<int>(k) + 1;
         last = {x.h1, x.h2, x.hd};
-        run.at(kStepBasinDepth, x.Q, row, {&basinWidthField(f), &f.phi});
+        run.at(Step::BasinDepth, x.Q, row, {&basinWidthField(f), &f.phi});
         const double hcr = form.chute ? criticalDepthProducts(x.Q, form.b, form.alpha)
                                       : criticalDepth(x.Q, form.b, form.alpha);
         if (x.h1 >= hcr || hcr >= x.h2)
@@ -362,7 +362,7 @@ bool recordDivergentDepth(Run& run, const Roles& f, int row, Discharge& x,
 
 const Discharge* closeSeries(Run& run, PageId page, std::vector<Discharge>& series, double sigma,
                              const SeriesEnd& end) {
-    run.at(kStepDesignValues);
+    run.at(Step::DesignValues);
     plotSeries(run, series, end.design, sigma);
     run.result().plot.structure = end.structure;
     if (end.report)
@@ -376,7 +376,7 @@ const Discharge* closeSeries(Run& run, PageId page, std::vector<Discharge>& seri
 
 void writePlainLength(Run& run, const Roles& f, int design, double h1Last, double h2Last,
                       std::optional<double> jet) {
-    run.at(kStepBasinLength);
+    run.at(Step::BasinLength);
     const double K = basinLengthCoefficient(fdiv(h2Last, h1Last));
     double Lv = chk(chk(h2Last - h1Last) * K);
     if (jet)

@@ -224,8 +224,8 @@ struct SeriesEnd {
 // Calls `body` with every discharge of the series in order and its data row
 // (1 …), the run standing at `step` for that discharge (see Run::at).
 template <class F>
-void forEachDischarge(Run& run, const char* step, Run::Deciding deciding,
-                      std::vector<Discharge>& series, F body) {
+void forEachDischarge(Run& run, Step step, Run::Deciding deciding, std::vector<Discharge>& series,
+                      F body) {
     for (std::size_t k = 0; k < series.size(); ++k) {
         const int row = static_cast<int>(k) + 1;
         run.at(step, series[k].Q, row, deciding);

@@ -20,7 +20,7 @@ namespace {
 void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     const std::string& out = f.resultGrid;
     const int r = x.row;
-    run.at(kStepContractedAndJump, x.Q, r, {&f.b, &f.phi});
+    run.at(Step::ContractedAndJump, x.Q, r, {&f.b, &f.phi});
     // Energy head over the crest, then over the floor of a basin of depth 0.
     const double H = chk(x.h + fdiv(chk(chk(in.alpha * x.vp) * x.vp), 19.6131));
     const double E0 = chk(in.s + H);
@@ -71,7 +71,7 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
         chart.bh1 = fdiv(in.b, c.h1);
     }
 
-    run.at(kStepBasinDepth, x.Q, r, {&f.b, &f.phi});
+    run.at(Step::BasinDepth, x.Q, r, {&f.b, &f.phi});
     basin.h2First = j.h2;
     const DivergentDepth dd = divergentBasinDepth(basin);
     if (dd.outcome == DepthOutcome::Abandoned)

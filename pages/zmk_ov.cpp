@@ -18,7 +18,7 @@ namespace {
 void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     const std::string& out = f.resultGrid;
     const int r = x.row;
-    run.at(kStepContracted, x.Q, r, {&f.b, &f.phi});
+    run.at(Step::Contracted, x.Q, r, {&f.b, &f.phi});
     // Energy head above the crest, then above the floor of a basin of depth 0.
     const double h0 = chk(fdiv(chk(chk(in.alpha * x.vp) * x.vp), 19.6131) + x.h);
     const double E0 = chk(in.s + h0);
@@ -39,7 +39,7 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     // The basin is deepened when hd/h2 falls below σ; the search then
     // runs until the ratio exceeds σ.
     double d = 0;
-    run.at(kStepBasinDepth, x.Q, r, {&f.b, &f.phi});
+    run.at(Step::BasinDepth, x.Q, r, {&f.b, &f.phi});
     if (fdiv(x.hd, h2) < in.sigma) {
         const PlainBasin basin{.Q = x.Q,
                                .q = q,

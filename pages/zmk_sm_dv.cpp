@@ -19,7 +19,7 @@ namespace {
 void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     const std::string& out = f.resultGrid;
     const int r = x.row;
-    run.at(kStepJetContractedAndJump, x.Q, r, {&f.b});
+    run.at(Step::JetContractedAndJump, x.Q, r, {&f.b});
     const ChuteBasin c =
         chuteBasin(x.Q, x.hd, x.h, x.vp, chuteEnergy(x.h, x.vp, in.alpha, in.p), in, in.b);
     const ChuteBasinFirst first = firstEvaluation(c);
@@ -61,7 +61,7 @@ void divergentRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& 
     chart.bh1 = bh1;
 
     double Lp = 0;
-    run.at(kStepBasinDepth, x.Q, r, {&f.b});
+    run.at(Step::BasinDepth, x.Q, r, {&f.b});
     const DivergentDepth dd = depthSearch(c, h2, in.sigma, true, Lp);
     if (dd.outcome == DepthOutcome::Abandoned)
         chart.marks |= RowMark::SearchAbandoned;

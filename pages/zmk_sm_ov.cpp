@@ -20,12 +20,12 @@ namespace {
 void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     const std::string& out = f.resultGrid;
     const int r = x.row;
-    run.at(kStepChuteEndEnergyAndJet, x.Q, r);
+    run.at(Step::ChuteEndEnergyAndJet, x.Q, r);
     const ChuteEnergy e = chuteEnergy(x.h, x.vp, in.alpha, in.p);
     const JetInputs jet{
         .vp = x.vp, .h = x.h, .hd = x.hd, .nu = in.nu, .p = in.p, .Ebar = e.Ebar, .phiM = e.phiM};
     double Lj = jetLength(jet, 0).Lj;
-    run.at(kStepContracted, x.Q, r, {&f.b});
+    run.at(Step::Contracted, x.Q, r, {&f.b});
     const double q = fdiv(x.Q, in.b);
     const Contracted c = contractedDepth(
         q, e.E0, e.phiM, contractedStartQb(x.Q, in.b, e.E0, e.phiM), Guard::Guarded);
@@ -42,7 +42,7 @@ void plainRow(Run& run, const Roles& f, const PageInputs& in, const ZmkRow& x) {
     // The basin is deepened only for a jump across the critical depth
     // whose tailwater falls short of σ·h2.
     double d = 0;
-    run.at(kStepBasinDepth, x.Q, r, {&f.b});
+    run.at(Step::BasinDepth, x.Q, r, {&f.b});
     const double hk = criticalDepthProducts(x.Q, in.b, in.alpha);
     if (h1 < hk && hk < h2 && h1 > 0 && fdiv(x.hd, h2) < in.sigma) {
         // Only the jet of the last evaluated depth counts.

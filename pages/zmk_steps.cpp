@@ -65,7 +65,7 @@ void runTablePage(Run& run, PageId page, std::span<const In> order, TableRow row
     const Inputs v = run.read(f, {order});
     const PageInputs in = pageInputs(v);
     if (kind.basin == Basin::Divergent && !(in.sigma < 100))
-        throw FieldError(f.sigma, -1, -1, kMsgSigmaTooLarge);
+        throw RunStop(controlError(RunCode::SigmaTooLarge, f.sigma));
     const int n = static_cast<int>(v[In::RowCount]);
     if (n <= 0)
         return;
@@ -92,7 +92,7 @@ bool plainJumpAtZero(Run& run, const Roles& f, const PageInputs& in, const ZmkRo
     }
     chart.b1 = in.b;
     h1 = c.h1;
-    run.at(kStepSequentDepth, x.Q, x.row, {&f.beta});
+    run.at(Step::SequentDepth, x.Q, x.row, {&f.beta});
     h2 = conjugate(q, h1, in.beta);
     run.setCell(grid, 0, x.row, run.f2(h1));
     run.setCell(grid, 1, x.row, run.f2(h2));
@@ -145,11 +145,11 @@ void forEachRow(Run& run, const Roles& f, int n,
             c.run = std::make_unique<Run>(run.state(), run.sep(), run.page());
             for (std::size_t i = c.begin; i < c.end; ++i)
                 body(*c.run, readRow(*c.run, name, in, computed[i]));
-        } catch (const PageError&) {
+        } catch (const RunStop&) {
             c.error = std::current_exception();
         } catch (const core::CalcError& e) {
             // Named where it happened: the place is the chunk's run's.
-            c.error = std::make_exception_ptr(c.run->fault(e));
+            c.error = std::make_exception_ptr(RunStop(c.run->fault(e)));
         } catch (...) {
             c.error = std::current_exception();
         }
@@ -169,7 +169,7 @@ void forEachRow(Run& run, const Roles& f, int n,
 void writePlainBasin(Run& run, const std::string& grid, const ZmkRow& x, PlotRow& chart, double d,
                      double h1, double h2, std::optional<double> jet) {
     using namespace core;
-    run.at(kStepBasinLength, x.Q, x.row);
+    run.at(Step::BasinLength, x.Q, x.row);
     run.setCell(grid, 3, x.row, run.f2(d));
     run.setCell(grid, 4, x.row, jumpKind(chk(x.hd + d), h2));
     chart.d = d;

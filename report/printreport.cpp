@@ -7,6 +7,7 @@
 #include "files/atomic_write.h"
 #include "files/csv.h"
 #include "files/messages.h"
+#include "pages/messages.h"
 #include "pages/registry.h"
 #include "report/basinsketch.h"
 #include "report/chartview.h"
@@ -935,7 +936,7 @@ void variantsSection(Builder& b, const Device& d, const ReportInput& in, double 
     for (const pages::VariantRow& r : v.rows)
         if (r.error)
             b.text(esc(QStringLiteral("%1: výpočet skončil chybou: %2")
-                           .arg(regional(r.value, in.separator), qs(*r.error))),
+                           .arg(regional(r.value, in.separator), qs(pages::errorText(*r.error)))),
                    2);
     const double px = std::max(width * 96.0 / d.dpi, 230.0);
     const QSize size(qRound(px), qRound(px * 0.5));

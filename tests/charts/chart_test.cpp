@@ -155,7 +155,7 @@ class ChartTest : public QObject {
             if (!pages::pageCalculates(page) || !testing::workedExample(page, s))
                 continue;
             const pages::RunResult run = pages::runPage(page, s, '.');
-            QVERIFY2(!run.error, run.error ? run.error->c_str() : "");
+            QVERIFY2(!run.error, run.errorText().value_or("").c_str());
             pages::applyEffects(s, run, nullptr);
             const Plot& plot = run.plot;
             QVERIFY(plot.valid);

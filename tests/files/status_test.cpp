@@ -36,7 +36,13 @@ Status filled(Code code) {
     s.other = "/data";
     s.user = "jiny";
     s.detail = "Řádek " + std::to_string(static_cast<int>(code)) + ": 'x' není platné číslo.";
-    s.places = {"Pole Q (Edit1): text by se načetl jinak"};
+    s.contents.what = brolk::files::BadContents::NotANumber;
+    s.contents.line = static_cast<int>(code);
+    s.contents.text = "x";
+    brolk::files::UnsavedPlace place;
+    place.what = brolk::files::Unsaved::TextDiffers;
+    place.field = "Edit1";
+    s.places = {place};
     s.number = 2;
     s.number2 = 3;
     return s;

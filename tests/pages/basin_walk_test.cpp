@@ -32,7 +32,7 @@ std::string bits(const Measured& m) {
 std::string outcome(PageId page, const State& s) {
     const RunResult r = runPage(page, s, '.');
     std::ostringstream o;
-    o << "error " << (r.error ? *r.error : "-") << "\n";
+    o << "error " << r.errorText().value_or("-") << "\n";
     for (const Effect& e : r.effects)
         o << static_cast<int>(e.kind) << " " << e.target() << " " << e.col << " " << e.row << " "
           << e.text.view() << "\n";

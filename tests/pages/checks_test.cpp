@@ -199,7 +199,8 @@ TEST(Checks, InputsAtTheirLimits) {
         const RunResult r = runPage(c.page, s, '.');
         std::vector<Finding> found;
         for (const Finding& f : on(checkRun(c.page, s, r, '.'), c.field))
-            if (!(r.error && f.text == *r.error) && f.text.find("1/(3·Fr)") == std::string::npos)
+            if (!(r.error && f.text == *r.errorText()) &&
+                f.text.find("1/(3·Fr)") == std::string::npos)
                 found.push_back(f);
         const std::string what =
             std::string(pageEntry(c.page).idText) + " " + c.field + "=" + c.set.begin()->second;
@@ -388,7 +389,7 @@ TEST(Checks, FaultsNameTheirPlace) {
     ASSERT_TRUE(a.error);
     const std::string where = "VMK-OV, kontrahovaná hloubka, Q = 2,0 m³/s (řádek 1): ";
     EXPECT_EQ(a.error->substr(0, where.size()), where) << *a.error;
-    EXPECT_EQ(a.run.errorControl, vmkOv.structureWidth);
+    EXPECT_EQ(a.run.error->control, vmkOv.structureWidth);
     EXPECT_EQ(rowOf(s, vmkOv.resultGrid, 3)[2], "0,81"); // the heads were written before
     const auto found = on(checkRun(PageId::VmkOv, s, a.run, ','), vmkOv.structureWidth);
     ASSERT_EQ(found.size(), 2u);
@@ -401,8 +402,8 @@ TEST(Checks, FaultsNameTheirPlace) {
     t.fields[vmkOv.thickness] = "0";
     const RunResult rt = runPage(PageId::VmkOv, t, '.');
     ASSERT_TRUE(rt.error);
-    EXPECT_EQ(rt.error->rfind("VMK-OV, součinitel přepadu: ", 0), 0u) << *rt.error;
-    EXPECT_EQ(rt.errorControl, vmkOv.thickness);
+    EXPECT_EQ(rt.errorText()->rfind("VMK-OV, součinitel přepadu: ", 0), 0u) << *rt.errorText();
+    EXPECT_EQ(rt.error->control, vmkOv.thickness);
 
     // A row of the table: its cell that makes no sense is focused.
     State z = workedState(PageId::ZmkOv);
@@ -411,9 +412,9 @@ TEST(Checks, FaultsNameTheirPlace) {
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->rfind("ZMK-OV, druhá vzájemná hloubka, Q = -5.0 m³/s (řádek 3): ", 0), 0u)
         << *r.error;
-    EXPECT_EQ(r.run.errorControl, zmkOv.inputGrid);
-    EXPECT_EQ(r.run.errorCol, 0);
-    EXPECT_EQ(r.run.errorRow, 3);
+    EXPECT_EQ(r.run.error->control, zmkOv.inputGrid);
+    EXPECT_EQ(r.run.error->col, 0);
+    EXPECT_EQ(r.run.error->row, 3);
     EXPECT_EQ(rowOf(z, zmkOv.resultGrid, 2)[0], "0.29");
 
     // In a long table the row is named from the thread that computed it.
@@ -426,8 +427,9 @@ TEST(Checks, FaultsNameTheirPlace) {
     setRow(l, f.inputGrid, 1500, {"-5", "1.2", "1.0", "1.0"});
     const RunResult lr = runPage(PageId::ZmkOv, l, '.');
     ASSERT_TRUE(lr.error);
-    EXPECT_NE(lr.error->find("Q = -5.0 m³/s (řádek 1500): "), std::string::npos) << *lr.error;
-    EXPECT_EQ(lr.errorRow, 1500);
+    EXPECT_NE(lr.errorText()->find("Q = -5.0 m³/s (řádek 1500): "), std::string::npos)
+        << *lr.errorText();
+    EXPECT_EQ(lr.error->row, 1500);
 }
 
 } // namespace brolk::pages::testing
@@ -802,7 +804,7 @@ TEST(Checks, OneSymbolStyleInEveryText) {
         for (const State& s : {workedState(page), negative}) {
             const RunResult run = runPage(page, s, '.');
             for (const Finding& f : checkRun(page, s, run, '.'))
-                if (!(run.error && f.text == *run.error))
+                if (!(run.error && f.text == *run.errorText()))
                     texts.insert(texts.end(), {f.text, f.action});
             for (const Comparison& c : compareRun(page, s, run, '.'))
                 texts.insert(texts.end(), {c.quantity, c.relation});
@@ -847,7 +849,7 @@ TEST(Checks, ReviewMarksLowerWarningsOnly) {
     EXPECT_EQ(staleReviews(marks, PageId::ZmkOv, run, {warning[0], error[0]}).size(), 0u);
     EXPECT_EQ(staleReviews(marks, PageId::ZmkOv, run, warning), std::vector<ReviewMark>{marks[1]});
     EXPECT_TRUE(staleReviews(marks, PageId::ZmkDv, run, {}).empty());
-    run.error = "ZMK-OV, řádek 1, Q/[m3/s]: 'x' není platné číslo.";
+    run.error = controlError(RunCode::NotANumber, zmkOv.inputGrid, 0, 1, "x");
     EXPECT_TRUE(staleReviews(marks, PageId::ZmkOv, run, {}).empty());
 }
 

@@ -135,7 +135,7 @@ TEST(ZmkDv, SigmaOfHundredIsAnErrorBeforeAnyCell) {
     const Applied a = runAndApply(PageId::ZmkDv, s);
     ASSERT_TRUE(a.error);
     EXPECT_EQ(*a.error, "ZMK-DV, σ: Součinitel σ musí být menší než 100.");
-    EXPECT_EQ(a.run.errorControl, f.sigma);
+    EXPECT_EQ(a.run.error->control, f.sigma);
     EXPECT_EQ(s, before);
     // Just below 100 the run goes on.
     s.fields[f.sigma] = "99.99";

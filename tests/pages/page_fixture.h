@@ -42,6 +42,8 @@ inline Applied runAndApply(PageId page, State& s, char sep = '.') {
         a.reports.push_back(r);
         return std::nullopt;
     });
+    if (!a.error)
+        a.error = a.run.errorText();
     return a;
 }
 

@@ -115,15 +115,14 @@ TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
         if (run.error) {
             // The control an error names, or the one a fault is focused on,
             // is one that was changed; an error naming no control is a fault.
-            if (!run.errorControl.empty()) {
-                EXPECT_TRUE(changed.count(run.errorControl)) << *run.error;
+            const RunError& e = *run.error;
+            const std::string text = *run.errorText();
+            if (!e.control.empty()) {
+                EXPECT_TRUE(changed.count(e.control)) << text;
             }
-            if (!brolk::testing::namesAFault(*run.error)) {
-                EXPECT_FALSE(run.errorControl.empty()) << *run.error;
-                EXPECT_EQ(run.error->rfind(
-                              controlTitle(run.errorControl, run.errorCol, run.errorRow) + ": ", 0),
-                          0u)
-                    << *run.error;
+            if (!brolk::testing::namesAFault(text)) {
+                EXPECT_FALSE(e.control.empty()) << text;
+                EXPECT_EQ(text.rfind(controlTitle(e.control, e.col, e.row) + ": ", 0), 0u) << text;
             }
             continue;
         }

@@ -1,6 +1,7 @@
 // The window state: the reset, the radio groups and the row-count fields.
 
 #include "pages/controls.h"
+#include "pages/messages.h"
 #include "pages/state.h"
 #include "tests/page_roles.h"
 
@@ -335,18 +336,18 @@ TEST(RowCount, RefusedTextChangesNothing) {
         State s = initialState();
         s.fields[zmkDv.rows] = typed;
         const State before = s;
-        const auto error = rowCountExit(s, zmkDv.rows);
+        const auto error = errorText(rowCountExit(s, zmkDv.rows));
         ASSERT_TRUE(error.has_value());
         EXPECT_FALSE(error->empty());
         EXPECT_EQ(s, before);
     }
     State s = initialState();
     s.fields[zmkOv.rows] = "2000000";
-    const auto error = rowCountExit(s, zmkOv.rows);
+    const auto error = errorText(rowCountExit(s, zmkOv.rows));
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("2000000"), std::string::npos);
     s.fields[zmkOv.rows] = "abc";
-    EXPECT_NE(rowCountExit(s, zmkOv.rows)->find("abc"), std::string::npos);
+    EXPECT_NE(errorText(rowCountExit(s, zmkOv.rows))->find("abc"), std::string::npos);
 }
 
 TEST(RowCount, KeepsTheCellsOfTheRowsThatStay) {

@@ -66,7 +66,7 @@ TEST(ZmkLongTable, EveryRowAsItComesOutAloneInRowOrder) {
         const Roles& f = roles(page);
         const State s = longTable(page);
         const RunResult all = runPage(page, s, '.');
-        ASSERT_FALSE(all.error) << *all.error;
+        ASSERT_FALSE(all.error) << *all.errorText();
 
         // Row order, every effect a cell of the result grid.
         int last = 0;
@@ -115,7 +115,7 @@ TEST(ZmkLongTable, EveryRowOfAFullTableAcrossTheChunkEdges) {
                    {text(1 + 40 * u(rng)), text(0.3 + 4 * u(rng)), text(0.2 + 2 * u(rng)),
                     text(0.2 + 9 * u(rng))});
         const RunResult all = runPage(page, full, '.');
-        ASSERT_FALSE(all.error) << *all.error;
+        ASSERT_FALSE(all.error) << *all.errorText();
         for (int r = 1; r <= kFull; ++r) {
             State one = empty;
             for (int c = 0; c < 4; ++c)
@@ -136,8 +136,8 @@ TEST(ZmkLongTable, ABadCellEndsTheRunThereWhicheverChunkItIsIn) {
         setRow(s, f.inputGrid, bad, {"10", "1.2", "x", "1.0"});
         const RunResult run = runPage(PageId::ZmkOv, s, '.');
         ASSERT_TRUE(run.error);
-        EXPECT_EQ(run.errorRow, bad);
-        EXPECT_EQ(run.errorCol, 2);
+        EXPECT_EQ(run.error->row, bad);
+        EXPECT_EQ(run.error->col, 2);
         ASSERT_FALSE(run.effects.empty() && bad > 5);
         for (const Effect& e : run.effects)
             ASSERT_LT(e.row, bad);
@@ -167,7 +167,7 @@ TEST(ZmkLongTable, NumberCellsOfAnOpenedProjectRunAsTheirTextsRowByRow) {
                 n.setNumber(c, r, row[c], '.');
         }
         const RunResult all = runPage(page, numbers, '.');
-        ASSERT_FALSE(all.error) << *all.error;
+        ASSERT_FALSE(all.error) << *all.errorText();
         for (int r = 1; r <= kFull; r += r % 256 < 3 || r % 256 > 253 ? 1 : 7) {
             State one = empty;
             for (int c = 0; c < 4; ++c) {

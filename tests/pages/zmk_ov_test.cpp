@@ -67,13 +67,14 @@ TEST(ZmkOv, ConversionErrorOnRowThreeKeepsRowsOneAndTwo) {
     EXPECT_EQ(*a.error, "ZMK-OV, řádek 3, hd/ [m]: ' ' není platné číslo.");
     // … and the run says which cell failed, for the window to focus it.
     const RunResult run = runPage(PageId::ZmkOv, worked(), '.');
-    EXPECT_EQ(run.errorControl, "");
+    EXPECT_FALSE(run.error);
     State bad = worked();
     setRow(bad, zmkOv.inputGrid, 3, {"10", " ", "1.0", "1.0"});
     const RunResult failed = runPage(PageId::ZmkOv, bad, '.');
-    EXPECT_EQ(failed.errorControl, zmkOv.inputGrid);
-    EXPECT_EQ(failed.errorCol, 1);
-    EXPECT_EQ(failed.errorRow, 3);
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->control, zmkOv.inputGrid);
+    EXPECT_EQ(failed.error->col, 1);
+    EXPECT_EQ(failed.error->row, 3);
     EXPECT_EQ(s.grids.at(zmkOv.resultGrid).cell(0, 1), "0.29");
     EXPECT_EQ(s.grids.at(zmkOv.resultGrid).cell(0, 2), "0.29");
     EXPECT_EQ(rowOf(s, zmkOv.resultGrid, 3), (std::vector<std::string>(7, "old")));
@@ -125,7 +126,7 @@ TEST(ZmkOv, ArithmeticFaultIsAnError) {
     const std::string where = "ZMK-OV, kontrahovaná hloubka, Q = 10.0 m³/s (řádek 1): ";
     EXPECT_EQ(a.error->substr(0, where.size()), where) << *a.error;
     EXPECT_GT(a.error->size(), where.size());
-    EXPECT_EQ(a.run.errorControl, zmkOv.b);
+    EXPECT_EQ(a.run.error->control, zmkOv.b);
 }
 
 TEST(ZmkOv, SearchEnteredBelowSigma) {

@@ -11,6 +11,7 @@
 #include "pages/checks.h"
 #include "pages/engine.h"
 #include "pages/fresh.h"
+#include "pages/messages.h"
 #include "pages/stale_reviews.h"
 #include "ui/window/cellcheck.h"
 #include "ui/window/gridview.h"
@@ -527,12 +528,14 @@ void MainWindow::runPage(PageId page) {
     // of an earlier run, another page or another project stays.
     pages::freshResults(state_, page);
     std::string written;
-    const auto error = pages::applyEffects(state_, run, [&](const pages::Report& report) {
+    auto error = pages::applyEffects(state_, run, [&](const pages::Report& report) {
         auto err = files::errorText(files::writeReport(report, reportDir_));
         if (!err)
             written = files::reportPath(report, reportDir_);
         return err;
     });
+    if (!error)
+        error = run.errorText();
     // Applied: the effects of a long table are let go before the charts take
     // their share.
     std::vector<pages::Effect>().swap(run.effects);
@@ -569,8 +572,8 @@ void MainWindow::runPage(PageId page) {
     if (error) {
         // Several required fields left empty are named in one message.
         const std::vector<std::string> empty = emptyRequiredFields(state_, page);
-        if (empty.size() >= 2 &&
-            std::find(empty.begin(), empty.end(), run.errorControl) != empty.end()) {
+        if (empty.size() >= 2 && run.error &&
+            std::find(empty.begin(), empty.end(), run.error->control) != empty.end()) {
             const std::string prefix = pages::pageSpec(page).idText + ", ";
             std::string names;
             for (const std::string& f : empty) {
@@ -584,8 +587,8 @@ void MainWindow::runPage(PageId page) {
             return;
         }
         showError(*error);
-        if (!run.errorControl.empty())
-            focusControl(run.errorControl, run.errorCol, run.errorRow);
+        if (run.error && !run.error->control.empty())
+            focusControl(run.error->control, run.error->col, run.error->row);
     }
 }
 
@@ -971,7 +974,7 @@ std::optional<std::string> MainWindow::applyRowCount(const std::string& field) {
     const PageSpec* descr = pages::pageOf(field);
     const pages::GridSpec* in = descr ? pages::inputGrid(*descr) : nullptr;
     if (!in)
-        return pages::rowCountExit(state_, field);
+        return pages::errorText(pages::rowCountExit(state_, field));
     pages::Grid& grid = state_.grids[in->name];
     const int before = grid.rowCount();
     // The rows the rule will leave (as it reads the field); the rows beyond
@@ -991,8 +994,7 @@ std::optional<std::string> MainWindow::applyRowCount(const std::string& field) {
                 kept[r] = std::move(cells);
         }
     }
-    const auto error = pages::rowCountExit(state_, field);
-    if (error)
+    if (auto error = pages::errorText(pages::rowCountExit(state_, field)))
         return error;
     const int after = grid.rowCount();
     auto& kept = hiddenRows_[in->name];

@@ -1,5 +1,6 @@
 #include "ui/window/variantsview.h"
 
+#include "pages/messages.h"
 #include "report/variantschart.h"
 
 #include <QChart>
@@ -207,7 +208,7 @@ void VariantsView::display(const pages::Variants& v) {
             if (vr.error || vr.errors > 0)
                 item->setForeground(QColor(0xc0, 0x1f, 0x1f));
             if (vr.error)
-                item->setToolTip(qs(*vr.error));
+                item->setToolTip(qs(pages::errorText(*vr.error)));
             else if (!vr.message.empty())
                 item->setToolTip(qs(vr.message));
             table_->setItem(static_cast<int>(r) - 1, static_cast<int>(c), item);
