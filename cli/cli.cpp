@@ -1055,8 +1055,17 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
     if (o.vary)
         variants = runVariants(page->id, state, varyField, varyValues, separator);
 
-    const RunResult run = runPage(page->id, state, separator);
-    // Checked against the inputs the run read, before its effects apply.
+    // The cells of a long table are applied as its chunks of rows complete;
+    // whatever else the run writes is held until after the checks.
+    std::optional<std::string> report;
+    EffectApplier apply(state, [&](const Report& r) -> std::optional<std::string> {
+        if (auto e = files::errorText(files::writeReport(r, o.reportDir)))
+            return e;
+        report = o.reportDir.empty() ? r.fileName : (fs::path(o.reportDir) / r.fileName).string();
+        return std::nullopt;
+    });
+    const RunResult run = runPage(page->id, state, separator, apply.sink());
+    // Checked against the inputs the run read, which its effects do not change.
     const std::vector<Finding> findings = checkRun(page->id, state, run, separator);
     const std::vector<Comparison> comparisons = compareRun(page->id, state, run, separator);
     const Alternatives alternatives = designAlternatives(page->id, state, run, separator);
@@ -1071,13 +1080,7 @@ int execute(const Options& o, std::ostream& out, std::ostream& err, char separat
         marked ? compareRun(page->id, state, run, mark) : std::vector<Comparison>();
     const Alternatives markedAlternatives =
         marked ? designAlternatives(page->id, state, run, mark) : Alternatives();
-    std::optional<std::string> report;
-    const auto error = applyEffects(state, run, [&](const Report& r) -> std::optional<std::string> {
-        if (auto e = files::errorText(files::writeReport(r, o.reportDir)))
-            return e;
-        report = o.reportDir.empty() ? r.fileName : (fs::path(o.reportDir) / r.fileName).string();
-        return std::nullopt;
-    });
+    const auto error = apply.finish(run);
     if (o.json) {
         printJson(out, state, page, error, report, findings, fingerprint, comparisons,
                   &alternatives, variants ? &*variants : nullptr);
