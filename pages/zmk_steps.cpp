@@ -127,10 +127,9 @@ void forEachRow(Run& run, const Roles& f, int n,
     RunResult& result = run.result();
     result.plot.rows.reserve(result.plot.rows.size() + computed.size());
     const std::size_t cells = static_cast<std::size_t>(run.colCount(f.resultGrid));
-    result.effects.reserve(result.effects.size() +
-                           (run.handsOn() && chunks >= 2 ? std::size_t{kChunkRows}
-                                                         : computed.size()) *
-                               cells);
+    result.effects.reserve(
+        result.effects.size() +
+        (run.handsOn() && chunks >= 2 ? std::size_t{kChunkRows} : computed.size()) * cells);
     // The rows take the same path in chunks however many threads share them.
     const unsigned threadCount = tableThreads();
     if (chunks < 2) {
