@@ -1135,13 +1135,18 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s, const Project
             const std::string& gridName = *saved.first;
             const Grid& grid = gridOf(s, gridName);
             for (int i = 1; i <= saved.second && i < grid.rowCount(); ++i)
-                for (int j = 0; j < kCells; ++j)
+                for (int j = 0; j < kCells; ++j) {
+                    // A number's text is ASCII: digits, sign, separator, "E".
+                    if (const pages::GridCell* c = grid.find(j, i); c && c->isNumber())
+                        continue;
+                    const pages::ShownText text = grid.cell(j, i);
                     check(
                         [&] {
                             return std::string(gridName) + ":" + std::to_string(j) + ":" +
                                    std::to_string(i);
                         },
-                        grid.cell(j, i).str());
+                        text.view());
+                }
         }
     }
     for (int k = 0; k < ProjectInfo::kCount; ++k)
