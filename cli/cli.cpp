@@ -1147,21 +1147,22 @@ char exportMark(const Job& j) {
 
 PageRun runAndApply(Job& j) {
     PageRun r;
-    r.run = runPage(j.page->id, j.state, j.separator);
-    // Checked against the inputs the run read, before its effects apply.
-    r.judged = judge(j, r.run, j.separator);
-    const char mark = exportMark(j);
-    if (j.o.pdf && mark != j.separator)
-        r.marked = judge(j, r.run, mark);
-    r.error = applyEffects(j.state, r.run, [&](const Report& report) -> std::optional<std::string> {
+    // The cells of a long table are applied as its chunks of rows complete;
+    // whatever else the run writes is held until after the checks.
+    EffectApplier apply(j.state, [&](const Report& report) -> std::optional<std::string> {
         if (auto e = files::errorText(files::writeReport(report, j.o.reportDir)))
             return e;
         r.report = j.o.reportDir.empty() ? report.fileName
                                          : (fs::path(j.o.reportDir) / report.fileName).string();
         return std::nullopt;
     });
-    if (!r.error)
-        r.error = r.run.errorText();
+    r.run = runPage(j.page->id, j.state, j.separator, apply.sink());
+    // Checked against the inputs the run read, which its effects do not change.
+    r.judged = judge(j, r.run, j.separator);
+    const char mark = exportMark(j);
+    if (j.o.pdf && mark != j.separator)
+        r.marked = judge(j, r.run, mark);
+    r.error = apply.finish(r.run);
     return r;
 }
 

@@ -114,6 +114,13 @@ std::string toCp1250(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        // A run of ASCII (the whole line of a table's numbers) is its own bytes.
+        const std::size_t ascii = pos;
+        while (pos < utf8.size() && static_cast<unsigned char>(utf8[pos]) < 0x80)
+            ++pos;
+        out.append(utf8.substr(ascii, pos - ascii));
+        if (pos == utf8.size())
+            break;
         char32_t c = 0;
         const bool ok = nextCodePoint(utf8, pos, c);
         const unsigned char b = ok ? byteOf(c) : 0;
@@ -148,6 +155,10 @@ std::string charactersOutsideCp1250(std::string_view utf8) {
     std::u32string seen;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) { // ASCII, its own byte
+            ++pos;
+            continue;
+        }
         char32_t c = 0;
         const bool ok = nextCodePoint(utf8, pos, c);
         if (ok && (c == 0 || byteOf(c) != 0))

@@ -397,8 +397,8 @@ bool isBlank(char c) {
 // split there giving exactly four parts is taken as written (an empty part
 // is an empty cell); any other line is read as up to four blank-separated
 // tokens, the rest of the line ignored.
-std::array<std::string, kCells> rowCells(std::string_view line) {
-    std::array<std::string, kCells> cells;
+std::array<std::string_view, kCells> rowCells(std::string_view line) {
+    std::array<std::string_view, kCells> cells;
     std::array<std::string_view, kCells> parts;
     std::size_t count = 0;
     std::size_t start = 0;
@@ -445,6 +445,11 @@ struct Rows {
         exact.push_back(exactCells);
     }
     std::size_t size() const { return index.size(); }
+    void reserve(std::size_t rows) {
+        index.reserve(rows);
+        values.reserve(rows);
+        exact.reserve(rows);
+    }
 };
 
 // ------------------------------------- inputs of pages without fixed lines
@@ -548,19 +553,21 @@ class Reader {
     // The next n lines as rows, each cell a number in the shortest form or
     // empty.
     std::optional<ContentsFault> rows(int n, Rows& out) {
+        out.reserve(out.size() + static_cast<std::size_t>(std::max(n, 0)));
         for (int i = 1; i <= n; ++i) {
             if (atEnd()) {
                 // The rest of the block lies past the end of the file: empty.
                 lineNo_ += n - i + 1;
                 return std::nullopt;
             }
-            const std::array<std::string, kCells> cells = rowCells(next());
+            // Views into the line read, which lives until the next one.
+            const std::array<std::string_view, kCells> cells = rowCells(next());
             std::array<double, kCells> values;
             values.fill(std::numeric_limits<double>::quiet_NaN());
             unsigned char exact = 0;
             bool any = false;
             for (int j = 0; j < kCells; ++j) {
-                const std::string& cell = cells[static_cast<std::size_t>(j)];
+                const std::string_view cell = cells[static_cast<std::size_t>(j)];
                 if (cell.empty())
                     continue;
                 double v = 0;
@@ -1100,6 +1107,13 @@ Status saveProject(const State& s, const ProjectInfo& info, const std::string& p
     // The file is made in memory and read back as "Otevrit" reads it: only a
     // file that gives every input back replaces the old one.
     std::string bytes;
+    // Room for the rows of the tables at once (about 100 bytes a row; a
+    // longer file grows as usual): a table of a million rows would otherwise
+    // copy its file as it grows.
+    bytes.reserve(
+        (static_cast<std::size_t>(std::max(n1, 0)) + static_cast<std::size_t>(std::max(n2, 0))) *
+            100 +
+        65536);
     const ByteSink put = [&bytes](std::string_view piece) { bytes += piece; };
     if (Status err = produceProject(s, info, put, pages))
         return err;
@@ -1146,13 +1160,18 @@ std::vector<LostCharacters> charactersLostOnSaving(const State& s, const Project
             const std::string& gridName = *saved.first;
             const Grid& grid = gridOf(s, gridName);
             for (int i = 1; i <= saved.second && i < grid.rowCount(); ++i)
-                for (int j = 0; j < kCells; ++j)
+                for (int j = 0; j < kCells; ++j) {
+                    // A number's text is ASCII: digits, sign, separator, "E".
+                    if (const pages::GridCell* c = grid.find(j, i); c && c->isNumber())
+                        continue;
+                    const pages::ShownText text = grid.cell(j, i);
                     check(
                         [&] {
                             return std::string(gridName) + ":" + std::to_string(j) + ":" +
                                    std::to_string(i);
                         },
-                        grid.cell(j, i).str());
+                        text.view());
+                }
         }
     }
     for (int k = 0; k < ProjectInfo::kCount; ++k)

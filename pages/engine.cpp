@@ -223,8 +223,24 @@ void Run::writeReport(Report report) {
     result_.effects.push_back(std::move(e));
 }
 
+void Run::handOn() {
+    if (!sink_ || handedOn_ == result_.effects.size())
+        return;
+    std::vector<Effect>& all = result_.effects;
+    const auto from = all.begin() + static_cast<std::ptrdiff_t>(handedOn_);
+    (*sink_)(std::span<const Effect>(from, all.end()), result_);
+    all.erase(std::remove_if(from, all.end(),
+                             [](const Effect& e) { return e.kind != Effect::Kind::Field; }),
+              all.end());
+    handedOn_ = all.size();
+}
+
 RunResult runPage(PageId page, const State& state, char separator) {
-    Run run(state, separator, page);
+    return runPage(page, state, separator, nullptr);
+}
+
+RunResult runPage(PageId page, const State& state, char separator, const EffectSink& sink) {
+    Run run(state, separator, page, sink ? &sink : nullptr);
     RunResult& r = run.result();
     try {
         if (const Procedure procedure = pageEntry(page).procedure)
@@ -237,6 +253,8 @@ RunResult runPage(PageId page, const State& state, char separator) {
         // An arithmetic fault: named with the page, the step and the discharge.
         r.error = run.fault(e);
     }
+    // The effects up to the error, or all of them.
+    run.handOn();
     return std::move(run.result());
 }
 
@@ -272,31 +290,61 @@ void applyEffect(State& s, const Effect& e) {
 
 std::optional<std::string> applyEffects(State& s, const RunResult& run,
                                         const ReportWriter& writeReport) {
-    // The cells of a run come grid after grid: the grid of the last one is
-    // kept rather than looked up by name for each of a million cells.
-    int lastGrid = -1;
-    Grid* grid = nullptr;
-    for (const Effect& e : run.effects) {
+    EffectApplier a(s, writeReport);
+    a.apply(run.effects, run);
+    return a.finish(run);
+}
+
+EffectApplier::EffectApplier(State& s, ReportWriter writeReport)
+    : s_(s), writeReport_(std::move(writeReport)) {}
+
+EffectSink EffectApplier::sink() {
+    return [this](std::span<const Effect> effects, const RunResult& run) {
+        if (!held_.empty()) {
+            held_.insert(held_.end(), effects.begin(), effects.end());
+            return;
+        }
+        const auto other = std::find_if(effects.begin(), effects.end(), [](const Effect& e) {
+            return e.kind != Effect::Kind::Cell;
+        });
+        apply(std::span<const Effect>(effects.begin(), other), run);
+        held_.assign(other, effects.end());
+    };
+}
+
+std::optional<std::string> EffectApplier::finish(const RunResult& run) {
+    apply(held_, run);
+    std::vector<Effect>().swap(held_);
+    if (reportError_)
+        return reportError_;
+    return run.errorText();
+}
+
+void EffectApplier::apply(std::span<const Effect> effects, const RunResult& run) {
+    for (const Effect& e : effects) {
+        // A report that could not be written stops the application there.
+        if (reportError_)
+            return;
         if (e.kind == Effect::Kind::Report) {
-            if (writeReport) {
-                if (auto err = writeReport(*run.reports.at(static_cast<std::size_t>(e.row))))
-                    return err;
-            }
+            if (writeReport_)
+                reportError_ = writeReport_(*run.reports.at(static_cast<std::size_t>(e.row)));
             continue;
         }
         if (e.kind == Effect::Kind::Cell) {
-            if (e.control != lastGrid) {
-                const auto it = s.grids.find(e.target());
-                grid = it == s.grids.end() ? nullptr : &it->second;
-                lastGrid = e.control;
+            // The cells of a run come grid after grid: the grid of the last
+            // one is kept rather than looked up by name for each of a million
+            // cells.
+            if (e.control != lastGrid_) {
+                const auto it = s_.grids.find(e.target());
+                grid_ = it == s_.grids.end() ? nullptr : &it->second;
+                lastGrid_ = e.control;
             }
-            if (grid)
-                grid->setCell(e.col, e.row, e.text);
+            if (grid_)
+                grid_->setCell(e.col, e.row, e.text);
             continue;
         }
-        applyEffect(s, e);
+        applyEffect(s_, e);
     }
-    return std::nullopt;
 }
 
 } // namespace brolk::pages

@@ -42,8 +42,8 @@ PageInputs pageInputs(const Inputs& v);
 
 class Run {
   public:
-    Run(const State& state, char separator, PageId page)
-        : state_(state), sep_(separator), page_(page) {}
+    Run(const State& state, char separator, PageId page, const EffectSink* sink = nullptr)
+        : state_(state), sep_(separator), page_(page), sink_(sink) {}
 
     char sep() const { return sep_; }
     const State& state() const { return state_; }
@@ -105,6 +105,10 @@ class Run {
     std::string f3(double v) const { return core::fmt3(v, sep_); }
 
     RunResult& result() { return result_; }
+    // A run with a sink hands the effects made since the last time on to it
+    // (keeping the Field effects); without one, nothing happens.
+    void handOn();
+    bool handsOn() const { return sink_ != nullptr; }
 
   private:
     // The number of a control for its effect.
@@ -116,6 +120,8 @@ class Run {
     RunPlace place_;
     std::array<const std::string*, 3> deciding_{};
     RunResult result_;
+    const EffectSink* sink_;
+    std::size_t handedOn_ = 0; // effects[0, handedOn_): Field effects kept after handing on
     const std::string* lastControl_ = nullptr;
     ControlNumber lastNumber_ = 0;
 };

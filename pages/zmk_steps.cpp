@@ -55,6 +55,8 @@ void merge(Run& run, Chunk& c) {
         to.plot.sigma = from.plot.sigma;
     }
     c.run.reset();
+    // A run with a sink hands the chunk on as it completes.
+    run.handOn();
 }
 
 } // namespace
@@ -117,14 +119,17 @@ void forEachRow(Run& run, const Roles& f, int n,
         if (!in.cellEmpty(0, r) && !in.cellEmpty(1, r) && !in.cellEmpty(2, r) &&
             !in.cellEmpty(3, r))
             computed.push_back(r);
+    const std::size_t chunks = (computed.size() + kChunkRows - 1) / kChunkRows;
     // Room for what the rows will write, taken at once: a table of a million
-    // rows would otherwise copy its effects and chart rows as they grow.
+    // rows would otherwise copy its chart rows, and without a sink its
+    // effects, as they grow. With a sink the effects of a chunk are handed on
+    // as it completes and only a chunk's room is taken.
     RunResult& result = run.result();
     result.plot.rows.reserve(result.plot.rows.size() + computed.size());
-    result.effects.reserve(result.effects.size() +
-                           computed.size() * static_cast<std::size_t>(run.colCount(f.resultGrid)));
-
-    const std::size_t chunks = (computed.size() + kChunkRows - 1) / kChunkRows;
+    const std::size_t cells = static_cast<std::size_t>(run.colCount(f.resultGrid));
+    result.effects.reserve(
+        result.effects.size() +
+        (run.handsOn() && chunks >= 2 ? std::size_t{kChunkRows} : computed.size()) * cells);
     // The rows take the same path in chunks however many threads share them.
     const unsigned threadCount = tableThreads();
     if (chunks < 2) {
@@ -136,7 +141,10 @@ void forEachRow(Run& run, const Roles& f, int n,
     // Each row depends on its own cells only, so chunks of rows are computed
     // side by side, each into its own run, and merged in row order. A chunk
     // that ends with an error ends the run there, as a sequential loop would:
-    // the chunks after it are dropped.
+    // the chunks after it are dropped. What the run wrote before the rows is
+    // handed on before the threads start: while they read the state, a sink
+    // gets the rows' cells alone.
+    run.handOn();
     auto compute = [&](std::size_t k) {
         Chunk c;
         c.begin = k * kChunkRows;

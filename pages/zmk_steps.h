@@ -27,8 +27,9 @@ struct ZmkRow {
 // not a number ends the run at that row.
 // The rows of a long table are computed on several threads: `body` gets the
 // run to write the row's effects to (not always `run`) and must not carry
-// anything from one row to the next. The effects reach `run` in row order,
-// and an error ends the run where a loop over the rows would end it.
+// anything from one row to the next. The effects reach `run` in row order
+// (a run with a sink hands each chunk of rows on as it completes), and an
+// error ends the run where a loop over the rows would end it.
 void forEachRow(Run& run, const Roles& f, int n,
                 const std::function<void(Run&, const ZmkRow&)>& body);
 

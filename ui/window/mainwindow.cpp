@@ -515,8 +515,20 @@ void MainWindow::runPage(PageId page) {
     if (!pages::pageCalculates(page))
         return;
     statusBar()->clearMessage();
-    pages::RunResult run = pages::runPage(page, state_, separator_);
-    // The design checks see the inputs the run read, before its effects.
+    // The run starts from a fresh page, as in brolk-cli: no cell or field
+    // of an earlier run, another page or another project stays.
+    pages::freshResults(state_, page);
+    std::string written;
+    // The cells of a long table are applied as its chunks of rows complete;
+    // whatever else the run writes is held until after the checks.
+    pages::EffectApplier apply(state_, [&](const pages::Report& report) {
+        auto err = files::errorText(files::writeReport(report, reportDir_));
+        if (!err)
+            written = files::reportPath(report, reportDir_);
+        return err;
+    });
+    pages::RunResult run = pages::runPage(page, state_, separator_, apply.sink());
+    // The design checks see the inputs the run read, which its effects do not change.
     std::vector<pages::Finding> findings = pages::checkRun(page, state_, run, separator_);
     std::vector<pages::Comparison> comparisons = pages::compareRun(page, state_, run, separator_);
     // The same with the other decimal mark, for a report printed with it.
@@ -524,21 +536,7 @@ void MainWindow::runPage(PageId page) {
     results_->setMarkedChecks(page, otherMark, pages::checkRun(page, state_, run, otherMark),
                               pages::compareRun(page, state_, run, otherMark));
     const QString checked = Results::checksSummary(findings);
-    // The run starts from a fresh page, as in brolk-cli: no cell or field
-    // of an earlier run, another page or another project stays.
-    pages::freshResults(state_, page);
-    std::string written;
-    auto error = pages::applyEffects(state_, run, [&](const pages::Report& report) {
-        auto err = files::errorText(files::writeReport(report, reportDir_));
-        if (!err)
-            written = files::reportPath(report, reportDir_);
-        return err;
-    });
-    if (!error)
-        error = run.errorText();
-    // Applied: the effects of a long table are let go before the charts take
-    // their share.
-    std::vector<pages::Effect>().swap(run.effects);
+    const auto error = apply.finish(run);
     // The findings and comparisons are shown once, with this run's lists.
     results_->holdFindings();
     display(state_);
