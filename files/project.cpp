@@ -575,7 +575,7 @@ class Reader {
                 if (!core::tryReadDecimal(cell, ',', v)) {
                     if (auto shorter = tableEndsEarly(line_, lineNo_, n, i - 1))
                         return shorter;
-                    return contentsFault(BadContents::NotANumber, lineNo_, cell);
+                    return contentsFault(BadContents::NotANumber, lineNo_, std::string(cell));
                 }
                 values[static_cast<std::size_t>(j)] = v;
                 if (atMost15Digits(cell))
