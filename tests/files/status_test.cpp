@@ -6,6 +6,7 @@
 #include "files/messages.h"
 #include "files/project.h"
 #include "files/status.h"
+#include "pages/controls.h"
 #include "pages/state.h"
 
 #include "tests/temp_dir.h"
@@ -121,4 +122,32 @@ TEST(FileStatus, OpeningNamesItsFaultByCode) {
     brolk::testing::writeBytes(temp.path() / "prazdny.txt", "");
     EXPECT_EQ(brolk::files::openProject(s, (temp.path() / "prazdny.txt").string(), '.').code,
               Code::ProjectContents);
+}
+
+TEST(FileStatus, ProjectFaultsCarryTheirFacts) {
+    using brolk::files::BadContents;
+    using brolk::files::Unsaved;
+    brolk::testing::TempDir temp{"brolk-status"};
+    brolk::pages::State s = brolk::pages::initialState();
+    brolk::testing::writeBytes(temp.path() / "prazdny.txt", "");
+    const Status empty = brolk::files::openProject(s, (temp.path() / "prazdny.txt").string(), '.');
+    EXPECT_EQ(empty.contents.what, BadContents::FileEmpty);
+    EXPECT_EQ(statusText(empty), "Soubor je prázdný: chybí zadání i obě tabulky projektu.");
+
+    // A row count that cannot be saved is named by its field and its text.
+    const std::string& rows = brolk::pages::roles(brolk::pages::PageId::ZmkOv).rows;
+    brolk::pages::State bad = brolk::pages::initialState();
+    bad.fields[rows] = "3,5";
+    const Status refused = brolk::files::saveProject(bad, (temp.path() / "p.txt").string());
+    EXPECT_EQ(refused.code, Code::ProjectNotSaved);
+    ASSERT_FALSE(refused.places.empty());
+    EXPECT_EQ(refused.places[0].what, Unsaved::RowCount);
+    EXPECT_EQ(refused.places[0].field, rows);
+    EXPECT_EQ(refused.places[0].contents.what, BadContents::NotAWholeNumber);
+    EXPECT_EQ(refused.places[0].contents.text, "3,5");
+    EXPECT_NE(statusText(refused).find("Pole Poc. radku (" + rows +
+                                       "): '3,5' není platné celé číslo. Opravte je;"),
+              std::string::npos)
+        << statusText(refused);
+    EXPECT_FALSE(fs::exists(temp.path() / "p.txt"));
 }
