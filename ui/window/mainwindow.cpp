@@ -45,6 +45,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -426,14 +427,18 @@ void MainWindow::buildPages() {
         tabs_->addTab(scroll, qs(desc.tabCaption));
         tabs_->setTabToolTip(tabs_->count() - 1, pageSummary(desc.id));
     }
-    // The first page is built now; the others once the window has been
-    // painted, so that the window comes up at once.
-    views_.front()->ensureBuilt();
-    QTimer::singleShot(0, this, &MainWindow::buildAllPages);
+    // The page shown is built now; the others when they are first shown or
+    // asked for, and all of them once the window has been painted (see
+    // eventFilter), so that the window comes up at once.
+    buildPage(views_.front());
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            buildAllPages();
+    });
     tabs_->setCurrentIndex(0);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         if (i >= 0 && i < static_cast<int>(views_.size())) {
-            views_[static_cast<std::size_t>(i)]->ensureBuilt();
+            buildPage(views_[static_cast<std::size_t>(i)]);
             history_->setCurrentPage(views_[static_cast<std::size_t>(i)]->descr().id);
         }
         showStaleMessage();
@@ -441,23 +446,61 @@ void MainWindow::buildPages() {
     setCentralWidget(tabs_);
 }
 
-void MainWindow::buildAllPages() {
-    std::vector<PageView*> zmk;
-    for (PageView* v : views_) {
-        const bool was = showing_;
-        showing_ = true;
-        v->ensureBuilt();
-        showing_ = was;
-        if (!v->descr().rowCountField.empty())
-            zmk.push_back(v);
+bool MainWindow::event(QEvent* e) {
+    // The pages not shown are built once the window is first painted (see
+    // eventFilter); a window that is not shown builds them at once.
+    if (e->type() == QEvent::Show && !allBuilt_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+    return QMainWindow::event(e);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Expose && watched == windowHandle() && !allBuilt_) {
+        // The window is painted and on the screen first, the rest follows.
+        static_cast<QObject*>(watched)->event(e);
+        if (windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            emit firstPainted();
+            buildAllPages();
+        }
+        return true;
     }
-    PageView::alignInputAreas(zmk);
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::buildPage(PageView* page) const {
+    if (page->isBuilt())
+        return;
+    // A ZMK page's input area is as high as that of the other ZMK pages, so
+    // that their grids stand at one place: they are built together.
+    std::vector<PageView*> built{page};
+    if (!page->descr().rowCountField.empty())
+        for (PageView* v : views_)
+            if (v != page && !v->descr().rowCountField.empty())
+                built.push_back(v);
+    const bool was = showing_;
+    showing_ = true;
+    for (PageView* v : built)
+        v->ensureBuilt();
+    showing_ = was;
+    if (built.size() > 1)
+        PageView::alignInputAreas(built);
+}
+
+void MainWindow::buildAllPages() {
+    if (allBuilt_)
+        return;
+    allBuilt_ = true;
+    if (windowHandle())
+        windowHandle()->removeEventFilter(this);
+    for (PageView* v : views_)
+        buildPage(v);
 }
 
 PageView* MainWindow::pageView(PageId page) const {
     for (PageView* v : views_) {
         if (v->descr().id == page) {
-            v->ensureBuilt();
+            buildPage(v);
             return v;
         }
     }
