@@ -11,6 +11,7 @@
 #include "pages/checks.h"
 #include "pages/engine.h"
 #include "pages/fresh.h"
+#include "pages/registry.h"
 #include "pages/stale_reviews.h"
 #include "ui/window/cellcheck.h"
 #include "ui/window/gridview.h"
@@ -561,10 +562,22 @@ void MainWindow::runPage(PageId page) {
     // The design checks see the inputs the run read, before its effects.
     std::vector<pages::Finding> findings = pages::checkRun(page, state_, run, separator_);
     std::vector<pages::Comparison> comparisons = pages::compareRun(page, state_, run, separator_);
-    // The same with the other decimal mark, for a report printed with it.
+    // The same with the other decimal mark, for a report printed with it:
+    // made when such a report asks for them, from what the checks read —
+    // the page's fields and input table before the run, and of the run its
+    // rows, its end and the fields it wrote.
+    auto kept = std::make_shared<pages::RunResult>();
+    auto inputs = std::make_shared<pages::State>();
+    inputs->fields = state_.fields;
+    inputs->enabled = state_.enabled;
+    inputs->radios = state_.radios;
+    if (auto g = state_.grids.find(pages::roles(page).inputGrid); g != state_.grids.end())
+        inputs->grids.insert(*g);
     const char otherMark = separator_ == ',' ? '.' : ',';
-    results_->setMarkedChecks(page, otherMark, pages::checkRun(page, state_, run, otherMark),
-                              pages::compareRun(page, state_, run, otherMark));
+    results_->setMarkedChecks(page, otherMark, [page, inputs, kept, otherMark] {
+        return std::pair(pages::checkRun(page, *inputs, *kept, otherMark),
+                         pages::compareRun(page, *inputs, *kept, otherMark));
+    });
     const QString checked = Results::checksSummary(findings);
     // The run starts from a fresh page, as in brolk-cli: no cell or field
     // of an earlier run, another page or another project stays.
@@ -576,13 +589,20 @@ void MainWindow::runPage(PageId page) {
             written = files::reportPath(report, reportDir_);
         return err;
     });
-    // Applied: the effects of a long table are let go before the charts take
-    // their share.
-    std::vector<pages::Effect>().swap(run.effects);
+    // Applied: of the effects of a long table only those on fields are kept
+    // before the charts take their share. The run's rows are shared by the
+    // chart, the section, the alternatives and the checks with the other mark.
+    std::vector<pages::Effect> onFields;
+    for (const pages::Effect& e : run.effects)
+        if (e.kind == pages::Effect::Kind::Field)
+            onFields.push_back(e);
+    run.effects = std::move(onFields);
+    *kept = std::move(run);
+    const std::shared_ptr<const pages::Plot> plot(kept, &kept->plot);
     // The findings and comparisons are shown once, with this run's lists.
     results_->holdFindings();
     display(state_);
-    results_->showRun(page, run.plot);
+    results_->showRun(page, plot);
     hasResults_[page] = true;
     // A run that ended early, or that the page refused with a message,
     // leaves results that do not belong to the inputs.
@@ -600,7 +620,7 @@ void MainWindow::runPage(PageId page) {
     // The findings belong to this run, a refused or ended one too.
     results_->setComparisons(page, std::move(comparisons));
     std::vector<pages::ReviewMark> stale =
-        pages::staleReviews(results_->reviews(), page, run, findings);
+        pages::staleReviews(results_->reviews(), page, *kept, findings);
     results_->setFindings(page, std::move(findings), std::move(stale));
     results_->releaseFindings();
     if (!error && !refused)
@@ -613,7 +633,7 @@ void MainWindow::runPage(PageId page) {
         // Several required fields left empty are named in one message.
         const std::vector<std::string> empty = emptyRequiredFields(state_, page);
         if (empty.size() >= 2 &&
-            std::find(empty.begin(), empty.end(), run.errorControl) != empty.end()) {
+            std::find(empty.begin(), empty.end(), kept->errorControl) != empty.end()) {
             const std::string prefix = pages::pageSpec(page).idText + ", ";
             std::string names;
             for (const std::string& f : empty) {
@@ -627,8 +647,8 @@ void MainWindow::runPage(PageId page) {
             return;
         }
         showError(*error);
-        if (!run.errorControl.empty())
-            focusControl(run.errorControl, run.errorCol, run.errorRow);
+        if (!kept->errorControl.empty())
+            focusControl(kept->errorControl, kept->errorCol, kept->errorRow);
     }
 }
 
