@@ -203,9 +203,17 @@ int paintBench(const std::string& what) {
         w.show();
         return QApplication::exec();
     }
+    // Brolk's window builds the pages not shown right after it has been
+    // painted: the CPU is taken when the painted window is on the screen,
+    // as the empty window's is (its queued report runs right after its
+    // first expose has been painted).
     ui::MainWindow w;
     w.resize(1072, 676);
-    w.installEventFilter(&spy);
+    QObject::connect(&w, &ui::MainWindow::firstPainted, [] {
+        std::printf("%.1f\n", cpuMs());
+        QMetaObject::invokeMethod(
+            qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+    });
     w.show();
     return QApplication::exec();
 }

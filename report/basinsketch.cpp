@@ -20,23 +20,28 @@ BasinSketch::BasinSketch(QWidget* parent) : QWidget(parent) {
 }
 
 void BasinSketch::setPlot(const pages::Plot& plot, char separator) {
-    plot_ = plot;
+    setPlot(std::make_shared<const pages::Plot>(plot), separator);
+}
+
+void BasinSketch::setPlot(std::shared_ptr<const pages::Plot> plot, char separator) {
+    plot_ = plot ? std::move(plot) : std::make_shared<const pages::Plot>();
     separator_ = separator;
     setRow(-1);
 }
 
 void BasinSketch::setRow(int row) {
-    row_ = row >= 0 ? row : designOnly_ ? plot_.design : defaultSketchRow(plot_);
-    data_ = plot_.valid ? sketchData(plot_, row_) : std::nullopt;
-    if (designOnly_ && plot_.valid && plot_.design < 0)
+    const pages::Plot& plot = *plot_;
+    row_ = row >= 0 ? row : designOnly_ ? plot.design : defaultSketchRow(plot);
+    data_ = plot.valid ? sketchData(plot, row_) : std::nullopt;
+    if (designOnly_ && plot.valid && plot.design < 0)
         empty_ = QString::fromUtf8(kNoDesign);
     else
-        empty_ = QString::fromUtf8(plot_.valid && !plot_.rows.empty() ? kNoRow : kNoRun);
+        empty_ = QString::fromUtf8(plot.valid && !plot.rows.empty() ? kNoRow : kNoRun);
     update();
 }
 
 void BasinSketch::clear() {
-    plot_ = pages::Plot{};
+    plot_ = std::make_shared<const pages::Plot>();
     row_ = -1;
     data_.reset();
     empty_ = QString::fromUtf8(kNoRun);

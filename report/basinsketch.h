@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace brolk::ui {
 
 class BasinSketch : public QWidget {
@@ -16,6 +18,8 @@ class BasinSketch : public QWidget {
     explicit BasinSketch(QWidget* parent = nullptr);
 
     void setPlot(const pages::Plot& plot, char separator);
+    // The same with the run's rows shared, not copied.
+    void setPlot(std::shared_ptr<const pages::Plot> plot, char separator);
     // A VMK page shows the section of its design row only, once a run has
     // written its outputs; a ZMK page any row.
     void setDesignOnly(bool on) { designOnly_ = on; }
@@ -35,7 +39,7 @@ class BasinSketch : public QWidget {
     void paintEvent(QPaintEvent*) override;
 
   private:
-    pages::Plot plot_;
+    std::shared_ptr<const pages::Plot> plot_ = std::make_shared<const pages::Plot>();
     int row_ = -1;
     std::optional<SketchData> data_;
     char separator_ = '.';

@@ -55,7 +55,29 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
     view_->setContextMenuPolicy(Qt::NoContextMenu); // the widget's own menu
     v->addWidget(view_);
     setToolTip(QStringLiteral("Pravým tlačítkem: uložit graf jako PNG nebo SVG"));
-    clear();
+    // The chart is made when it is first seen (see view()). Till then the
+    // view asks for the room it asks for with a chart: the scene of a chart
+    // is as large as the view.
+    view_->setSceneRect(QRectF(QPointF(0, 0), QSizeF(view_->size())));
+}
+
+QChartView* ChartView::view() const {
+    if (dirty_) {
+        dirty_ = false;
+        QChart* old = view_->chart();
+        drawnSeparator_ = separator_;
+        QChart* chart = buildChart(data_, separator_);
+        if (data_.empty())
+            chart->setTitle(QStringLiteral("Graf se zobrazí po výpočtu."));
+        view_->setChart(chart);
+        delete old;
+    }
+    return view_;
+}
+
+void ChartView::showEvent(QShowEvent* event) {
+    view();
+    QWidget::showEvent(event);
 }
 
 void ChartView::setPlot(const pages::Plot& plot, char separator, int marked) {
@@ -76,13 +98,14 @@ bool ChartView::isStale() const {
 }
 
 void ChartView::show(ChartData data) {
+    // No run shown, and none to show: the chart stays.
+    if (data.empty() && !data.markedQ && data_.empty() && !data_.markedQ && !dirty_ &&
+        drawnSeparator_ == separator_)
+        return;
     data_ = std::move(data);
-    QChart* old = view_->chart();
-    QChart* chart = buildChart(data_, separator_);
-    if (data_.empty())
-        chart->setTitle(QStringLiteral("Graf se zobrazí po výpočtu."));
-    view_->setChart(chart);
-    delete old;
+    dirty_ = true;
+    if (isVisible())
+        view();
 }
 
 std::optional<QString> ChartView::savePng(const QString& path) const {

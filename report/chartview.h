@@ -30,7 +30,9 @@ class ChartView : public QWidget {
     bool isStale() const;
 
     const ChartData& data() const { return data_; }
-    QChartView* view() const { return view_; }
+    // The view with the chart of the data (made here if it is not yet: a
+    // chart not seen is not drawn).
+    QChartView* view() const;
 
     // Saving; the error text when the file cannot be written.
     std::optional<QString> savePng(const QString& path) const;
@@ -38,6 +40,7 @@ class ChartView : public QWidget {
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void show(ChartData data);
@@ -47,6 +50,8 @@ class ChartView : public QWidget {
     QLabel* staleBand_ = nullptr;
     ChartData data_;
     char separator_ = '.';
+    mutable bool dirty_ = true; // the view's chart is not that of data_
+    mutable char drawnSeparator_ = '.';
 };
 
 // Draws the chart of `data` into an image of the given size in logical pixels

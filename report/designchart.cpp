@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace brolk::ui {
@@ -104,93 +105,18 @@ bool ChartData::empty() const {
                        [](const Curve& c) { return c.segments.empty(); });
 }
 
-ChartData chartData(const pages::Plot& plot, int marked, char separator) {
-    ChartData data;
-    // Rows by discharge (an entered table need not be ordered); rows whose Q
-    // is not a finite number cannot be placed.
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < plot.rows.size(); ++i)
-        if (std::isfinite(plot.rows[i].Q))
-            order.push_back(i);
-    const auto byQ = [&](std::size_t a, std::size_t b) { return plot.rows[a].Q < plot.rows[b].Q; };
-    // A table entered in order of discharge (the usual one) is not sorted again.
-    if (!std::is_sorted(order.begin(), order.end(), byQ))
-        std::stable_sort(order.begin(), order.end(), byQ);
-    for (CurveKind k : {CurveKind::Tailwater, CurveKind::SecondDepth, CurveKind::Required,
-                        CurveKind::BasinLevel}) {
-        Curve c{k, curveName(k), {}};
-        bool open = false;
-        for (std::size_t i : order) {
-            const auto v = valueOf(k, plot.rows[i]);
-            if (!v) {
-                open = false;
-                continue;
-            }
-            if (!open)
-                c.segments.emplace_back();
-            c.segments.back().emplace_back(plot.rows[i].Q, *v);
-            open = true;
-        }
-        data.curves.push_back(std::move(c));
-    }
-    const int m = marked >= 0 ? marked : plot.design;
-    if (m >= 0 && m < static_cast<int>(plot.rows.size()) &&
-        std::isfinite(plot.rows[static_cast<std::size_t>(m)].Q)) {
-        data.markedQ = plot.rows[static_cast<std::size_t>(m)].Q;
-        data.markedName =
-            QStringLiteral("%1 = %2").arg(marked >= 0 ? QStringLiteral("Q") : QStringLiteral("Qn"),
-                                          formatNumber(*data.markedQ, 1, separator));
-    }
-    return data;
-}
+namespace {
 
-QChart* buildChart(const ChartData& data, char separator) {
-    auto* chart = new QChart;
-    chart->setObjectName("DesignChart");
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setShowToolTips(true);
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(separator == ',' ? QLocale(QLocale::Czech) : QLocale::c());
-
-    auto* x = new QValueAxis;
-    x->setObjectName("AxisQ");
-    x->setTitleText(QStringLiteral("Q [m³/s]"));
-    x->setLabelFormat("%.1f");
-    auto* y = new QValueAxis;
-    y->setObjectName("AxisH");
-    y->setTitleText(QStringLiteral("h [m]"));
-    y->setLabelFormat("%.2f");
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-
-    double xMin = 0, xMax = 1, yMax = 1;
-    bool any = false;
-    for (const Curve& c : data.curves)
-        for (const auto& seg : c.segments)
-            for (const QPointF& p : seg) {
-                if (!any) {
-                    xMin = xMax = p.x();
-                    yMax = p.y();
-                    any = true;
-                }
-                xMin = std::min(xMin, p.x());
-                xMax = std::max(xMax, p.x());
-                yMax = std::max(yMax, p.y());
-            }
-    if (data.markedQ && any) {
-        xMin = std::min(xMin, *data.markedQ);
-        xMax = std::max(xMax, *data.markedQ);
-    }
+// The range of the discharge axis for the extent of the points and the
+// marked discharge: round steps around the data where they are few enough,
+// Qt's nice numbers otherwise.
+void setDischargeRange(QValueAxis* x, double xMin, double xMax) {
     // A little room on both sides, so that the mark of the first or the last
     // discharge stands clear of the frame.
     const double pad = xMax > xMin ? (xMax - xMin) * 0.04 : std::max(std::abs(xMin) * 0.1, 0.5);
     const double smallest = xMin;
     xMin -= pad;
     xMax += pad;
-    if (!(yMax > 0))
-        yMax = 1;
     // Ticks on round steps; the axis ends at the steps around the data.
     const double raw = (xMax - xMin) / 5;
     const double mag = std::pow(10.0, std::floor(std::log10(raw)));
@@ -216,6 +142,197 @@ QChart* buildChart(const ChartData& data, char separator) {
         if (x->min() < 0 && smallest >= 0)
             x->setMin(0);
     }
+}
+
+// The extent of the points of the curves (and the marked discharge): the
+// discharges and the highest depth; false when there are no points.
+struct Extent {
+    bool any = false;
+    double xMin = 0, xMax = 1, yMax = 1;
+    void add(double x, double y) {
+        if (!any) {
+            xMin = xMax = x;
+            yMax = y;
+            any = true;
+        }
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+        yMax = std::max(yMax, y);
+    }
+};
+
+constexpr CurveKind kCurves[] = {CurveKind::Tailwater, CurveKind::SecondDepth, CurveKind::Required,
+                                 CurveKind::BasinLevel};
+
+// A run of a curve as it is gathered row by row: kept whole while it is
+// short, and at the same time reduced column by column as columnExtremes
+// reduces it, so that a long run never holds all its points.
+class RunOfPoints {
+  public:
+    RunOfPoints(double x0, double x1, int columns)
+        : thin_(columns > 0 && x1 > x0 && std::isfinite(x1 - x0)), x0_(x0),
+          scale_(thin_ ? columns / (x1 - x0) : 0), columns_(columns),
+          whole_(thin_ ? 4 * static_cast<std::size_t>(columns) : SIZE_MAX) {}
+
+    void add(QPointF p) {
+        if (n_ < whole_ || !thin_)
+            all_.push_back(p);
+        ++n_;
+        if (!thin_)
+            return;
+        const int column = columnOf(p.x());
+        if (n_ == 1 || column != column_) {
+            flush();
+            column_ = column;
+            first_ = low_ = high_ = last_ = {p, n_};
+            return;
+        }
+        last_ = {p, n_};
+        if (p.y() < low_.p.y())
+            low_ = last_;
+        if (p.y() > high_.p.y())
+            high_ = last_;
+    }
+
+    // The points as the chart draws them, and the rows they stand for.
+    std::pair<std::vector<QPointF>, std::size_t> take() {
+        if (n_ <= whole_ || !thin_)
+            return {std::move(all_), n_};
+        flush();
+        return {std::move(kept_), n_};
+    }
+
+  private:
+    struct At {
+        QPointF p;
+        std::size_t i = 0; // 1 … in the order of the run
+    };
+    int columnOf(double x) const {
+        const double c = std::floor((x - x0_) * scale_);
+        return c < 0 ? 0 : c >= columns_ ? columns_ - 1 : static_cast<int>(c);
+    }
+    void flush() {
+        if (first_.i == 0)
+            return;
+        // The four in the order of the curve, each once.
+        const At pick[4] = {first_, low_.i <= high_.i ? low_ : high_,
+                            low_.i <= high_.i ? high_ : low_, last_};
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || pick[k].i != pick[k - 1].i)
+                kept_.push_back(pick[k].p);
+        first_ = {};
+    }
+
+    bool thin_;
+    double x0_, scale_;
+    int columns_;
+    std::size_t whole_; // a run of at most this many points is kept whole
+    std::size_t n_ = 0;
+    std::vector<QPointF> all_, kept_;
+    int column_ = -1;
+    At first_, low_, high_, last_;
+};
+
+} // namespace
+
+ChartData chartData(const pages::Plot& plot, int marked, char separator) {
+    ChartData data;
+    // Rows by discharge (an entered table need not be ordered); rows whose Q
+    // is not a finite number cannot be placed. Ordered by discharge and, of
+    // equal discharges, by row, as a stable sort of the rows orders them.
+    std::vector<std::pair<double, std::uint32_t>> order;
+    order.reserve(plot.rows.size());
+    for (std::size_t i = 0; i < plot.rows.size(); ++i)
+        if (std::isfinite(plot.rows[i].Q))
+            order.emplace_back(plot.rows[i].Q, static_cast<std::uint32_t>(i));
+    // A table entered in order of discharge (the usual one) is not sorted again.
+    if (!std::is_sorted(order.begin(), order.end()))
+        std::sort(order.begin(), order.end());
+    const int m = marked >= 0 ? marked : plot.design;
+    if (m >= 0 && m < static_cast<int>(plot.rows.size()) &&
+        std::isfinite(plot.rows[static_cast<std::size_t>(m)].Q)) {
+        data.markedQ = plot.rows[static_cast<std::size_t>(m)].Q;
+        data.markedName =
+            QStringLiteral("%1 = %2").arg(marked >= 0 ? QStringLiteral("Q") : QStringLiteral("Qn"),
+                                          formatNumber(*data.markedQ, 1, separator));
+    }
+    // The discharge axis the chart will have, for the columns of the long
+    // curves: from the extent of all the points.
+    Extent e;
+    for (const auto& [q, i] : order)
+        for (CurveKind k : kCurves)
+            if (const auto v = valueOf(k, plot.rows[i]))
+                e.add(q, *v);
+    double x0 = 0, x1 = 0;
+    if (e.any) {
+        if (data.markedQ) {
+            e.xMin = std::min(e.xMin, *data.markedQ);
+            e.xMax = std::max(e.xMax, *data.markedQ);
+        }
+        QValueAxis axis;
+        setDischargeRange(&axis, e.xMin, e.xMax);
+        x0 = axis.min();
+        x1 = axis.max();
+    }
+    for (CurveKind k : kCurves) {
+        Curve c{k, curveName(k), {}, {}};
+        std::optional<RunOfPoints> run;
+        auto close = [&] {
+            if (!run)
+                return;
+            auto [points, rows] = run->take();
+            c.segments.push_back(std::move(points));
+            c.rows.push_back(rows);
+            run.reset();
+        };
+        for (const auto& [q, i] : order) {
+            const auto v = valueOf(k, plot.rows[i]);
+            if (!v) {
+                close();
+                continue;
+            }
+            if (!run)
+                run.emplace(x0, x1, kChartColumns);
+            run->add(QPointF(q, *v));
+        }
+        close();
+        data.curves.push_back(std::move(c));
+    }
+    return data;
+}
+
+QChart* buildChart(const ChartData& data, char separator) {
+    auto* chart = new QChart;
+    chart->setObjectName("DesignChart");
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setShowToolTips(true);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(separator == ',' ? QLocale(QLocale::Czech) : QLocale::c());
+
+    auto* x = new QValueAxis;
+    x->setObjectName("AxisQ");
+    x->setTitleText(QStringLiteral("Q [m³/s]"));
+    x->setLabelFormat("%.1f");
+    auto* y = new QValueAxis;
+    y->setObjectName("AxisH");
+    y->setTitleText(QStringLiteral("h [m]"));
+    y->setLabelFormat("%.2f");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+
+    Extent e;
+    for (const Curve& c : data.curves)
+        for (const auto& seg : c.segments)
+            for (const QPointF& p : seg)
+                e.add(p.x(), p.y());
+    if (data.markedQ && e.any) {
+        e.xMin = std::min(e.xMin, *data.markedQ);
+        e.xMax = std::max(e.xMax, *data.markedQ);
+    }
+    setDischargeRange(x, e.xMin, e.xMax);
+    const double yMax = e.yMax > 0 ? e.yMax : 1;
     y->setRange(0, yMax * 1.08);
     y->applyNiceNumbers();
 
@@ -224,7 +341,9 @@ QChart* buildChart(const ChartData& data, char separator) {
         QPen pen(st.color, st.width, st.pen);
         pen.setCapStyle(Qt::RoundCap);
         bool first = true;
-        for (const auto& seg : c.segments) {
+        for (std::size_t si = 0; si < c.segments.size(); ++si) {
+            const auto& seg = c.segments[si];
+            const std::size_t rows = si < c.rows.size() ? c.rows[si] : seg.size();
             QAbstractSeries* s = nullptr;
             if (seg.size() == 1) {
                 // A row alone between gaps: a point, not a line.
@@ -240,7 +359,7 @@ QChart* buildChart(const ChartData& data, char separator) {
                 const std::vector<QPointF> drawn =
                     columnExtremes(seg, x->min(), x->max(), kChartColumns);
                 line->append(QList<QPointF>(drawn.begin(), drawn.end()));
-                line->setPointsVisible(seg.size() <= 40);
+                line->setPointsVisible(rows <= 40);
                 s = line;
             }
             s->setName(c.name);

@@ -24,8 +24,13 @@ struct Curve {
     CurveKind kind;
     QString name; // legend text
     // Runs of consecutive rows (by Q) that have the value; a row without it
-    // ends a run.
+    // ends a run. A long run is kept as the chart draws it: of the points
+    // in one column of the Q axis the first, the lowest, the highest and
+    // the last (see columnExtremes).
     std::vector<std::vector<QPointF>> segments;
+    // The rows of each run before that (as many as its points when it is
+    // kept whole).
+    std::vector<std::size_t> rows;
 };
 
 struct ChartData {

@@ -209,6 +209,28 @@ std::optional<SketchData> rowSketch(const pages::Plot& plot, int row, const Sket
     return s;
 }
 
+// The basin depth of the section of row `row`, as rowSketch gives it, none
+// when rowSketch gives no section; without making the section (a long table
+// has a million rows).
+std::optional<double> rowSketchDepth(const pages::Plot& plot, int row, const SketchData& base) {
+    if (row < 0 || row >= static_cast<int>(plot.rows.size()))
+        return std::nullopt;
+    if ((!base.chute && !base.s) || (base.s && *base.s < 0))
+        return std::nullopt;
+    const pages::PlotRow& r = plot.rows[static_cast<std::size_t>(row)];
+    const auto hd = finite(r.hd);
+    auto h1 = finite(r.h1);
+    auto h2 = finite(r.h2);
+    const auto d = finite(r.d);
+    if (d && *d > 0 && finite(r.h1d) && finite(r.h2d)) {
+        h1 = r.h1d;
+        h2 = r.h2d;
+    }
+    if (!hd || !h1 || !h2 || *h1 <= 0 || *h2 <= 0 || *hd < 0 || !std::isfinite(r.Q))
+        return std::nullopt;
+    return d && *d > 0 ? *d : 0;
+}
+
 } // namespace
 
 std::optional<SketchData> sketchData(const pages::Plot& plot, int row) {
@@ -225,10 +247,10 @@ int defaultSketchRow(const pages::Plot& plot) {
     int deepest = -1;
     double d = 0;
     for (int i = 0; i < static_cast<int>(plot.rows.size()); ++i) {
-        const auto s = rowSketch(plot, i, base);
-        if (s && (deepest < 0 || s->d >= d)) {
+        const auto s = rowSketchDepth(plot, i, base);
+        if (s && (deepest < 0 || *s >= d)) {
             deepest = i;
-            d = s->d;
+            d = *s;
         }
     }
     return deepest;

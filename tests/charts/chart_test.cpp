@@ -33,6 +33,7 @@
 #include <QtTest>
 
 #include <map>
+#include <numeric>
 
 using namespace brolk;
 using pages::PageId;
@@ -142,6 +143,75 @@ class ChartTest : public QObject {
         // A short curve is drawn as it is.
         const std::vector<QPointF> few(all.begin(), all.begin() + 100);
         QCOMPARE(ui::columnExtremes(few, 0, 1, ui::kChartColumns), few);
+    }
+
+    // A long table is reduced to the columns of the Q axis while its points
+    // are gathered: every run of a curve is what columnExtremes makes of all
+    // its points (rows out of order of Q, equal discharges, gaps that split
+    // a curve), and every run keeps the count of its rows.
+    void longCurvesAreReducedAsTheyAreGathered() {
+        Plot plot;
+        plot.valid = true;
+        const int n = 60000;
+        for (int r = 1; r <= n; ++r) {
+            // Discharges in a shuffled order, each one twice.
+            const double q = ((r * 7919) % (n / 2)) * 0.01;
+            const bool gap = r % 20011 == 0 || (r > 30000 && r < 30005);
+            const double h = 1.0 + 0.4 * std::sin(r * 0.37) + (r == 4242 ? 5 : 0);
+            plot.rows.push_back(row(r, q, gap ? std::nullopt : std::optional<double>(h), h + 0.5,
+                                    r % 4999 ? std::optional<double>(0.2) : std::nullopt));
+        }
+        const ui::ChartData data = ui::chartData(plot, -1, '.');
+        std::unique_ptr<QChart> chart(ui::buildChart(data, '.'));
+        auto* x = chart->findChild<QValueAxis*>("AxisQ");
+        QVERIFY(x);
+        // The whole curves, rows by Q (stable), as runs between gaps.
+        std::vector<std::size_t> order(plot.rows.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return plot.rows[a].Q < plot.rows[b].Q;
+        });
+        auto value = [&](int curve, const PlotRow& r) -> std::optional<double> {
+            if (curve == 0)
+                return r.hd;
+            if (curve == 1)
+                return r.h2;
+            if (curve == 2)
+                return r.required;
+            if (r.hd && r.d)
+                return *r.hd + *r.d;
+            return std::nullopt;
+        };
+        for (int curve = 0; curve < 4; ++curve) {
+            std::vector<std::vector<QPointF>> runs;
+            bool open = false;
+            for (std::size_t i : order) {
+                const auto v = value(curve, plot.rows[i]);
+                if (!v) {
+                    open = false;
+                    continue;
+                }
+                if (!open)
+                    runs.emplace_back();
+                runs.back().emplace_back(plot.rows[i].Q, *v);
+                open = true;
+            }
+            const ui::Curve& c = data.curves.at(static_cast<std::size_t>(curve));
+            QCOMPARE(c.segments.size(), runs.size());
+            QCOMPARE(c.rows.size(), runs.size());
+            for (std::size_t k = 0; k < runs.size(); ++k) {
+                QCOMPARE(c.rows[k], runs[k].size());
+                QCOMPARE(c.segments[k],
+                         ui::columnExtremes(runs[k], x->min(), x->max(), ui::kChartColumns));
+            }
+        }
+        // The gaps split the tailwater curve, and a long run of it was reduced.
+        const ui::Curve& hd = data.curves[0];
+        QVERIFY(hd.segments.size() >= 3);
+        bool reduced = false;
+        for (std::size_t k = 0; k < hd.segments.size(); ++k)
+            reduced = reduced || hd.segments[k].size() < hd.rows[k];
+        QVERIFY(reduced);
     }
 
     // For the worked example of every calculating page, the chart shows the

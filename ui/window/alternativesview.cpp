@@ -97,6 +97,11 @@ AlternativesView::~AlternativesView() {
 }
 
 void AlternativesView::compute(const pages::Plot& plot, double alpha, char separator) {
+    compute(std::make_shared<const pages::Plot>(plot), alpha, separator);
+}
+
+void AlternativesView::compute(std::shared_ptr<const pages::Plot> plot, double alpha,
+                               char separator) {
     if (job_.valid())
         job_.wait(); // a run before is superseded; its result is dropped
     plot_ = pages::Plot{};
@@ -106,8 +111,8 @@ void AlternativesView::compute(const pages::Plot& plot, double alpha, char separ
     table_->setRowCount(0);
     summary_->setText(QStringLiteral("Počítám varianty vývaru…"));
     section_->set(std::nullopt, separator, QString());
-    // The worker has its own copy of the rows, until it is done.
-    computing_ = std::make_shared<const pages::Plot>(plot);
+    // The worker shares the rows (which nothing changes), until it is done.
+    computing_ = std::move(plot);
     job_ = std::async(std::launch::async, [rows = computing_, alpha, separator] {
         return pages::designAlternatives(*rows, alpha, separator);
     });

@@ -36,6 +36,8 @@ class AlternativesView : public QWidget {
     // Computes the alternatives of `plot` (α of the page for the flow over a
     // sill) and shows them when they are ready.
     void compute(const pages::Plot& plot, double alpha, char separator);
+    // The same with the run's rows shared with the window, not copied.
+    void compute(std::shared_ptr<const pages::Plot> plot, double alpha, char separator);
     // Shows alternatives computed elsewhere.
     void show(const pages::Plot& plot, pages::Alternatives alternatives, char separator);
     void clear();

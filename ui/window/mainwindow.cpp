@@ -12,6 +12,7 @@
 #include "pages/engine.h"
 #include "pages/fresh.h"
 #include "pages/messages.h"
+#include "pages/registry.h"
 #include "pages/stale_reviews.h"
 #include "ui/window/cellcheck.h"
 #include "ui/window/gridview.h"
@@ -46,6 +47,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -427,14 +429,18 @@ void MainWindow::buildPages() {
         tabs_->addTab(scroll, qs(desc.tabCaption));
         tabs_->setTabToolTip(tabs_->count() - 1, pageSummary(desc.id));
     }
-    // The first page is built now; the others once the window has been
-    // painted, so that the window comes up at once.
-    views_.front()->ensureBuilt();
-    QTimer::singleShot(0, this, &MainWindow::buildAllPages);
+    // The page shown is built now; the others when they are first shown or
+    // asked for, and all of them once the window has been painted (see
+    // eventFilter), so that the window comes up at once.
+    buildPage(views_.front());
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            buildAllPages();
+    });
     tabs_->setCurrentIndex(0);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         if (i >= 0 && i < static_cast<int>(views_.size())) {
-            views_[static_cast<std::size_t>(i)]->ensureBuilt();
+            buildPage(views_[static_cast<std::size_t>(i)]);
             history_->setCurrentPage(views_[static_cast<std::size_t>(i)]->descr().id);
         }
         showStaleMessage();
@@ -442,23 +448,61 @@ void MainWindow::buildPages() {
     setCentralWidget(tabs_);
 }
 
-void MainWindow::buildAllPages() {
-    std::vector<PageView*> zmk;
-    for (PageView* v : views_) {
-        const bool was = showing_;
-        showing_ = true;
-        v->ensureBuilt();
-        showing_ = was;
-        if (!v->descr().rowCountField.empty())
-            zmk.push_back(v);
+bool MainWindow::event(QEvent* e) {
+    // The pages not shown are built once the window is first painted (see
+    // eventFilter); a window that is not shown builds them at once.
+    if (e->type() == QEvent::Show && !allBuilt_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+    return QMainWindow::event(e);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Expose && watched == windowHandle() && !allBuilt_) {
+        // The window is painted and on the screen first, the rest follows.
+        static_cast<QObject*>(watched)->event(e);
+        if (windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            emit firstPainted();
+            buildAllPages();
+        }
+        return true;
     }
-    PageView::alignInputAreas(zmk);
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::buildPage(PageView* page) const {
+    if (page->isBuilt())
+        return;
+    // A ZMK page's input area is as high as that of the other ZMK pages, so
+    // that their grids stand at one place: they are built together.
+    std::vector<PageView*> built{page};
+    if (!page->descr().rowCountField.empty())
+        for (PageView* v : views_)
+            if (v != page && !v->descr().rowCountField.empty())
+                built.push_back(v);
+    const bool was = showing_;
+    showing_ = true;
+    for (PageView* v : built)
+        v->ensureBuilt();
+    showing_ = was;
+    if (built.size() > 1)
+        PageView::alignInputAreas(built);
+}
+
+void MainWindow::buildAllPages() {
+    if (allBuilt_)
+        return;
+    allBuilt_ = true;
+    if (windowHandle())
+        windowHandle()->removeEventFilter(this);
+    for (PageView* v : views_)
+        buildPage(v);
 }
 
 PageView* MainWindow::pageView(PageId page) const {
     for (PageView* v : views_) {
         if (v->descr().id == page) {
-            v->ensureBuilt();
+            buildPage(v);
             return v;
         }
     }
@@ -531,16 +575,33 @@ void MainWindow::runPage(PageId page) {
     // The design checks see the inputs the run read, which its effects do not change.
     std::vector<pages::Finding> findings = pages::checkRun(page, state_, run, separator_);
     std::vector<pages::Comparison> comparisons = pages::compareRun(page, state_, run, separator_);
-    // The same with the other decimal mark, for a report printed with it.
+    // The same with the other decimal mark, for a report printed with it:
+    // made when such a report asks for them, from what the checks read —
+    // the page's fields and input table before the run, and of the run its
+    // rows, its end and the fields it wrote.
+    auto kept = std::make_shared<pages::RunResult>();
+    auto inputs = std::make_shared<pages::State>();
+    inputs->fields = state_.fields;
+    inputs->enabled = state_.enabled;
+    inputs->radios = state_.radios;
+    if (auto g = state_.grids.find(pages::roles(page).inputGrid); g != state_.grids.end())
+        inputs->grids.insert(*g);
     const char otherMark = separator_ == ',' ? '.' : ',';
-    results_->setMarkedChecks(page, otherMark, pages::checkRun(page, state_, run, otherMark),
-                              pages::compareRun(page, state_, run, otherMark));
+    results_->setMarkedChecks(page, otherMark, [page, inputs, kept, otherMark] {
+        return std::pair(pages::checkRun(page, *inputs, *kept, otherMark),
+                         pages::compareRun(page, *inputs, *kept, otherMark));
+    });
     const QString checked = Results::checksSummary(findings);
     const auto error = apply.finish(run);
+    // Applied: a run handed to the applier keeps only its effects on fields.
+    // The run's rows are shared by the chart, the section, the alternatives
+    // and the checks with the other mark.
+    *kept = std::move(run);
+    const std::shared_ptr<const pages::Plot> plot(kept, &kept->plot);
     // The findings and comparisons are shown once, with this run's lists.
     results_->holdFindings();
     display(state_);
-    results_->showRun(page, run.plot);
+    results_->showRun(page, plot);
     hasResults_[page] = true;
     // A run that ended early, or that the page refused with a message,
     // leaves results that do not belong to the inputs.
@@ -558,7 +619,7 @@ void MainWindow::runPage(PageId page) {
     // The findings belong to this run, a refused or ended one too.
     results_->setComparisons(page, std::move(comparisons));
     std::vector<pages::ReviewMark> stale =
-        pages::staleReviews(results_->reviews(), page, run, findings);
+        pages::staleReviews(results_->reviews(), page, *kept, findings);
     results_->setFindings(page, std::move(findings), std::move(stale));
     results_->releaseFindings();
     if (!error && !refused)
@@ -570,8 +631,8 @@ void MainWindow::runPage(PageId page) {
     if (error) {
         // Several required fields left empty are named in one message.
         const std::vector<std::string> empty = emptyRequiredFields(state_, page);
-        if (empty.size() >= 2 && run.error &&
-            std::find(empty.begin(), empty.end(), run.error->control) != empty.end()) {
+        if (empty.size() >= 2 && kept->error &&
+            std::find(empty.begin(), empty.end(), kept->error->control) != empty.end()) {
             const std::string prefix = pages::pageSpec(page).idText + ", ";
             std::string names;
             for (const std::string& f : empty) {
@@ -585,8 +646,8 @@ void MainWindow::runPage(PageId page) {
             return;
         }
         showError(*error);
-        if (run.error && !run.error->control.empty())
-            focusControl(run.error->control, run.error->col, run.error->row);
+        if (kept->error && !kept->error->control.empty())
+            focusControl(kept->error->control, kept->error->col, kept->error->row);
     }
 }
 

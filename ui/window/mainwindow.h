@@ -120,14 +120,24 @@ class MainWindow : public QMainWindow {
     void setReportDecimal(char mark);
     char reportDecimal() const { return reportDecimal_; }
 
+  signals:
+    // The window has been painted and put on the screen for the first time;
+    // the pages not yet shown are built right after.
+    void firstPainted();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildMenu();
     void buildEditMenus();
     void buildPages();
     void buildAllPages();
+    // Builds the page's widgets if they are not yet (with the ZMK pages, all
+    // four of them).
+    void buildPage(PageView* page) const;
     // The commands of datacommands.cpp: in "Soubor" before `before`, in
     // "Výpočet", and the menu "Nastavení" after "Výpočet".
     void buildDataCommands(QMenu* file, QAction* before);
@@ -185,8 +195,8 @@ class MainWindow : public QMainWindow {
     std::string reportDir_;
     ErrorPresenter presenter_;
     FileChooser chooser_;
-    bool showing_ = false;   // widgets are being written from the state
-    bool inHandler_ = false; // a focus handler is running
+    mutable bool showing_ = false; // widgets are being written from the state
+    bool inHandler_ = false;       // a focus handler is running
 
     // The inputs as last opened or saved, and whether a grid was touched since.
     std::map<std::string, std::string> savedFields_;
@@ -217,6 +227,7 @@ class MainWindow : public QMainWindow {
     QTabWidget* tabs_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     std::vector<PageView*> views_; // tab order
+    bool allBuilt_ = false;        // every page's widgets exist
     Results* results_ = nullptr;
     std::map<pages::PageId, VariantsView*> variantsViews_;
     char reportDecimal_ = 0;

@@ -44,6 +44,12 @@ using pages::PageId;
 
 namespace {
 
+// The rows of no run.
+const std::shared_ptr<const pages::Plot>& noPlot() {
+    static const auto none = std::make_shared<const pages::Plot>();
+    return none;
+}
+
 // The findings of the checks, their texts wrapped to the width the table has.
 class FindingsTable : public QTableWidget {
   public:
@@ -191,7 +197,7 @@ void Results::setUp(PageView* page) {
 void Results::computeAlternatives(PageId page, Panel& p) {
     if (!p.alternatives)
         return;
-    if (!p.plot.valid) {
+    if (!p.plot->valid) {
         p.alternatives->clear();
         return;
     }
@@ -221,10 +227,14 @@ void Results::addMenuCommands(QMenu* menu, QAction* before) {
 }
 
 void Results::showRun(PageId page, const pages::Plot& plot) {
+    showRun(page, std::make_shared<const pages::Plot>(plot));
+}
+
+void Results::showRun(PageId page, std::shared_ptr<const pages::Plot> plot) {
     auto it = panels_.find(page);
     if (it == panels_.end())
         return;
-    it->second.plot = plot;
+    it->second.plot = plot ? std::move(plot) : noPlot();
     show(it->second);
     computeAlternatives(page, it->second);
 }
@@ -235,7 +245,7 @@ void Results::show(Panel& p) {
     const char sep = hooks_.separator();
     p.sketch->setPlot(p.plot, sep);
     // A ZMK page marks in the chart the row of the section.
-    p.chart->setPlot(p.plot, sep, p.zmk ? p.sketch->row() : -1);
+    p.chart->setPlot(*p.plot, sep, p.zmk ? p.sketch->row() : -1);
     p.chart->setStale(p.stale);
     p.sketch->setStale(p.stale);
     showFindings(p);
@@ -283,6 +293,15 @@ void Results::setMarkedChecks(PageId page, char mark, std::vector<pages::Finding
     p.markedWith = mark;
     p.markedFindings = std::move(findings);
     p.markedComparisons = std::move(comparisons);
+    p.makeMarked = nullptr;
+}
+
+void Results::setMarkedChecks(PageId page, char mark, MarkedChecks make) {
+    Panel& p = panels_[page];
+    p.markedWith = mark;
+    p.markedFindings.clear();
+    p.markedComparisons.clear();
+    p.makeMarked = std::move(make);
 }
 
 void Results::setProjectInfo(const files::ProjectInfo& info) {
@@ -600,7 +619,7 @@ QString Results::checksSummary(const std::vector<pages::Finding>& findings) {
 void Results::clear() {
     variants_.clear();
     for (auto& [id, p] : panels_) {
-        p.plot = pages::Plot{};
+        p.plot = noPlot();
         p.stale = false;
         p.checksStale = false;
         p.findings.reset();
@@ -608,6 +627,7 @@ void Results::clear() {
         p.markedWith = 0;
         p.markedFindings.clear();
         p.markedComparisons.clear();
+        p.makeMarked = nullptr;
         show(p);
         if (p.alternatives)
             p.alternatives->clear();
@@ -618,16 +638,16 @@ void Results::clear() {
 
 void Results::onGridRow(PageId page, int gridRow) {
     Panel& p = panels_.at(page);
-    if (!p.plot.valid || !p.chart)
+    if (!p.plot->valid || !p.chart)
         return;
     int index = -1;
-    for (std::size_t i = 0; i < p.plot.rows.size(); ++i)
-        if (p.plot.rows[i].row == gridRow + 1)
+    for (std::size_t i = 0; i < p.plot->rows.size(); ++i)
+        if (p.plot->rows[i].row == gridRow + 1)
             index = static_cast<int>(i);
     if (index < 0)
         return;
     p.sketch->setRow(index);
-    p.chart->setPlot(p.plot, hooks_.separator(), index);
+    p.chart->setPlot(*p.plot, hooks_.separator(), index);
 }
 
 const Results::Panel* Results::built(PageId page) const {
@@ -657,7 +677,7 @@ QTabWidget* Results::tabs(PageId page) const {
 const pages::Plot& Results::plot(PageId page) const {
     static const pages::Plot none;
     auto it = panels_.find(page);
-    return it == panels_.end() ? none : it->second.plot;
+    return it == panels_.end() || !it->second.plot ? none : *it->second.plot;
 }
 
 QTableWidget* Results::comparisons(PageId page) const {
@@ -717,6 +737,12 @@ ReportInput Results::reportInput(PageId page) const {
         // The findings, comparisons and alternatives of the run with that
         // mark too; a finding marked "posouzeno" stays so.
         if (it != panels_.end() && it->second.findings && it->second.markedWith == reportDecimal_) {
+            if (it->second.makeMarked) {
+                auto [findings, comparisons] = it->second.makeMarked();
+                it->second.markedFindings = std::move(findings);
+                it->second.markedComparisons = std::move(comparisons);
+                it->second.makeMarked = nullptr;
+            }
             in.info.reviews = pages::reviewsForMark(in.info.reviews, page, in.findings,
                                                     it->second.markedFindings);
             in.findings = it->second.markedFindings;

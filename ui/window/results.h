@@ -61,6 +61,8 @@ class Results : public QObject {
 
     // A run of the page: the chart and the section follow it.
     void showRun(pages::PageId page, const pages::Plot& plot);
+    // The same with the run's rows shared, not copied.
+    void showRun(pages::PageId page, std::shared_ptr<const pages::Plot> plot);
     // Between the two, the findings, the comparisons and the marks of the
     // fields are kept and shown once at the end: a run sets its plot, its
     // state, its comparisons and its findings one after another, and each
@@ -105,6 +107,10 @@ class Results : public QObject {
     // other decimal mark `mark`, for a report printed with it.
     void setMarkedChecks(pages::PageId page, char mark, std::vector<pages::Finding> findings,
                          std::vector<pages::Comparison> comparisons);
+    // The same made only when a report with that mark asks for them.
+    using MarkedChecks =
+        std::function<std::pair<std::vector<pages::Finding>, std::vector<pages::Comparison>>()>;
+    void setMarkedChecks(pages::PageId page, char mark, MarkedChecks make);
     // How a change of the "posouzeno" marks reaches the project (its title
     // block holds them).
     void setReviewsChanged(std::function<void(std::vector<pages::ReviewMark>)> changed) {
@@ -158,13 +164,14 @@ class Results : public QObject {
         QTableWidget* comparisons = nullptr;
         std::vector<pages::Comparison> comparisonList;
         AlternativesView* alternatives = nullptr; // the tab "Varianty"
-        pages::Plot plot;
+        std::shared_ptr<const pages::Plot> plot = std::make_shared<const pages::Plot>();
         std::optional<std::vector<pages::Finding>> findings; // none before a run
         // The findings and comparisons written with another decimal mark
         // (0 none).
         char markedWith = 0;
-        std::vector<pages::Finding> markedFindings;
-        std::vector<pages::Comparison> markedComparisons;
+        mutable std::vector<pages::Finding> markedFindings;
+        mutable std::vector<pages::Comparison> markedComparisons;
+        mutable MarkedChecks makeMarked; // makes the two above when first asked
         bool zmk = false;
         bool stale = false;       // the results no longer match the inputs
         bool checksStale = false; // nor the findings: an input changed since their run
