@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace brolk::pages {
 
@@ -34,30 +35,109 @@ bool usable(const PlotRow& r) {
            std::isfinite(*r.E0) && std::isfinite(*r.hd);
 }
 
-Inflow inflowAt(const PlotRow& r, double d) {
-    Inflow x;
-    x.q = r.Q / *r.b1;
+// The contracted depth of a row with the floor d below the channel bed, its
+// unit discharge q; 0 when it cannot be computed.
+double contractedAt(const PlotRow& r, double q, double d) {
     const double E = *r.E0 + d;
     if (d == 0) {
         // On the unlowered floor, the page's own contracted depth.
-        x.h1 = *r.h1;
-    } else {
-        try {
-            const core::Contracted c = core::contractedDepth(
-                x.q, E, *r.phi, core::contractedStartQ(x.q, E, *r.phi), core::Guard::Guarded);
-            if (!c.ok() || !(c.h1 > 0))
-                return x;
-            x.h1 = c.h1;
-        } catch (const core::CalcError&) {
-            return x;
-        }
+        return *r.h1;
     }
+    try {
+        const core::Contracted c = core::contractedDepth(
+            q, E, *r.phi, core::contractedStartQ(q, E, *r.phi), core::Guard::Guarded);
+        if (!c.ok() || !(c.h1 > 0))
+            return 0;
+        return c.h1;
+    } catch (const core::CalcError&) {
+        return 0;
+    }
+}
+
+// The inflow of a row of unit discharge q whose contracted depth is h1
+// (0: none).
+Inflow inflowWith(double q, double h1) {
+    Inflow x;
+    x.q = q;
+    if (h1 == 0)
+        return x;
+    x.h1 = h1;
     x.v1 = x.q / x.h1;
     x.fr = core::inflowFroude(x.q, x.h1);
     x.y2 = core::belangerDepth(x.h1, x.fr);
     x.ok = std::isfinite(x.y2) && x.y2 > 0 && std::isfinite(x.fr) && x.fr > 0;
     return x;
 }
+
+double unitDischarge(const PlotRow& r) {
+    return r.Q / *r.b1;
+}
+
+Inflow inflowAt(const PlotRow& r, double d) {
+    const double q = unitDischarge(r);
+    return inflowWith(q, contractedAt(r, q, d));
+}
+
+// The inflows of the rows a depth walk watches, kept by row and step of the
+// walk: every basin type walks the same depths (0, 0.01, 0.02, … by repeated
+// addition) over mostly the same rows, so each inflow is computed once and
+// the next types take it as it was. Only what a walk computes is kept, and
+// only an inflow that could be computed; rows seen only when every row is
+// checked are computed as they come.
+class InflowMemo {
+  public:
+    // The inflow of rows[i] at step k of a walk, whose depth is d.
+    Inflow at(const std::vector<PlotRow>& rows, std::uint32_t i, std::size_t k, double d) {
+        const PlotRow& r = rows[i];
+        Steps* steps = find(i);
+        if (!steps)
+            return inflowAt(r, d);
+        const std::size_t chunk = k / kChunk;
+        if (chunk >= steps->size())
+            steps->resize(chunk + 1);
+        std::unique_ptr<Known[]>& c = (*steps)[chunk];
+        if (!c)
+            c = std::make_unique<Known[]>(kChunk);
+        Known& known = c[k % kChunk];
+        if (known.h1 > 0) {
+            // q and v1 as inflowAt makes them.
+            Inflow x;
+            x.ok = true;
+            x.q = unitDischarge(r);
+            x.h1 = known.h1;
+            x.v1 = x.q / x.h1;
+            x.fr = known.fr;
+            x.y2 = known.y2;
+            return x;
+        }
+        const Inflow x = inflowAt(r, d);
+        if (x.ok)
+            known = {x.h1, x.fr, x.y2};
+        return x;
+    }
+
+  private:
+    struct Known {
+        double h1 = 0, fr = 0, y2 = 0; // h1 = 0: not known (an inflow has h1 > 0)
+    };
+    // Steps in chunks of 3 kB; at most 32 rows of 10,002 steps (7.7 MB).
+    static constexpr std::size_t kChunk = 128;
+    using Steps = std::vector<std::unique_ptr<Known[]>>;
+    Steps* find(std::uint32_t i) {
+        if (last_ < rows_.size() && rows_[last_].first == i)
+            return &rows_[last_].second;
+        for (last_ = 0; last_ < rows_.size(); ++last_)
+            if (rows_[last_].first == i)
+                return &rows_[last_].second;
+        if (rows_.size() >= kMaxRows)
+            return nullptr;
+        rows_.emplace_back(i, Steps());
+        return &rows_.back().second;
+    }
+    static constexpr std::size_t kMaxRows = 32;
+    std::vector<std::pair<std::uint32_t, Steps>> rows_;
+    std::size_t last_ = 0;
+};
 
 // The plain basin's length, K·(h2 − h1), K by h2/h1.
 double plainLength(const Inflow& x) {
@@ -90,17 +170,19 @@ struct RowCheck {
 // `check` is told whether it sees every row at one depth (`verifying`, after
 // `beginPass`): what it gathers there belongs to the depth found when the
 // search ends with it.
+// `check(i, step, d, verifying)`: rows[i] at the depth d, reached in `step`
+// steps.
+template <class Check, class BeginPass, class FailedText>
 Found searchDepth(const std::vector<PlotRow>& rows, const std::vector<std::uint32_t>& use,
-                  const std::function<RowCheck(const PlotRow&, double, bool verifying)>& check,
-                  const std::function<void()>& beginPass,
-                  const std::function<std::string(const PlotRow&)>& failedText) {
+                  const Check& check, const BeginPass& beginPass, const FailedText& failedText) {
     double d = 0;
+    std::size_t step = 0;
     std::vector<std::uint32_t> watch;
     for (;;) {
         for (;;) {
             bool all = true;
             for (std::uint32_t i : watch) {
-                const RowCheck c = check(rows[i], d, false);
+                const RowCheck c = check(i, step, d, false);
                 if (c.failed)
                     return {false, d, failedText(rows[i])};
                 if (!c.holds) {
@@ -111,6 +193,7 @@ Found searchDepth(const std::vector<PlotRow>& rows, const std::vector<std::uint3
             if (all)
                 break;
             d += kStep;
+            ++step;
             if (d > core::kMaxBasinDepth)
                 return {false, d, checkText<T::AltDepthNotFound>()};
         }
@@ -118,7 +201,7 @@ Found searchDepth(const std::vector<PlotRow>& rows, const std::vector<std::uint3
         double worstMargin = 0;
         beginPass();
         for (std::uint32_t i : use) {
-            const RowCheck c = check(rows[i], d, true);
+            const RowCheck c = check(i, step, d, true);
             if (c.failed)
                 return {false, d, failedText(rows[i])};
             if (!c.holds && (worst < 0 || c.margin < worstMargin)) {
@@ -141,7 +224,8 @@ struct Designer {
     char sep;
     int design; // the page's design row, -1 none
     std::vector<std::uint32_t> use;
-    double jet = 0; // the longest jet from a můstek at d = 0, in front of every basin
+    double jet = 0;            // the longest jet from a můstek at d = 0, in front of every basin
+    mutable InflowMemo walked; // the inflows the depth walks computed
 
     std::string num1(double v) const { return core::fmt1(v, sep); }
     std::string num2(double v) const { return core::fmt2(v, sep); }
@@ -264,9 +348,10 @@ struct Designer {
             outside = 0;
             firstOutside.clear();
         };
-        const auto check = [&](const PlotRow& r, double d, bool verifying) {
+        const auto check = [&](std::uint32_t i, std::size_t step, double d, bool verifying) {
             RowCheck c;
-            const Inflow x = inflowAt(r, d);
+            const PlotRow& r = rows[i];
+            const Inflow x = verifying ? inflowAt(r, d) : walked.at(rows, i, step, d);
             if (!x.ok) {
                 c.failed = true;
                 return c;
@@ -276,7 +361,6 @@ struct Designer {
             c.holds = have >= need;
             c.margin = have - need;
             if (verifying) {
-                const std::size_t i = static_cast<std::size_t>(&r - rows.data());
                 if (gov < 0 ||
                     governs(c.margin, r.Q, govMargin, rows[static_cast<std::size_t>(gov)].Q)) {
                     gov = static_cast<std::int64_t>(i);
@@ -330,9 +414,14 @@ struct Designer {
         Inflow x;
         core::SillOverflow s;
     };
-    SillNeed sillNeed(const PlotRow& r, double d) const {
+    SillNeed sillNeed(const PlotRow& r, double d) const { return sillOver(inflowAt(r, d)); }
+    // The same for a watched row at step `step` of a walk.
+    SillNeed sillNeedWalked(std::uint32_t i, std::size_t step, double d) const {
+        return sillOver(walked.at(rows, i, step, d));
+    }
+    SillNeed sillOver(const Inflow& x) const {
         SillNeed n;
-        n.x = inflowAt(r, d);
+        n.x = x;
         if (n.x.ok) {
             n.s = core::sillOverflow(n.x.q, sigma * n.x.y2, core::kSillCoefficient, alpha);
             n.x.ok = std::isfinite(n.s.p) && std::isfinite(n.s.H) && std::isfinite(n.s.hp);
@@ -351,16 +440,23 @@ struct Designer {
         a.key = combined ? "combined" : "sill";
         a.name = combined ? checkText<T::AltCombined>() : checkText<T::AltSill>();
         double d = 0;
+        std::size_t step = 0; // d is reached in so many steps
         std::vector<std::uint32_t> watch;
+        // What rows[i] needs at the depth dd: at step `step` of the walk, or
+        // (kEvery) when every row is checked.
+        constexpr std::size_t kEvery = std::numeric_limits<std::size_t>::max();
+        const auto need = [&](std::uint32_t i, double dd, std::size_t at) {
+            return at == kEvery ? sillNeed(rows[i], dd) : sillNeedWalked(i, at, dd);
+        };
         // The sill over the watched rows, or over all of them.
         struct Sill {
             double p = -std::numeric_limits<double>::infinity();
             std::int64_t row = -1;
         };
-        const auto highest = [&](const std::vector<std::uint32_t>& over, double dd, Sill& s,
-                                 std::string& failure) {
+        const auto highest = [&](const std::vector<std::uint32_t>& over, double dd, std::size_t at,
+                                 Sill& s, std::string& failure) {
             for (std::uint32_t i : over) {
-                const SillNeed n = sillNeed(rows[i], dd);
+                const SillNeed n = need(i, dd, at);
                 if (!n.x.ok) {
                     failure = failedInflow(rows[i]);
                     return false;
@@ -380,9 +476,10 @@ struct Designer {
             double excess = 0; // h2' − hd
             core::SecondJump j;
         };
-        const auto below = [&](const PlotRow& r, double dd, double p) {
+        const auto below = [&](std::uint32_t i, double dd, std::size_t at, double p) {
             Below b;
-            const SillNeed n = sillNeed(r, dd);
+            const PlotRow& r = rows[i];
+            const SillNeed n = need(i, dd, at);
             b.j = core::secondJump(n.x.q, p - dd + n.s.H, *r.phi);
             if (!n.x.ok || !b.j.ok) {
                 b.failed = true;
@@ -402,7 +499,7 @@ struct Designer {
                 if (!watch.empty()) {
                     Sill w;
                     std::string failure;
-                    if (!highest(watch, d, w, failure)) {
+                    if (!highest(watch, d, step, w, failure)) {
                         a.reason = failure;
                         return a;
                     }
@@ -411,7 +508,7 @@ struct Designer {
                         return a;
                     }
                     for (std::uint32_t i : watch) {
-                        const Below b = below(rows[i], d, w.p);
+                        const Below b = below(i, d, step, w.p);
                         if (b.failed) {
                             a.reason = checkText<T::AltNoJumpBelowSill>(atQ(rows[i]));
                             return a;
@@ -429,6 +526,7 @@ struct Designer {
                     break;
                 }
                 d += kStep;
+                ++step;
                 if (d > core::kMaxBasinDepth) {
                     a.reason = checkText<T::AltDepthNotFound>();
                     return a;
@@ -437,7 +535,7 @@ struct Designer {
             // Every row: the sill they need, then the jump below it.
             all = Sill{};
             std::string failure;
-            if (!highest(use, d, all, failure)) {
+            if (!highest(use, d, kEvery, all, failure)) {
                 a.reason = failure;
                 return a;
             }
@@ -454,7 +552,7 @@ struct Designer {
             std::int64_t worst = -1;
             Below worstB;
             for (std::uint32_t i : use) {
-                const Below b = below(rows[i], d, all.p);
+                const Below b = below(i, d, kEvery, all.p);
                 if (b.failed) {
                     a.reason = checkText<T::AltNoJumpBelowSill>(atQ(rows[i]));
                     return a;
@@ -561,7 +659,7 @@ Alternatives designAlternatives(const Plot& plot, double alpha, char separator) 
     Alternatives out;
     if (!plot.valid || plot.rows.empty())
         return out;
-    Designer x{plot.rows, plot.sigma, alpha, separator, plot.design, {}, 0};
+    Designer x{plot.rows, plot.sigma, alpha, separator, plot.design, {}, 0, {}};
     for (std::size_t k = 0; k < plot.rows.size(); ++k) {
         const PlotRow& r = plot.rows[k];
         if (usable(r)) {

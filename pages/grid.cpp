@@ -72,7 +72,8 @@ void Grid::setRowCount(int rows) {
                 continue;
             }
             Block& b = own(it->second);
-            for (int r = std::max(rows, first); r < first + kBlockRows; ++r) {
+            const int held = static_cast<int>(b.cells.size()) / std::max(cols_, 1);
+            for (int r = std::max(rows, first); r < first + held; ++r) {
                 for (int c = 0; c < cols_; ++c) {
                     GridCell& cell = b.cells[static_cast<std::size_t>((r - first) * cols_ + c)];
                     if (!cell.empty()) {
@@ -93,7 +94,8 @@ const GridCell* Grid::find(int col, int row) const {
     const auto it = blocks_.find(row / kBlockRows);
     if (it == blocks_.end())
         return nullptr;
-    return &it->second->cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
+    const std::size_t at = static_cast<std::size_t>((row % kBlockRows) * cols_ + col);
+    return at < it->second->cells.size() ? &it->second->cells[at] : nullptr;
 }
 
 ShownText Grid::cell(int col, int row) const {
@@ -114,9 +116,18 @@ GridCell* Grid::slot(int col, int row, bool create) {
         if (!create)
             return nullptr;
         it = blocks_.emplace(row / kBlockRows, std::make_shared<Block>()).first;
-        it->second->cells.resize(static_cast<std::size_t>(kBlockRows * cols_));
+        // A header row alone (every table has one) takes a row of cells,
+        // not a block.
+        it->second->cells.resize(static_cast<std::size_t>((row == 0 ? 1 : kBlockRows) * cols_));
     }
-    return &own(it->second).cells[static_cast<std::size_t>((row % kBlockRows) * cols_ + col)];
+    Block& b = own(it->second);
+    const std::size_t at = static_cast<std::size_t>((row % kBlockRows) * cols_ + col);
+    if (at >= b.cells.size()) {
+        if (!create)
+            return nullptr;
+        b.cells.resize(static_cast<std::size_t>(kBlockRows * cols_));
+    }
+    return &b.cells[at];
 }
 
 void Grid::settle(int row, bool wasEmpty, bool isEmpty) {
@@ -192,7 +203,8 @@ void Grid::shareRows(const Grid& from) {
         if (k * kBlockRows >= rows_)
             continue;
         if (k == 0) {
-            for (int r = 1; r < std::min(kBlockRows, rows_); ++r)
+            const int held = static_cast<int>(b->cells.size()) / std::max(cols_, 1);
+            for (int r = 1; r < std::min(held, rows_); ++r)
                 for (int c = 0; c < cols_; ++c) {
                     const GridCell& cell = b->cells[static_cast<std::size_t>(r * cols_ + c)];
                     if (cell.isNumber())
@@ -227,9 +239,13 @@ bool Grid::operator==(const Grid& o) const {
             return false;
         if (it->second == b)
             continue;
-        for (std::size_t i = 0; i < b->cells.size(); ++i) {
-            const ShownText a = b->cells[i].shown();
-            const ShownText c = it->second->cells[i].shown();
+        const std::vector<GridCell>& mine = b->cells;
+        const std::vector<GridCell>& theirs = it->second->cells;
+        for (std::size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
+            // A block of the header row alone holds fewer cells: the others
+            // are empty.
+            const ShownText a = i < mine.size() ? mine[i].shown() : ShownText();
+            const ShownText c = i < theirs.size() ? theirs[i].shown() : ShownText();
             if (!(a == c))
                 return false;
         }

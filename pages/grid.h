@@ -142,7 +142,8 @@ static_assert(sizeof(GridCell) == 16);
 // that exist; reading outside gives "", writing outside is ignored.
 // The memory follows the cells that are not empty, not the row count: cells
 // live in blocks of kBlockRows rows, and a block exists only while one of
-// its cells is not empty (a million empty rows cost nothing).
+// its cells is not empty (a million empty rows cost nothing). The first
+// block holds the header row alone until a data row of it gets a cell.
 class Grid {
   public:
     Grid() = default;
