@@ -91,9 +91,7 @@ Outcome chunked(PageId page, const State& s, bool failReport) {
 void expectSame(const Outcome& a, const Outcome& b, const std::string& what) {
     EXPECT_TRUE(a.state == b.state) << what;
     EXPECT_EQ(a.error, b.error) << what;
-    EXPECT_EQ(a.run.errorControl, b.run.errorControl) << what;
-    EXPECT_EQ(a.run.errorRow, b.run.errorRow) << what;
-    EXPECT_EQ(a.run.errorCol, b.run.errorCol) << what;
+    EXPECT_TRUE(a.run.error == b.run.error) << what; // code, control, cell, place
     EXPECT_EQ(a.run.plot.rows.size(), b.run.plot.rows.size()) << what;
     EXPECT_EQ(a.reports, b.reports) << what;
     ASSERT_EQ(a.findings.size(), b.findings.size()) << what;
