@@ -170,16 +170,15 @@ SketchData structureOf(const pages::Plot& plot) {
     return s;
 }
 
-// The section of row `row` over the structure `base` of its plot.
-std::optional<SketchData> rowSketch(const pages::Plot& plot, int row, const SketchData& base) {
-    if (row < 0 || row >= static_cast<int>(plot.rows.size()))
-        return std::nullopt;
-    const pages::PlotRow& r = plot.rows[static_cast<std::size_t>(row)];
-    SketchData s = base;
-    s.row = r.row;
-    s.design = row == plot.design;
-    if (!s.chute && !s.s)
-        return std::nullopt;
+// The depths a row's section is drawn with (h₁ and h₂ of the deepened basin
+// where it is deepened); none when one is missing or out of its range.
+struct RowDepths {
+    double hd = 0;
+    double h1 = 0;
+    double h2 = 0;
+    double d = 0;
+};
+std::optional<RowDepths> rowDepths(const pages::PlotRow& r) {
     const auto hd = finite(r.hd);
     auto h1 = finite(r.h1);
     auto h2 = finite(r.h2);
@@ -190,11 +189,27 @@ std::optional<SketchData> rowSketch(const pages::Plot& plot, int row, const Sket
     }
     if (!hd || !h1 || !h2 || *h1 <= 0 || *h2 <= 0 || *hd < 0 || !std::isfinite(r.Q))
         return std::nullopt;
+    return RowDepths{*hd, *h1, *h2, d && *d > 0 ? *d : 0};
+}
+
+// The section of row `row` over the structure `base` of its plot.
+std::optional<SketchData> rowSketch(const pages::Plot& plot, int row, const SketchData& base) {
+    if (row < 0 || row >= static_cast<int>(plot.rows.size()))
+        return std::nullopt;
+    const pages::PlotRow& r = plot.rows[static_cast<std::size_t>(row)];
+    SketchData s = base;
+    s.row = r.row;
+    s.design = row == plot.design;
+    if (!s.chute && !s.s)
+        return std::nullopt;
+    const auto depths = rowDepths(r);
+    if (!depths)
+        return std::nullopt;
     s.Q = r.Q;
-    s.hd = *hd;
-    s.h1 = *h1;
-    s.h2 = *h2;
-    s.d = d && *d > 0 ? *d : 0;
+    s.hd = depths->hd;
+    s.h1 = depths->h1;
+    s.h2 = depths->h2;
+    s.d = depths->d;
     s.Lv = finite(r.Lv);
     if (s.Lv && *s.Lv <= 0)
         s.Lv.reset();
@@ -217,18 +232,10 @@ std::optional<double> rowSketchDepth(const pages::Plot& plot, int row, const Ske
         return std::nullopt;
     if ((!base.chute && !base.s) || (base.s && *base.s < 0))
         return std::nullopt;
-    const pages::PlotRow& r = plot.rows[static_cast<std::size_t>(row)];
-    const auto hd = finite(r.hd);
-    auto h1 = finite(r.h1);
-    auto h2 = finite(r.h2);
-    const auto d = finite(r.d);
-    if (d && *d > 0 && finite(r.h1d) && finite(r.h2d)) {
-        h1 = r.h1d;
-        h2 = r.h2d;
-    }
-    if (!hd || !h1 || !h2 || *h1 <= 0 || *h2 <= 0 || *hd < 0 || !std::isfinite(r.Q))
+    const auto depths = rowDepths(plot.rows[static_cast<std::size_t>(row)]);
+    if (!depths)
         return std::nullopt;
-    return d && *d > 0 ? *d : 0;
+    return depths->d;
 }
 
 } // namespace
