@@ -112,8 +112,8 @@ void fillExample(brolk::ui::MainWindow& w, const QString& folder) {
 // The row-count fields of the ZMK pages set to `rows`, left as the user
 // leaves them; with example rows, a table of increasing discharges.
 void setLongTables(brolk::ui::MainWindow& w, int rows, bool example) {
-    for (const brolk::pages::PageSpec& p : brolk::pages::pageSpecs()) {
-        const brolk::pages::GridSpec* in = brolk::pages::inputGrid(p);
+    for (const brolk::pages::PageControls& p : brolk::pages::allPageControls()) {
+        const brolk::pages::GridControl* in = brolk::pages::inputGrid(p);
         if (!in)
             continue;
         auto* field = w.findChild<QLineEdit*>(QString::fromStdString(p.rowCountField));
@@ -233,8 +233,9 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         QApplication::processEvents();
-        const brolk::pages::PageSpec& page = brolk::pages::pageSpecs()[static_cast<std::size_t>(i)];
-        if (const brolk::pages::GridSpec* in = brolk::pages::inputGrid(page); in && rows > 0) {
+        const brolk::pages::PageControls& page =
+            brolk::pages::allPageControls()[static_cast<std::size_t>(i)];
+        if (const brolk::pages::GridControl* in = brolk::pages::inputGrid(page); in && rows > 0) {
             auto* grid = window.findChild<brolk::ui::GridView*>(QString::fromStdString(in->name));
             grid->scrollTo(grid->model()->index(rows * 5 / 6, 0),
                            QAbstractItemView::PositionAtCenter);
@@ -257,7 +258,7 @@ int main(int argc, char* argv[]) {
             continue;
         if (review) {
             const brolk::pages::PageId id =
-                brolk::pages::pageSpecs()[static_cast<std::size_t>(i)].id;
+                brolk::pages::allPageControls()[static_cast<std::size_t>(i)].id;
             for (const brolk::pages::Finding& f : window.results()->findings(id))
                 if (f.severity == brolk::pages::Severity::Warning) {
                     window.results()->review(id, f,
@@ -288,8 +289,8 @@ int main(int argc, char* argv[]) {
     if (help) {
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
-            window.showHelp(
-                brolk::ui::pageAnchor(brolk::pages::pageSpecs()[static_cast<std::size_t>(i)].id));
+            window.showHelp(brolk::ui::pageAnchor(
+                brolk::pages::allPageControls()[static_cast<std::size_t>(i)].id));
             QApplication::processEvents();
             if (!save(window.helpWindow(), QString("%1/%2-%3-napoveda.png")
                                                .arg(folder)

@@ -82,7 +82,8 @@ void runPage(benchmark::State& st, pages::PageId page, const pages::State& s, Se
         pages::State after = s;
         pages::applyEffects(after, pages::runPage(page, s, '.'),
                             [](const pages::Report&) { return std::optional<std::string>(); });
-        discharges = after.grids.at(pages::resultGrid(pages::pageSpec(page)).name).rowCount() - 1;
+        discharges =
+            after.grids.at(pages::resultGrid(pages::pageControls(page)).name).rowCount() - 1;
     }
     core::setSearchWalk(walk);
     const std::uint64_t e0 = core::capacityEvaluations();
@@ -231,7 +232,7 @@ void registerAll(bool literal) {
         walks.push_back(SearchWalk::Literal);
     for (SearchWalk walk : walks) {
         const std::string suffix = walk == SearchWalk::Literal ? "/literal" : "";
-        for (const pages::PageSpec& p : pages::pageSpecs()) {
+        for (const pages::PageControls& p : pages::allPageControls()) {
             const pages::PageId id = p.id;
             const pages::PageEntry& e = pages::pageEntry(id);
             pages::State s = example(p.idText);

@@ -99,8 +99,8 @@ bool sameRun(const pages::State& start, const pages::RunResult& a, const pages::
     return true;
 }
 
-PageOutcome searchPage(const pages::PageSpec& p, const pages::State& start, int n, unsigned seed,
-                       bool compare) {
+PageOutcome searchPage(const pages::PageControls& p, const pages::State& start, int n,
+                       unsigned seed, bool compare) {
     const pages::Roles& f = pages::roles(p.id);
     const std::string* candidates[] = {
         &f.qmin,      &f.qmax, &f.qp, &f.sigma, &f.bd,  &f.jd,  &f.md,    &f.nd,
@@ -175,12 +175,12 @@ PageOutcome searchPage(const pages::PageSpec& p, const pages::State& start, int 
 
 int randomSearch(int n, unsigned seed,
                  const std::function<pages::State(const std::string&)>& example, bool compare) {
-    std::vector<const pages::PageSpec*> vmk;
-    for (const pages::PageSpec& p : pages::pageSpecs())
+    std::vector<const pages::PageControls*> vmk;
+    for (const pages::PageControls& p : pages::allPageControls())
         if (pages::pageEntry(p.id).rating == pages::Rating::Computed)
             vmk.push_back(&p);
     std::vector<pages::State> starts;
-    for (const pages::PageSpec* p : vmk)
+    for (const pages::PageControls* p : vmk)
         starts.push_back(example(p->idText));
     std::vector<PageOutcome> outcomes(vmk.size());
     // Two pages at a time: each run is timed in its own thread's CPU time.

@@ -48,7 +48,7 @@ const std::string kUsage = message(Text::Usage);
 std::string helpText() {
     std::string h = kUsage;
     h += message(Text::HelpIntro);
-    for (const PageSpec& p : pageSpecs()) {
+    for (const PageControls& p : allPageControls()) {
         h += "  " + p.idText + std::string(11 - std::min<std::size_t>(p.idText.size(), 10), ' ') +
              p.tabCaption;
         if (!pageCalculates(p.id))
@@ -58,7 +58,7 @@ std::string helpText() {
     h += message(Text::HelpSwitches);
     // The row-count fields of the ZMK pages.
     std::string counts;
-    for (const PageSpec& p : pageSpecs())
+    for (const PageControls& p : allPageControls())
         if (!p.rowCountField.empty())
             counts += (counts.empty() ? "" : ", ") + p.rowCountField;
     const std::string indent(47, ' ');
@@ -86,7 +86,7 @@ void writeGrid(JsonWriter& w, const State& s, const std::string& name) {
 }
 
 // "h<sub>n</sub>" -> "h_n" for the plain listing; the message field by its name.
-std::string plainLabel(const FieldSpec& f) {
+std::string plainLabel(const FieldControl& f) {
     const std::string s = plainSymbol(f.symbol);
     return s.empty() ? f.name : s;
 }
@@ -125,7 +125,7 @@ void printGrid(std::ostream& out, const Grid& g) {
 
 // A page by its id ("VMK-SM-OV") or its tab caption ("VMK- S+M- OV"), in any
 // case of the letters and with or without the caption's spaces.
-const PageSpec* pageNamed(std::string_view name) {
+const PageControls* pageNamed(std::string_view name) {
     auto key = [](std::string_view text) {
         std::string k;
         for (char c : text)
@@ -134,7 +134,7 @@ const PageSpec* pageNamed(std::string_view name) {
         return k;
     };
     const std::string wanted = key(name);
-    for (const PageSpec& p : pageSpecs())
+    for (const PageControls& p : allPageControls())
         if (key(p.idText) == wanted || key(p.tabCaption) == wanted)
             return &p;
     return nullptr;
@@ -168,7 +168,7 @@ Described described(const std::string& symbol, const std::string& meaningText) {
     return d;
 }
 
-Described describedField(const FieldSpec& f) {
+Described describedField(const FieldControl& f) {
     std::string symbol = plainSymbol(f.symbol);
     if (!symbol.empty() && symbol.back() == '=') // "m=", "t=" beside the choices
         symbol.pop_back();
@@ -179,8 +179,8 @@ Described describedField(const FieldSpec& f) {
 }
 
 // The choice of a group under which a field is read ("RadioGroup1=2"), or "".
-std::string readWhen(const PageSpec& page, const std::string& field) {
-    for (const RadioSpec& r : page.radios) {
+std::string readWhen(const PageControls& page, const std::string& field) {
+    for (const RadioControl& r : page.radios) {
         if (r.item2Field == field)
             return r.name + "=2";
         if (r.item3Field == field)
@@ -203,7 +203,7 @@ const char* kindName(FieldKind k) {
     return "";
 }
 
-const char* readingName(const FieldSpec& f) {
+const char* readingName(const FieldControl& f) {
     if (f.kind != FieldKind::Input)
         return nullptr;
     switch (f.reading) {
@@ -218,7 +218,7 @@ const char* readingName(const FieldSpec& f) {
 }
 
 // Whether a field must hold a number, in words.
-std::string requiredText(const PageSpec& page, const FieldSpec& f) {
+std::string requiredText(const PageControls& page, const FieldControl& f) {
     switch (f.kind) {
     case FieldKind::Output:
         return message(Text::ReadOutput);
@@ -270,17 +270,17 @@ void printColumns(std::ostream& out, const std::vector<std::vector<std::string>>
     }
 }
 
-int dataRows(const GridSpec& g) {
+int dataRows(const GridControl& g) {
     return std::max(g.initialRows - 1, 0);
 }
 
-void printFields(std::ostream& out, const PageSpec& page) {
+void printFields(std::ostream& out, const PageControls& page) {
     const State start = initialState();
     out << message(Text::FieldsHeading, {page.idText, page.tabCaption}) << "\n";
     std::vector<std::vector<std::string>> rows = {
         {message(Text::ColName), message(Text::ColSymbol), message(Text::ColUnit),
          message(Text::ColDefault), message(Text::ColRequired), message(Text::ColMeaning)}};
-    for (const FieldSpec& f : page.fields) {
+    for (const FieldControl& f : page.fields) {
         const Described d = describedField(f);
         rows.push_back({f.name, d.symbol.empty() ? "–" : d.symbol, d.unit.empty() ? "–" : d.unit,
                         "\"" + f.defaultText + "\"", requiredText(page, f), d.meaning});
@@ -288,7 +288,7 @@ void printFields(std::ostream& out, const PageSpec& page) {
     printColumns(out, rows, "  ");
     if (!page.radios.empty())
         out << "\n" << message(Text::RadiosHeading) << "\n";
-    for (const RadioSpec& r : page.radios) {
+    for (const RadioControl& r : page.radios) {
         out << "  " << r.name << "  " << squeezed(r.caption)
             << message(Text::RadioDefault, {std::to_string(start.radios.at(r.name))}) << "\n";
         rows.clear();
@@ -300,7 +300,7 @@ void printFields(std::ostream& out, const PageSpec& page) {
         printColumns(out, rows, "    ");
     }
     out << "\n" << message(Text::GridsHeading) << "\n";
-    for (const GridSpec& g : page.grids) {
+    for (const GridControl& g : page.grids) {
         if (g.input)
             out << "  " << g.name << "  "
                 << message(Text::InputGrid, {g.name, std::to_string(dataRows(g))}) << "\n";
@@ -319,10 +319,10 @@ void printFields(std::ostream& out, const PageSpec& page) {
     }
 }
 
-void printFieldsJson(std::ostream& out, const PageSpec& page) {
+void printFieldsJson(std::ostream& out, const PageControls& page) {
     const State start = initialState();
     Json fields = Json::array();
-    for (const FieldSpec& f : page.fields) {
+    for (const FieldControl& f : page.fields) {
         const Described d = describedField(f);
         const char* reading = readingName(f);
         fields.push_back({{"name", jsonText(f.name)},
@@ -336,7 +336,7 @@ void printFieldsJson(std::ostream& out, const PageSpec& page) {
                           {"read_when", jsonTextOrNull(readWhen(page, f.name))}});
     }
     Json choices = Json::array();
-    for (const RadioSpec& r : page.radios) {
+    for (const RadioControl& r : page.radios) {
         Json items = Json::array();
         for (std::size_t k = 0; k < r.items.size(); ++k) {
             const std::string& field = k == 2 ? r.item2Field : k == 3 ? r.item3Field : "";
@@ -350,7 +350,7 @@ void printFieldsJson(std::ostream& out, const PageSpec& page) {
                            {"items", std::move(items)}});
     }
     Json grids = Json::array();
-    for (const GridSpec& g : page.grids) {
+    for (const GridControl& g : page.grids) {
         Json columns = Json::array();
         for (std::size_t c = 0; c < g.headers.size(); ++c) {
             const std::string header = squeezed(g.headers[c]);
@@ -431,7 +431,7 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
         it->second.setCell(col, row, text);
         return std::nullopt;
     }
-    if (const RadioSpec* radio = findRadio(name)) {
+    if (const RadioControl* radio = findRadio(name)) {
         int index = -1;
         if (!core::tryReadWhole(text, index) || index < 0 ||
             index >= static_cast<int>(radio->items.size()))
@@ -439,7 +439,7 @@ std::optional<std::string> applySet(State& s, const std::string& arg) {
         radioSelect(s, name, index);
         return std::nullopt;
     }
-    const FieldSpec* f = findField(name);
+    const FieldControl* f = findField(name);
     if (!f)
         throw std::invalid_argument(message(Text::UnknownField, {shown(name)}));
     s.fields[name] = text;
@@ -456,7 +456,7 @@ std::optional<std::string> rowCountNotPositive(const std::string& arg) {
     if (eq == std::string::npos || !isRowCountField(arg.substr(0, eq)) ||
         !core::tryReadWhole(arg.substr(eq + 1), n) || n > 0)
         return std::nullopt;
-    const PageSpec* page = pageOf(arg.substr(0, eq));
+    const PageControls* page = pageOf(arg.substr(0, eq));
     return message(Text::RowCountNotPositive, {page ? page->idText + ", " : std::string(),
                                                arg.substr(0, eq), std::to_string(n)});
 }
@@ -502,9 +502,9 @@ std::string setChange(const std::string& arg, char separator) {
         parseIndex(std::string_view(name).substr(colon + 1, colon2 - colon - 1), col);
         parseIndex(std::string_view(name).substr(colon2 + 1), row);
         label = controlTitle(name.substr(0, colon), col, row) + " (" + name + ")";
-    } else if (const RadioSpec* radio = findRadio(name)) {
+    } else if (const RadioControl* radio = findRadio(name)) {
         label = squeezed(radio->caption) + " (" + name + ")";
-    } else if (const FieldSpec* f = findField(name); f && !f->symbol.empty()) {
+    } else if (const FieldControl* f = findField(name); f && !f->symbol.empty()) {
         std::string symbol = textSymbol(f->symbol);
         if (!symbol.empty() && symbol.back() == '=')
             symbol.pop_back();
@@ -576,7 +576,7 @@ Json jsonAlternatives(const Alternatives* alts) {
 
 Json jsonVariants(const Variants& v);
 
-void printJson(std::ostream& out, const State& s, const PageSpec* page,
+void printJson(std::ostream& out, const State& s, const PageControls* page,
                const std::optional<std::string>& error, const std::optional<std::string>& report,
                const std::vector<Finding>& findings = {},
                const std::optional<std::string>& fingerprint = std::nullopt,
@@ -590,7 +590,7 @@ void printJson(std::ostream& out, const State& s, const PageSpec* page,
         return;
     }
     Json fields = Json::object();
-    for (const FieldSpec& f : page->fields)
+    for (const FieldControl& f : page->fields)
         fields[f.name] = jsonText(s.field(f.name));
     std::string text;
     JsonWriter w(text);
@@ -600,7 +600,7 @@ void printJson(std::ostream& out, const State& s, const PageSpec* page,
     w.member("fields", fields);
     w.key("grid");
     writeGrid(w, s, resultGrid(*page).name);
-    if (const GridSpec* in = inputGrid(*page)) {
+    if (const GridControl* in = inputGrid(*page)) {
         w.key("input_grid");
         writeGrid(w, s, in->name);
     }
@@ -759,10 +759,10 @@ void printAlternatives(std::ostream& err, const Alternatives& alts, char sep) {
     err << "  " << alts.recommendation << "\n";
 }
 
-void printListing(std::ostream& out, const State& s, const PageSpec& page,
+void printListing(std::ostream& out, const State& s, const PageControls& page,
                   const std::optional<std::string>& fingerprint) {
     out << page.idText << " (" << page.tabCaption << ")\n";
-    for (const FieldSpec& f : page.fields) {
+    for (const FieldControl& f : page.fields) {
         if (f.kind != FieldKind::Output)
             continue;
         out << "  " << plainLabel(f) << " = " << s.field(f.name);
@@ -944,7 +944,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 // The controls of a page listed (--fields), alone.
 int listFields(const Options& o, std::ostream& out, std::ostream& err) {
-    const PageSpec* listed = pageNamed(*o.fieldsOf);
+    const PageControls* listed = pageNamed(*o.fieldsOf);
     if (!listed) {
         err << message(Text::UnknownPage, {shown(*o.fieldsOf)}) << "\n" << kUsage;
         return 2;
@@ -971,7 +971,7 @@ struct Job {
     std::ostream& out;
     std::ostream& err;
     char separator;
-    const PageSpec* page = nullptr;
+    const PageControls* page = nullptr;
     State state = initialState();
     files::ProjectInfo info;
     bool rowCountReplaced = false; // a --set row count of 0 or below became 1

@@ -78,9 +78,9 @@ std::string csvBytes(const std::vector<std::vector<std::string>>& rows, char lis
 }
 
 std::vector<std::vector<std::string>> pageTable(const pages::State& state,
-                                                const pages::PageSpec& page) {
+                                                const pages::PageControls& page) {
     std::vector<std::vector<std::string>> table;
-    if (const pages::GridSpec* in = pages::inputGrid(page))
+    if (const pages::GridControl* in = pages::inputGrid(page))
         appendGrid(table, state.grids.at(in->name));
     appendGrid(table, state.grids.at(pages::resultGrid(page).name));
     auto empty = [](const std::vector<std::string>& row) {
@@ -91,12 +91,13 @@ std::vector<std::vector<std::string>> pageTable(const pages::State& state,
     return table;
 }
 
-std::string pageCsv(const pages::State& state, const pages::PageSpec& page, char decimalSeparator) {
+std::string pageCsv(const pages::State& state, const pages::PageControls& page,
+                    char decimalSeparator) {
     return csvBytes(pageTable(state, page), csvListSeparator(decimalSeparator));
 }
 
-Status writePageCsv(const pages::State& state, const pages::PageSpec& page, char decimalSeparator,
-                    const std::string& path) {
+Status writePageCsv(const pages::State& state, const pages::PageControls& page,
+                    char decimalSeparator, const std::string& path) {
     return writeFileAtomically(path, pageCsv(state, page, decimalSeparator));
 }
 

@@ -30,12 +30,13 @@ std::string csvBytes(const std::vector<std::vector<std::string>>& rows, char lis
 // input grid's columns stand to the left of the result columns, row beside
 // row. Trailing rows that are empty in every column are left out.
 std::vector<std::vector<std::string>> pageTable(const pages::State& state,
-                                                const pages::PageSpec& page);
+                                                const pages::PageControls& page);
 
-std::string pageCsv(const pages::State& state, const pages::PageSpec& page, char decimalSeparator);
+std::string pageCsv(const pages::State& state, const pages::PageControls& page,
+                    char decimalSeparator);
 
 // Writes pageCsv to `path`, whole or not at all; the Status of the write.
-Status writePageCsv(const pages::State& state, const pages::PageSpec& page, char decimalSeparator,
-                    const std::string& path);
+Status writePageCsv(const pages::State& state, const pages::PageControls& page,
+                    char decimalSeparator, const std::string& path);
 
 } // namespace brolk::files

@@ -78,7 +78,7 @@ std::string contentsText(const ContentsFault& f) {
 
 // "Pole Q_max (Edit13)"
 std::string fieldPlace(const std::string& name) {
-    const pages::FieldSpec* f = pages::findField(name);
+    const pages::FieldControl* f = pages::findField(name);
     const std::string symbol = f ? pages::plainSymbol(f->symbol) : std::string();
     return "Pole " + (symbol.empty() ? name : symbol + " (" + name + ")");
 }

@@ -744,13 +744,14 @@ bool kindHolds(const pages::PageKinds& kinds, const ProjectPage& p) {
 // inputs that no fixed line holds (the chute's side slope, fixed at 0) are
 // not saved, as the file has always done.
 bool laidOut(const ProjectPage& p) {
-    return std::any_of(std::begin(kLaidOutPages), std::end(kLaidOutPages),
-                       [&p](pages::PageId id) { return pages::pageSpec(id).idText == p.idText; });
+    return std::any_of(std::begin(kLaidOutPages), std::end(kLaidOutPages), [&p](pages::PageId id) {
+        return pages::pageControls(id).idText == p.idText;
+    });
 }
 
 // A field that always shows its default is no input to keep.
 bool fixedField(const std::string& name) {
-    const pages::FieldSpec* f = pages::findField(name);
+    const pages::FieldControl* f = pages::findField(name);
     return f && f->kind == pages::FieldKind::Fixed;
 }
 
@@ -870,7 +871,7 @@ UnsavedPlace unsaved(Unsaved what, std::string field = {}) {
 UnsavedPlace unsavedCell(Unsaved what, int k, int col, int row, std::string_view text) {
     UnsavedPlace p = unsaved(what);
     p.grid = block(k).savedGrid();
-    p.page = pages::pageSpec(block(k).pages.front()).idText;
+    p.page = pages::pageControls(block(k).pages.front()).idText;
     p.col = col;
     p.row = row;
     p.text = std::string(text);

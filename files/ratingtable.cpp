@@ -360,8 +360,8 @@ Status ratingCells(const RatingText& text, const ColumnAssignment& columns, char
 
 void applyRatingCells(pages::State& s, pages::PageId page,
                       const std::vector<std::array<std::string, kQuantities>>& cells) {
-    const pages::PageSpec& descr = pages::pageSpec(page);
-    const pages::GridSpec* input = pages::inputGrid(descr);
+    const pages::PageControls& descr = pages::pageControls(page);
+    const pages::GridControl* input = pages::inputGrid(descr);
     if (!input || descr.rowCountField.empty())
         return;
     s.fields[descr.rowCountField] = std::to_string(cells.size());

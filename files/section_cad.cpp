@@ -195,7 +195,7 @@ Status cadSection(pages::PageId page, const pages::Plot& plot, int row, char sep
         text(kLayerTexts, 0.2, floor + 0.3 * th, "Lp = " + core::fmt1(*LpRow, separator) + " m");
     // The caption: page, row and discharge.
     const std::string caption =
-        pages::pageSpec(page).idText + ", " +
+        pages::pageControls(page).idText + ", " +
         (row == plot.design ? std::string("navrhovy prutok") : "radek " + std::to_string(r.row)) +
         ", Q = " + core::fmt1(r.Q, separator) +
         " m3/s, sigma = " + core::fmt2(plot.sigma, separator) + "; meritko 1:1, 1 jednotka = 1 m";

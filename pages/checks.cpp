@@ -57,7 +57,7 @@ constexpr const char* kAnchorFlare = "k-eps";
 
 // The symbol of a field as a text names it: "s₁", "Qmax".
 std::string symbolOf(const std::string& field) {
-    const FieldSpec* descr = findField(field);
+    const FieldControl* descr = findField(field);
     return descr ? textSymbol(descr->symbol) : field;
 }
 
@@ -191,7 +191,7 @@ struct Context {
     std::optional<double> value(const std::string& field) const {
         if (field.empty())
             return std::nullopt;
-        const FieldSpec* descr = findField(field);
+        const FieldControl* descr = findField(field);
         const std::string& text = in.field(field);
         if (descr && descr->reading == core::Reading::Optional && text.empty())
             return 0.0;

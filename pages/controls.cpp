@@ -25,9 +25,9 @@ const char* const kM = "m";
 const char* const kRad = "rad";
 const char* const kNone = "";
 
-FieldSpec input(std::string name, std::string symbol, std::string unit,
-                Reading reading = Reading::Required, std::string defaultText = {}) {
-    FieldSpec f;
+FieldControl input(std::string name, std::string symbol, std::string unit,
+                   Reading reading = Reading::Required, std::string defaultText = {}) {
+    FieldControl f;
     f.name = std::move(name);
     f.symbol = std::move(symbol);
     f.unit = std::move(unit);
@@ -37,12 +37,12 @@ FieldSpec input(std::string name, std::string symbol, std::string unit,
     return f;
 }
 
-FieldSpec optional(std::string name, std::string symbol, std::string unit) {
+FieldControl optional(std::string name, std::string symbol, std::string unit) {
     return input(std::move(name), std::move(symbol), std::move(unit), Reading::Optional);
 }
 
-FieldSpec output(std::string name, std::string symbol, std::string unit, std::string note = {}) {
-    FieldSpec f;
+FieldControl output(std::string name, std::string symbol, std::string unit, std::string note = {}) {
+    FieldControl f;
     f.name = std::move(name);
     f.symbol = std::move(symbol);
     f.unit = std::move(unit);
@@ -51,22 +51,22 @@ FieldSpec output(std::string name, std::string symbol, std::string unit, std::st
     return f;
 }
 
-FieldSpec message(std::string name) {
-    FieldSpec f;
+FieldControl message(std::string name) {
+    FieldControl f;
     f.name = std::move(name);
     f.kind = FieldKind::Message;
     return f;
 }
 
 // The chute side slope m_h of the S+M pages: a disabled field showing "0".
-FieldSpec fixedZero(std::string name) {
-    FieldSpec f = input(std::move(name), "m<sub>h</sub>", kNone, Reading::Required, "0");
+FieldControl fixedZero(std::string name) {
+    FieldControl f = input(std::move(name), "m<sub>h</sub>", kNone, Reading::Required, "0");
     f.kind = FieldKind::Fixed;
     return f;
 }
 
-GridSpec grid(std::string name, bool isInput, std::vector<std::string> headers, int rows) {
-    GridSpec g;
+GridControl grid(std::string name, bool isInput, std::vector<std::string> headers, int rows) {
+    GridControl g;
     g.name = std::move(name);
     g.input = isInput;
     g.headers = std::move(headers);
@@ -79,7 +79,7 @@ constexpr int kVmkRows = 19;
 // Input and result grids of a ZMK page: a header row and 13 data rows.
 constexpr int kZmkRows = 14;
 
-GridSpec vmkGrid(std::string name) {
+GridControl vmkGrid(std::string name) {
     return grid(
         std::move(name), false,
         {" Q/ [m3/s]", "   hd/ [m]", "   h0/ [m]", "   h1/ [m]", "   h2/ [m]", "    d/ [m]"},
@@ -88,12 +88,12 @@ GridSpec vmkGrid(std::string name) {
 
 // The weir pages and the chute pages head the vp column of their input
 // tables differently.
-GridSpec zmkWeirInput(std::string name) {
+GridControl zmkWeirInput(std::string name) {
     return grid(std::move(name), true, {"  Q/[m3/s]", "   hd/ [m]", "   h/ [m]", "  vp/ [m/s]"},
                 kZmkRows);
 }
 
-GridSpec zmkChuteInput(std::string name) {
+GridControl zmkChuteInput(std::string name) {
     return grid(std::move(name), true, {"  Q/[m3/s]", "   hd/ [m]", "   h/ [m]", "   vp/ [m/s]"},
                 kZmkRows);
 }
@@ -110,9 +110,9 @@ std::string itemThickness(int blanksBeforeUnit) {
            "t=" + std::string(blanksBeforeUnit, ' ') + "m";
 }
 
-RadioSpec radio(std::string name, std::string caption, std::string item3, std::string field2,
-                std::string field3) {
-    RadioSpec r;
+RadioControl radio(std::string name, std::string caption, std::string item3, std::string field2,
+                   std::string field3) {
+    RadioControl r;
     r.name = std::move(name);
     r.caption = std::move(caption);
     r.items = {kItemSmetana, kItemScimemi, itemGiven(), std::move(item3)};
@@ -124,7 +124,7 @@ RadioSpec radio(std::string name, std::string caption, std::string item3, std::s
 // The weir pages' inputs: series, channel above the weir, coefficients and
 // the weir in the left column; σ, the downstream channel and the
 // contractions in the middle one; the m and t of the coefficient group.
-void addWeirInputs(PageSpec& p, const Roles& n) {
+void addWeirInputs(PageControls& p, const Roles& n) {
     auto& f = p.fields;
     f.push_back(input(n.qmin, "Q<sub>min</sub>", kM3s));
     f.push_back(input(n.qmax, "Q<sub>max</sub>", kM3s));
@@ -163,7 +163,7 @@ struct DesignOutputs {
     const char* typ1 = "TYP<sub>1</sub>";
 };
 
-void addDesignOutputs(PageSpec& p, const Roles& r, const DesignOutputs& o) {
+void addDesignOutputs(PageControls& p, const Roles& r, const DesignOutputs& o) {
     auto& f = p.fields;
     if (o.hn)
         f.push_back(output(r.hn, "h<sub>n</sub>", kM));
@@ -190,7 +190,7 @@ void addDesignOutputs(PageSpec& p, const Roles& r, const DesignOutputs& o) {
 
 // The chute pages' inputs: series, downstream channel and coefficients in the
 // left column; σ, the chute and the můstek in the middle one.
-void addChuteInputs(PageSpec& p, const Roles& n) {
+void addChuteInputs(PageControls& p, const Roles& n) {
     auto& f = p.fields;
     f.push_back(input(n.qmin, "Q<sub>min</sub>", kM3s));
     f.push_back(input(n.qmax, "Q<sub>max</sub>", kM3s));
@@ -213,13 +213,13 @@ void addChuteInputs(PageSpec& p, const Roles& n) {
     f.push_back(optional(n.p, "p", kM));
 }
 
-void addAngles(PageSpec& p, const Roles& r) {
+void addAngles(PageControls& p, const Roles& r) {
     p.fields.push_back(optional(r.eps, "ε", kRad));
     p.fields.push_back(optional(r.delta, "δ", kRad));
 }
 
 // The ZMK pages: the row count and σ, the basin, the structure, the tables.
-void addZmkInputs(PageSpec& p, const Roles& r) {
+void addZmkInputs(PageControls& p, const Roles& r) {
     auto& f = p.fields;
     f.push_back(input(r.rows, "Poc. radku", kNone, Reading::Whole, "13"));
     f.push_back(input(r.sigma, "σ", kNone, Reading::Required, "1.05"));
@@ -458,7 +458,7 @@ Roles zmkSmDvRoles() {
 
 // The control tables of the eight pages.
 
-void vmkOvControls(PageSpec& p, const Roles& r) {
+void vmkOvControls(PageControls& p, const Roles& r) {
     addWeirInputs(p, r);
     addDesignOutputs(p, r, {.hn = true});
     p.radios.push_back(
@@ -466,7 +466,7 @@ void vmkOvControls(PageSpec& p, const Roles& r) {
     p.grids.push_back(vmkGrid(r.resultGrid));
 }
 
-void vmkDvControls(PageSpec& p, const Roles& r) {
+void vmkDvControls(PageControls& p, const Roles& r) {
     addWeirInputs(p, r);
     addAngles(p, r);
     addDesignOutputs(p, r, {.hn = true, .divergent = true});
@@ -476,13 +476,13 @@ void vmkDvControls(PageSpec& p, const Roles& r) {
     p.grids.push_back(vmkGrid(r.resultGrid));
 }
 
-void vmkSmOvControls(PageSpec& p, const Roles& r) {
+void vmkSmOvControls(PageControls& p, const Roles& r) {
     addChuteInputs(p, r);
     addDesignOutputs(p, r, {});
     p.grids.push_back(vmkGrid(r.resultGrid));
 }
 
-void vmkSmDvControls(PageSpec& p, const Roles& r) {
+void vmkSmDvControls(PageControls& p, const Roles& r) {
     addChuteInputs(p, r);
     addAngles(p, r);
     // Both jump kinds are labelled "TYP" on this page.
@@ -490,7 +490,7 @@ void vmkSmDvControls(PageSpec& p, const Roles& r) {
     p.grids.push_back(vmkGrid(r.resultGrid));
 }
 
-void zmkOvControls(PageSpec& p, const Roles& r) {
+void zmkOvControls(PageControls& p, const Roles& r) {
     addZmkInputs(p, r);
     p.grids.push_back(zmkWeirInput(r.inputGrid));
     p.grids.push_back(grid(r.resultGrid, false,
@@ -499,7 +499,7 @@ void zmkOvControls(PageSpec& p, const Roles& r) {
                            kZmkRows));
 }
 
-void zmkDvControls(PageSpec& p, const Roles& r) {
+void zmkDvControls(PageControls& p, const Roles& r) {
     addZmkInputs(p, r);
     p.grids.push_back(zmkWeirInput(r.inputGrid));
     p.grids.push_back(grid(r.resultGrid, false,
@@ -508,7 +508,7 @@ void zmkDvControls(PageSpec& p, const Roles& r) {
                            kZmkRows));
 }
 
-void zmkSmOvControls(PageSpec& p, const Roles& r) {
+void zmkSmOvControls(PageControls& p, const Roles& r) {
     addZmkInputs(p, r);
     p.grids.push_back(zmkChuteInput(r.inputGrid));
     p.grids.push_back(grid(r.resultGrid, false,
@@ -517,7 +517,7 @@ void zmkSmOvControls(PageSpec& p, const Roles& r) {
                            kZmkRows));
 }
 
-void zmkSmDvControls(PageSpec& p, const Roles& r) {
+void zmkSmDvControls(PageControls& p, const Roles& r) {
     addZmkInputs(p, r);
     p.grids.push_back(zmkChuteInput(r.inputGrid));
     p.grids.push_back(grid(r.resultGrid, false,
@@ -537,8 +537,8 @@ Roles rolesOf(const PageEntry& e) {
     return r;
 }
 
-PageSpec buildPage(const PageEntry& e) {
-    PageSpec p;
+PageControls buildPage(const PageEntry& e) {
+    PageControls p;
     p.id = e.id;
     p.idText = e.idText;
     p.tabCaption = e.tabCaption;
@@ -556,8 +556,8 @@ PageSpec buildPage(const PageEntry& e) {
     return p;
 }
 
-std::vector<PageSpec> buildPages() {
-    std::vector<PageSpec> pages;
+std::vector<PageControls> buildPages() {
+    std::vector<PageControls> pages;
     pages.reserve(kPageCount);
     for (const PageEntry& e : kPages)
         pages.push_back(buildPage(e));
@@ -571,34 +571,34 @@ std::vector<PageSpec> buildPages() {
 // by its hash and one comparison, where maps of names took a dozen.
 struct Named {
     std::string_view name;
-    const PageSpec* owner = nullptr;
-    const FieldSpec* field = nullptr;
-    const GridSpec* grid = nullptr;
-    const RadioSpec* radio = nullptr;
+    const PageControls* owner = nullptr;
+    const FieldControl* field = nullptr;
+    const GridControl* grid = nullptr;
+    const RadioControl* radio = nullptr;
     int number = -1; // fields and grids in table order
 };
 
 class Index {
   public:
-    explicit Index(const std::vector<PageSpec>& pages) {
+    explicit Index(const std::vector<PageControls>& pages) {
         std::size_t count = 0;
-        for (const PageSpec& p : pages)
+        for (const PageControls& p : pages)
             count += p.fields.size() + p.grids.size() + p.radios.size() + 2;
         entries_.reserve(count);
         while (slots_.size() < 2 * count)
             slots_.resize(slots_.empty() ? 64 : 2 * slots_.size(), kFree);
-        for (const PageSpec& p : pages) {
-            for (const FieldSpec& f : p.fields) {
+        for (const PageControls& p : pages) {
+            for (const FieldControl& f : p.fields) {
                 Named& n = add(f.name, p);
                 n.field = &f;
                 number(n, f.name);
             }
-            for (const GridSpec& g : p.grids) {
+            for (const GridControl& g : p.grids) {
                 Named& n = add(g.name, p);
                 n.grid = &g;
                 number(n, g.name);
             }
-            for (const RadioSpec& r : p.radios)
+            for (const RadioControl& r : p.radios)
                 add(r.name, p).radio = &r;
             add(p.buttonName, p);
             add(p.sheetName, p);
@@ -630,7 +630,7 @@ class Index {
 
     // The entry of a name, made on its first mention; a later mention makes
     // its page the owner, as the last word of the tables.
-    Named& add(const std::string& name, const PageSpec& owner) {
+    Named& add(const std::string& name, const PageControls& owner) {
         std::size_t i = hash(name) & (slots_.size() - 1);
         while (slots_[i] != kFree && entries_[slots_[i]].name != name)
             i = (i + 1) & (slots_.size() - 1);
@@ -657,7 +657,7 @@ class Index {
 };
 
 const Index& index() {
-    static const Index ix(pageSpecs());
+    static const Index ix(allPageControls());
     return ix;
 }
 
@@ -700,8 +700,8 @@ const std::string& controlName(ControlNumber number) {
     return *index().names().at(number);
 }
 
-const std::vector<PageSpec>& pageSpecs() {
-    static const std::vector<PageSpec> pages = buildPages();
+const std::vector<PageControls>& allPageControls() {
+    static const std::vector<PageControls> pages = buildPages();
     return pages;
 }
 
@@ -718,8 +718,8 @@ const Roles& roles(PageId id) {
     throw std::out_of_range("unknown page");
 }
 
-const PageSpec& pageSpec(PageId id) {
-    for (const PageSpec& p : pageSpecs()) {
+const PageControls& pageControls(PageId id) {
+    for (const PageControls& p : allPageControls()) {
         if (p.id == id) {
             return p;
         }
@@ -727,39 +727,39 @@ const PageSpec& pageSpec(PageId id) {
     throw std::logic_error("unknown page");
 }
 
-const PageSpec* findPage(const std::string& idText) {
-    for (const PageSpec& p : pageSpecs())
+const PageControls* findPage(const std::string& idText) {
+    for (const PageControls& p : allPageControls())
         if (p.idText == idText)
             return &p;
     return nullptr;
 }
 
-const FieldSpec* findField(const std::string& name) {
+const FieldControl* findField(const std::string& name) {
     const Named* n = index().find(name);
     return n ? n->field : nullptr;
 }
 
-const GridSpec* findGrid(const std::string& name) {
+const GridControl* findGrid(const std::string& name) {
     const Named* n = index().find(name);
     return n ? n->grid : nullptr;
 }
 
-const RadioSpec* findRadio(const std::string& name) {
+const RadioControl* findRadio(const std::string& name) {
     const Named* n = index().find(name);
     return n ? n->radio : nullptr;
 }
 
-const PageSpec* pageOf(const std::string& controlName) {
+const PageControls* pageOf(const std::string& controlName) {
     const Named* n = index().find(controlName);
     return n ? n->owner : nullptr;
 }
 
-const GridSpec& resultGrid(const PageSpec& page) {
+const GridControl& resultGrid(const PageControls& page) {
     return page.grids.back();
 }
 
-const GridSpec* inputGrid(const PageSpec& page) {
-    for (const GridSpec& g : page.grids) {
+const GridControl* inputGrid(const PageControls& page) {
+    for (const GridControl& g : page.grids) {
         if (g.input) {
             return &g;
         }

@@ -22,7 +22,7 @@ enum class FieldKind {
 
 // A control as pages, files and brolk-cli know it; where it stands on the
 // page is the window's business.
-struct FieldSpec {
+struct FieldControl {
     std::string name;        // window name, "Edit9"
     std::string symbol;      // label as rich text, "Q<sub>min</sub>"; empty for message fields
     std::string unit;        // "m", "m/s", "m³/s", "rad" or ""
@@ -32,7 +32,7 @@ struct FieldSpec {
     std::string note;                                // text after the unit, "(<=35)", "(<4)"
 };
 
-struct RadioSpec {
+struct RadioControl {
     std::string name;    // "RadioGroup1"
     std::string caption; // "Soucinitel prepadu"
     std::vector<std::string> items;
@@ -40,26 +40,26 @@ struct RadioSpec {
     std::string item3Field; // "Edit73": the crest thickness t
 };
 
-struct GridSpec {
+struct GridControl {
     std::string name; // "StringGrid1"
     bool input = false;
     std::vector<std::string> headers; // row 0, exact texts
     int initialRows = 0;              // row count after the reset, header included
 };
 
-struct PageSpec {
+struct PageControls {
     PageId id;
     std::string idText;     // "VMK-OV"
     std::string tabCaption; // "VMK- OV"
     std::string sheetName;  // "TabSheet1"
     std::string buttonName; // "Navrh_Qn"
     std::string buttonCaption;
-    std::vector<FieldSpec> fields; // every edit field of the page, message field included
-    std::vector<RadioSpec> radios; // zero or one
-    std::vector<GridSpec> grids;   // ZMK: input grid then result grid; VMK: result grid
-    std::string messageField;      // VMK pages: "Edit182" …; empty on ZMK pages
-    std::string rowCountField;     // ZMK pages: "Edit24" …; empty on VMK pages
-    std::string reportFile;        // VMK pages: "k_VMK_OV.txt" …
+    std::vector<FieldControl> fields; // every edit field of the page, message field included
+    std::vector<RadioControl> radios; // zero or one
+    std::vector<GridControl> grids;   // ZMK: input grid then result grid; VMK: result grid
+    std::string messageField;         // VMK pages: "Edit182" …; empty on ZMK pages
+    std::string rowCountField;        // ZMK pages: "Edit24" …; empty on VMK pages
+    std::string reportFile;           // VMK pages: "k_VMK_OV.txt" …
 };
 
 // The input quantities of the pages, one name each: a page reads its fields
@@ -161,21 +161,21 @@ ControlNumber controlNumber(const std::string& name);
 const std::string& controlName(ControlNumber number);
 
 // The eight pages in tab order.
-const std::vector<PageSpec>& pageSpecs();
-const PageSpec& pageSpec(PageId id);
+const std::vector<PageControls>& allPageControls();
+const PageControls& pageControls(PageId id);
 // Page by its id text ("ZMK-OV"); nullptr when unknown.
-const PageSpec* findPage(const std::string& idText);
+const PageControls* findPage(const std::string& idText);
 // Field by window name over all pages; nullptr when unknown.
-const FieldSpec* findField(const std::string& name);
-const GridSpec* findGrid(const std::string& name);
-const RadioSpec* findRadio(const std::string& name);
+const FieldControl* findField(const std::string& name);
+const GridControl* findGrid(const std::string& name);
+const RadioControl* findRadio(const std::string& name);
 // The page that owns a control (field, grid or radio group).
-const PageSpec* pageOf(const std::string& controlName);
+const PageControls* pageOf(const std::string& controlName);
 
 // The page's result grid (the last grid of the page) and, on ZMK pages, the
 // input grid.
-const GridSpec& resultGrid(const PageSpec& page);
-const GridSpec* inputGrid(const PageSpec& page);
+const GridControl& resultGrid(const PageControls& page);
+const GridControl* inputGrid(const PageControls& page);
 
 // What a field or a grid column means, with its unit, for its tooltip:
 // "Qmax – největší průtok řady [m³/s]"; "" for an unknown control. The

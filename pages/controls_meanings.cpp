@@ -34,7 +34,7 @@ std::string withUnit(const std::string& symbol, const SymbolMeaning& m) {
     return withUnit(symbol, m.text, m.unit);
 }
 
-bool isChutePage(const PageSpec& p) {
+bool isChutePage(const PageControls& p) {
     return pageEntry(p.id).inflow == Inflow::Chute;
 }
 
@@ -99,8 +99,8 @@ std::string textSymbol(const std::string& symbol) {
 }
 
 std::string fieldMeaning(const std::string& fieldName) {
-    const FieldSpec* f = findField(fieldName);
-    const PageSpec* p = pageOf(fieldName);
+    const FieldControl* f = findField(fieldName);
+    const PageControls* p = pageOf(fieldName);
     if (f == nullptr || p == nullptr)
         return {};
     if (f->kind == FieldKind::Message)
@@ -133,8 +133,8 @@ std::string fieldMeaning(const std::string& fieldName) {
 }
 
 std::string gridColumnMeaning(const std::string& gridName, int col) {
-    const GridSpec* g = findGrid(gridName);
-    const PageSpec* p = pageOf(gridName);
+    const GridControl* g = findGrid(gridName);
+    const PageControls* p = pageOf(gridName);
     if (g == nullptr || p == nullptr || col < 0 || col >= static_cast<int>(g->headers.size()))
         return {};
     const std::string head = trimmed(g->headers[static_cast<std::size_t>(col)]);
@@ -153,16 +153,16 @@ std::string gridColumnMeaning(const std::string& gridName, int col) {
 }
 
 std::string controlTitle(const std::string& control, int col, int row) {
-    const PageSpec* p = pageOf(control);
+    const PageControls* p = pageOf(control);
     if (p == nullptr)
         return control;
-    if (const GridSpec* g = findGrid(control)) {
+    if (const GridControl* g = findGrid(control)) {
         std::string head = col >= 0 && col < static_cast<int>(g->headers.size())
                                ? trimmed(g->headers[static_cast<std::size_t>(col)])
                                : std::to_string(col + 1);
         return meaningText<M::CellTitle>(p->idText, std::to_string(row), head);
     }
-    const FieldSpec* f = findField(control);
+    const FieldControl* f = findField(control);
     if (f == nullptr || f->symbol.empty())
         return p->idText;
     std::string symbol = plainSymbol(f->symbol);

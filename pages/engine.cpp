@@ -142,7 +142,7 @@ Inputs Run::read(const Roles& f, std::initializer_list<std::span<const In>> orde
     for (const std::span<const In> part : order) {
         for (const In q : part) {
             const std::string& name = f[q];
-            const FieldSpec* descr = findField(name);
+            const FieldControl* descr = findField(name);
             if (descr == nullptr)
                 throw std::logic_error("a page reads a quantity it has no field for: " + name);
             switch (descr->reading) {

@@ -3,16 +3,16 @@
 namespace brolk::pages {
 
 void freshResults(State& s, PageId page) {
-    const PageSpec& p = pageSpec(page);
-    for (const FieldSpec& f : p.fields)
+    const PageControls& p = pageControls(page);
+    for (const FieldControl& f : p.fields)
         if (f.kind == FieldKind::Output || f.kind == FieldKind::Message)
             s.fields[f.name] = f.defaultText;
-    const GridSpec& out = resultGrid(p);
+    const GridControl& out = resultGrid(p);
     auto it = s.grids.find(out.name);
     if (it == s.grids.end())
         return;
     Grid& grid = it->second;
-    const GridSpec* in = inputGrid(p);
+    const GridControl* in = inputGrid(p);
     const auto inGrid = in ? s.grids.find(in->name) : s.grids.end();
     const int rows = inGrid != s.grids.end() ? inGrid->second.rowCount() : out.initialRows;
     // Dropping the data rows and adding them back empties them without a

@@ -41,13 +41,13 @@ struct PageEntry {
     Rating rating;
     Inflow inflow;
     Basin basin;
-    Procedure procedure;                       // nullptr: the design button does not calculate
-    Roles (*roles)();                          // which control holds which quantity
-    void (*controls)(PageSpec&, const Roles&); // the page's fields, radio group and grids
-    const char* resultGrid;                    // "StringGrid1"
-    const char* inputGrid;                     // ZMK pages: "StringGrid2"; "" on VMK pages
-    const char* message;                       // VMK pages: "Edit182"; "" on ZMK pages
-    const char* report;                        // VMK pages: "k_VMK_OV.txt"; "" on ZMK pages
+    Procedure procedure;                           // nullptr: the design button does not calculate
+    Roles (*roles)();                              // which control holds which quantity
+    void (*controls)(PageControls&, const Roles&); // the page's fields, radio group and grids
+    const char* resultGrid;                        // "StringGrid1"
+    const char* inputGrid;                         // ZMK pages: "StringGrid2"; "" on VMK pages
+    const char* message;                           // VMK pages: "Edit182"; "" on ZMK pages
+    const char* report;                            // VMK pages: "k_VMK_OV.txt"; "" on ZMK pages
 };
 
 // The procedures of the pages (their page files) and their tables
@@ -68,14 +68,14 @@ Roles zmkOvRoles();
 Roles zmkDvRoles();
 Roles zmkSmOvRoles();
 Roles zmkSmDvRoles();
-void vmkOvControls(PageSpec& p, const Roles& r);
-void vmkDvControls(PageSpec& p, const Roles& r);
-void vmkSmOvControls(PageSpec& p, const Roles& r);
-void vmkSmDvControls(PageSpec& p, const Roles& r);
-void zmkOvControls(PageSpec& p, const Roles& r);
-void zmkDvControls(PageSpec& p, const Roles& r);
-void zmkSmOvControls(PageSpec& p, const Roles& r);
-void zmkSmDvControls(PageSpec& p, const Roles& r);
+void vmkOvControls(PageControls& p, const Roles& r);
+void vmkDvControls(PageControls& p, const Roles& r);
+void vmkSmOvControls(PageControls& p, const Roles& r);
+void vmkSmDvControls(PageControls& p, const Roles& r);
+void zmkOvControls(PageControls& p, const Roles& r);
+void zmkDvControls(PageControls& p, const Roles& r);
+void zmkSmOvControls(PageControls& p, const Roles& r);
+void zmkSmDvControls(PageControls& p, const Roles& r);
 
 inline constexpr PageEntry kPages[] = {
     {PageId::VmkOv, "VMK-OV", "VMK- OV", "TabSheet1", "Navrh_Qn", "Navrh_vyvaru", Rating::Computed,

@@ -23,12 +23,12 @@ int selectedItem(const State& s, const std::string& group) {
     return it == s.radios.end() ? -1 : it->second;
 }
 
-void enableRule(State& s, const RadioSpec& r, int item) {
+void enableRule(State& s, const RadioControl& r, int item) {
     s.enabled[r.item2Field] = item == 2;
     s.enabled[r.item3Field] = item == 3;
 }
 
-void emptyRule(State& s, const RadioSpec& r, int item) {
+void emptyRule(State& s, const RadioControl& r, int item) {
     if (item != 2) {
         s.fields[r.item2Field].clear();
     }
@@ -38,7 +38,7 @@ void emptyRule(State& s, const RadioSpec& r, int item) {
 }
 
 // The state's grid of a table entry; a missing grid is created with its columns.
-Grid& gridOf(State& s, const GridSpec& g) {
+Grid& gridOf(State& s, const GridControl& g) {
     const int cols = static_cast<int>(g.headers.size());
     Grid& grid = s.grids[g.name];
     if (grid.colCount() != cols) {
@@ -47,7 +47,7 @@ Grid& gridOf(State& s, const GridSpec& g) {
     return grid;
 }
 
-void resetGrid(State& s, const GridSpec& g) {
+void resetGrid(State& s, const GridControl& g) {
     const int cols = static_cast<int>(g.headers.size());
     Grid& grid = gridOf(s, g);
     grid.setRowCount(g.initialRows);
@@ -79,15 +79,15 @@ namespace {
 // control twice.
 State builtInitialState() {
     State s;
-    for (const PageSpec& p : pageSpecs()) {
-        for (const FieldSpec& f : p.fields)
+    for (const PageControls& p : allPageControls()) {
+        for (const FieldControl& f : p.fields)
             s.fields.emplace(f.name, f.defaultText);
-        for (const RadioSpec& r : p.radios) {
+        for (const RadioControl& r : p.radios) {
             s.radios.emplace(r.name, 0);
             s.enabled.emplace(r.item2Field, true);
             s.enabled.emplace(r.item3Field, true);
         }
-        for (const GridSpec& g : p.grids) {
+        for (const GridControl& g : p.grids) {
             Grid& grid =
                 s.grids.emplace(g.name, Grid(static_cast<int>(g.headers.size()), g.initialRows))
                     .first->second;
@@ -113,28 +113,28 @@ State initialState() {
 
 void reset(State& s) {
     // Each page is reset on its own: the order does not matter.
-    for (const PageSpec& p : pageSpecs()) {
+    for (const PageControls& p : allPageControls()) {
         // The chute side slopes are fixed at "0" and never touched here.
-        for (const FieldSpec& f : p.fields) {
+        for (const FieldControl& f : p.fields) {
             if (f.kind != FieldKind::Fixed) {
                 s.fields[f.name] = f.defaultText;
             }
         }
         // Choosing item 0 runs the group's click handler only when the
         // selection changes.
-        for (const RadioSpec& r : p.radios) {
+        for (const RadioControl& r : p.radios) {
             if (selectedItem(s, r.name) != 0) {
                 radioSelect(s, r.name, 0);
             }
         }
-        for (const GridSpec& g : p.grids) {
+        for (const GridControl& g : p.grids) {
             resetGrid(s, g);
         }
     }
 }
 
 void radioSelect(State& s, const std::string& group, int index) {
-    const RadioSpec* r = findRadio(group);
+    const RadioControl* r = findRadio(group);
     if (r == nullptr || index < -1 || index >= static_cast<int>(r->items.size())) {
         return;
     }
@@ -143,7 +143,7 @@ void radioSelect(State& s, const std::string& group, int index) {
 }
 
 void radioClick(State& s, const std::string& group) {
-    const RadioSpec* r = findRadio(group);
+    const RadioControl* r = findRadio(group);
     if (r == nullptr) {
         return;
     }
@@ -157,7 +157,7 @@ void radioEnter(State& s, const std::string& group) {
 }
 
 void radioExit(State& s, const std::string& group) {
-    const RadioSpec* r = findRadio(group);
+    const RadioControl* r = findRadio(group);
     if (r == nullptr) {
         return;
     }
@@ -165,8 +165,8 @@ void radioExit(State& s, const std::string& group) {
 }
 
 void fieldEnter(State& s, const std::string& field) {
-    for (const PageSpec& p : pageSpecs()) {
-        for (const RadioSpec& r : p.radios) {
+    for (const PageControls& p : allPageControls()) {
+        for (const RadioControl& r : p.radios) {
             const int item = selectedItem(s, r.name);
             if (field == r.item2Field) {
                 s.enabled[field] = item == 2;
@@ -192,7 +192,7 @@ RunError rowCountError(const std::string& field, const std::string& text, int n)
 } // namespace
 
 std::optional<RunError> rowCountExit(State& s, const std::string& field) {
-    const PageSpec* p = pageOf(field);
+    const PageControls* p = pageOf(field);
     if (p == nullptr || p->rowCountField != field) {
         return std::nullopt;
     }
@@ -204,7 +204,7 @@ std::optional<RunError> rowCountExit(State& s, const std::string& field) {
         s.fields[field] = std::string("1"); // a move: GCC 12 warns wrongly on assign("1") here
         n = 1;
     }
-    if (const GridSpec* in = inputGrid(*p)) {
+    if (const GridControl* in = inputGrid(*p)) {
         gridOf(s, *in).setRowCount(n + 1);
     }
     gridOf(s, resultGrid(*p)).setRowCount(n + 1);
@@ -212,7 +212,7 @@ std::optional<RunError> rowCountExit(State& s, const std::string& field) {
 }
 
 bool isRowCountField(const std::string& name) {
-    const PageSpec* p = pageOf(name);
+    const PageControls* p = pageOf(name);
     return p != nullptr && !name.empty() && p->rowCountField == name;
 }
 

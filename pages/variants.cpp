@@ -141,9 +141,9 @@ std::optional<std::string> parseRange(std::string_view text, std::string_view cu
 } // namespace
 
 std::vector<std::string> variableFields(PageId page) {
-    const PageSpec& p = pageSpec(page);
+    const PageControls& p = pageControls(page);
     std::vector<std::string> out;
-    for (const FieldSpec& f : p.fields)
+    for (const FieldControl& f : p.fields)
         if (f.kind == FieldKind::Input && f.name != p.rowCountField)
             out.push_back(f.name);
     return out;
@@ -208,13 +208,13 @@ Variants runVariants(PageId page, const State& state, const std::string& field,
                      const VariantProgress& progress) {
     if (!isVariableField(page, field))
         throw std::invalid_argument("field cannot be varied: " + field);
-    const PageSpec& descr = pageSpec(page);
+    const PageControls& descr = pageControls(page);
     const PageEntry& entry = pageEntry(page);
     const Roles& r = roles(page);
     Variants out;
     out.page = page;
     out.field = field;
-    for (const FieldSpec& f : descr.fields)
+    for (const FieldControl& f : descr.fields)
         if (f.name == field)
             out.symbol = textSymbol(f.symbol);
     out.chute = entry.inflow == Inflow::Chute;
@@ -222,7 +222,7 @@ Variants runVariants(PageId page, const State& state, const std::string& field,
     const bool hasCurrent = core::tryReadDecimal(state.field(field), separator, currentValue);
 
     // The result columns of a ZMK page by their headers.
-    const GridSpec& result = resultGrid(descr);
+    const GridControl& result = resultGrid(descr);
     auto column = [&](std::string_view header) {
         for (std::size_t c = 0; c < result.headers.size(); ++c)
             if (trimmed(result.headers[c]) == header)

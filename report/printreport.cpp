@@ -38,10 +38,10 @@
 
 namespace brolk::ui {
 
+using pages::FieldControl;
 using pages::FieldKind;
-using pages::FieldSpec;
+using pages::PageControls;
 using pages::PageId;
-using pages::PageSpec;
 
 namespace {
 
@@ -80,7 +80,7 @@ QString groupTitle(const std::string& text) {
 }
 
 // The symbol as rich text: the letters of a quantity in italics.
-QString symbolHtml(const FieldSpec& f) {
+QString symbolHtml(const FieldControl& f) {
     if (f.symbol.find(' ') != std::string::npos)
         return QStringLiteral("<i>n</i>"); // "Poc. radku": the number of rows
     QString s = qs(f.symbol);
@@ -90,7 +90,7 @@ QString symbolHtml(const FieldSpec& f) {
 }
 
 // The method of the discharge coefficient, with its m or t.
-QString methodText(const pages::State& st, const pages::RadioSpec& r, char sep) {
+QString methodText(const pages::State& st, const pages::RadioControl& r, char sep) {
     auto it = st.radios.find(r.name);
     const int item = it == st.radios.end() ? -1 : it->second;
     QString caption = QStringLiteral("Součinitel přepadu");
@@ -113,7 +113,7 @@ QString methodText(const pages::State& st, const pages::RadioSpec& r, char sep) 
 
 } // namespace
 
-QString fieldLabel(const FieldSpec& f) {
+QString fieldLabel(const FieldControl& f) {
     // The meanings of the control tables read "Q_max – největší průtok řady
     // [m³/s]": the words between the dash and the unit are the label.
     QString m = QString::fromStdString(pages::fieldMeaning(f.name));
@@ -496,7 +496,7 @@ Row groupRow(const QString& title) {
 }
 
 // The label, the symbol, the value and the unit of a field.
-Row fieldRow(const FieldSpec& f, const QString& value, const QString& unit, bool bold) {
+Row fieldRow(const FieldControl& f, const QString& value, const QString& unit, bool bold) {
     Row r;
     r.cells.push_back(plain(fieldLabel(f)));
     r.cells.push_back(rich(symbolHtml(f)));
@@ -545,7 +545,7 @@ void signatureBoxes(Builder& b) {
     b.table(std::move(t));
 }
 
-void titleBlock(Builder& b, const ReportInput& in, const PageSpec& page) {
+void titleBlock(Builder& b, const ReportInput& in, const PageControls& page) {
     b.heading(QStringLiteral("Brolk – návrh vývaru, protokol výpočtu"), 14);
     auto t = std::make_shared<Table>();
     t->shares = {0.3, 0.7};
@@ -587,18 +587,18 @@ void methodSection(Builder& b, const ReportInput& in) {
         b.text(p, 3);
 }
 
-void inputsSection(Builder& b, const ReportInput& in, const PageSpec& page) {
+void inputsSection(Builder& b, const ReportInput& in, const PageControls& page) {
     const pages::State& st = *in.state;
     std::set<std::string> itemFields;
-    for (const pages::RadioSpec& r : page.radios) {
+    for (const pages::RadioControl& r : page.radios) {
         itemFields.insert(r.item2Field);
         itemFields.insert(r.item3Field);
     }
     // Each input goes under the last group title above it in its column.
     const PageLayout& layout = pageLayout(page.id);
-    std::map<std::string, std::vector<const FieldSpec*>> byGroup;
+    std::map<std::string, std::vector<const FieldControl*>> byGroup;
     std::vector<std::string> order;
-    for (const FieldSpec& f : page.fields) {
+    for (const FieldControl& f : page.fields) {
         if ((f.kind != FieldKind::Input && f.kind != FieldKind::Fixed) || itemFields.count(f.name))
             continue;
         const FieldPlace* at = layout.place(f.name);
@@ -626,12 +626,12 @@ void inputsSection(Builder& b, const ReportInput& in, const PageSpec& page) {
     auto t = fieldTable();
     for (const std::string& g : order) {
         t->rows.push_back(groupRow(g.empty() ? QStringLiteral("Obecné") : groupTitle(g)));
-        for (const FieldSpec* f : byGroup[g])
+        for (const FieldControl* f : byGroup[g])
             if (!unusedContractions.count(f->name))
                 t->rows.push_back(
                     fieldRow(*f, regional(st.field(f->name), in.separator), qs(f->unit), false));
     }
-    for (const pages::RadioSpec& r : page.radios) {
+    for (const pages::RadioControl& r : page.radios) {
         Row row;
         row.cells.push_back(rich(methodText(st, r, in.separator)));
         t->rows.push_back(std::move(row));
@@ -639,10 +639,10 @@ void inputsSection(Builder& b, const ReportInput& in, const PageSpec& page) {
     b.table(std::move(t));
 }
 
-void outputsSection(Builder& b, const ReportInput& in, const PageSpec& page) {
+void outputsSection(Builder& b, const ReportInput& in, const PageControls& page) {
     const pages::State& st = *in.state;
     auto t = fieldTable();
-    for (const FieldSpec& f : page.fields) {
+    for (const FieldControl& f : page.fields) {
         if (f.kind != FieldKind::Output)
             continue;
         QString unit = qs(f.unit);
@@ -674,7 +674,7 @@ QString findingPlace(const pages::Finding& f) {
     if (f.row >= 1)
         parts << QStringLiteral("řádek %1").arg(f.row);
     if (!f.field.empty()) {
-        const FieldSpec* control = pages::findField(f.field);
+        const FieldControl* control = pages::findField(f.field);
         const std::string symbol = control ? pages::textSymbol(control->symbol) : std::string();
         parts << (symbol.empty() ? qs(f.field) : qs(symbol));
     }
@@ -826,13 +826,13 @@ void alternativesSection(Builder& b, const Device& d, const ReportInput& in, dou
 
 // The result table: on ZMK pages the entered columns (as entered, with the
 // report's decimal mark) beside the results of each row.
-void tableSection(Builder& b, const ReportInput& in, const PageSpec& page) {
+void tableSection(Builder& b, const ReportInput& in, const PageControls& page) {
     const auto table = files::pageTable(*in.state, page);
     int designRow = -1;
     if (in.plot.valid && in.plot.design >= 0 &&
         in.plot.design < static_cast<int>(in.plot.rows.size()))
         designRow = in.plot.rows[static_cast<std::size_t>(in.plot.design)].row;
-    const pages::GridSpec* input = pages::inputGrid(page);
+    const pages::GridControl* input = pages::inputGrid(page);
     const std::size_t entered = input ? input->headers.size() : 0;
     b.heading(QStringLiteral("Tabulka výsledků"));
     // What the table shows is said above it, so that it never stands alone
@@ -904,7 +904,7 @@ void variantsSection(Builder& b, const Device& d, const ReportInput& in, double 
         return;
     const pages::Variants& v = *in.variants;
     b.heading(QStringLiteral("Varianty zadání"));
-    const pages::FieldSpec* f = pages::findField(v.field);
+    const pages::FieldControl* f = pages::findField(v.field);
     b.text(QStringLiteral("Výpočet zopakovaný pro hodnoty pole %1 (%2) na kopii zadání; ostatní "
                           "vstupy jako výše. Q, hd, h1, h2, d, Lv%3 návrhového řádku (u měrných "
                           "křivek ZMK řádku s nejhlubším vývarem); počty nálezů kontroly návrhu. "
@@ -988,7 +988,8 @@ void paintDecoration(QPainter& p, const Device& d, const PageFrame& f, const Rep
     p.setPen(QColor(0x30, 0x30, 0x30));
     p.setFont(reportFont(7.5));
     const QString akce = qs(files::infoText(in.info[files::ProjectInfo::Akce]));
-    QString title = programText() + QStringLiteral(" – ") + qs(pages::pageSpec(in.page).tabCaption);
+    QString title =
+        programText() + QStringLiteral(" – ") + qs(pages::pageControls(in.page).tabCaption);
     if (!akce.isEmpty())
         title += QStringLiteral(" – ") + akce;
     const QString datum = qs(files::infoText(in.info[files::ProjectInfo::Datum])).trimmed();
@@ -1009,7 +1010,7 @@ void paintDecoration(QPainter& p, const Device& d, const PageFrame& f, const Rep
 } // namespace
 
 int printReport(const ReportInput& in, QPagedPaintDevice& device) {
-    const PageSpec& page = pages::pageSpec(in.page);
+    const PageControls& page = pages::pageControls(in.page);
     Device d;
     d.dev = &device;
     d.dpi = device.logicalDpiY();
@@ -1070,8 +1071,8 @@ QByteArray reportPdf(const ReportInput& in) {
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         pdf.setResolution(300);
-        pdf.setTitle(
-            QStringLiteral("Brolk – protokol výpočtu %1").arg(qs(pages::pageSpec(in.page).idText)));
+        pdf.setTitle(QStringLiteral("Brolk – protokol výpočtu %1")
+                         .arg(qs(pages::pageControls(in.page).idText)));
         pdf.setCreator(programText());
         printReport(in, pdf);
     }

@@ -68,6 +68,6 @@ QByteArray reportPdf(const ReportInput& in);
 std::optional<QString> writeReportPdf(const ReportInput& in, const QString& path);
 
 // The Czech label of an input or output field ("šířka dna dolního koryta").
-QString fieldLabel(const pages::FieldSpec& field);
+QString fieldLabel(const pages::FieldControl& field);
 
 } // namespace brolk::ui

@@ -58,7 +58,7 @@ inline bool namesAFault(const std::string& error) {
                   Op::Logarithm, Op::Exponential, Op::Sine, Op::Cosine})
         faults.push_back(pages::faultText(core::CalcError(Fault::Invalid, op)));
     bool onPage = false;
-    for (const pages::PageSpec& p : pages::pageSpecs())
+    for (const pages::PageControls& p : pages::allPageControls())
         onPage = onPage || (error.rfind(p.idText, 0) == 0 && error.size() > p.idText.size() &&
                             (error[p.idText.size()] == ',' || error[p.idText.size()] == ':'));
     for (const std::string& f : faults)
@@ -82,7 +82,7 @@ inline bool isContractionField(const pages::Roles& roles, const std::string& fie
 
 // "VMKSMOV" for a test over the pages.
 inline std::string pageTestName(const ::testing::TestParamInfo<pages::PageId>& info) {
-    std::string name = pages::pageSpec(info.param).idText;
+    std::string name = pages::pageControls(info.param).idText;
     name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
     return name;
 }

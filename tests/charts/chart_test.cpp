@@ -262,7 +262,7 @@ class ChartTest : public QObject {
             QVERIFY(!h2.empty());
 
             // The grid of the page shows the same numbers.
-            const pages::PageSpec& descr = pages::pageSpec(page);
+            const pages::PageControls& descr = pages::pageControls(page);
             const pages::Grid& grid = s.grids.at(pages::resultGrid(descr).name);
             const bool vmk = pages::inputGrid(descr) == nullptr;
             for (const PlotRow& r : plot.rows) {

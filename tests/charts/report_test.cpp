@@ -419,7 +419,7 @@ class ReportTest : public QObject {
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().toStdString(),
-                 files::pageCsv(w.state(), pages::pageSpec(PageId::VmkOv), ','));
+                 files::pageCsv(w.state(), pages::pageControls(PageId::VmkOv), ','));
         const QString pdf = dir.filePath("vmk.pdf");
         QVERIFY(!w.results()->exportPdf(PageId::VmkOv, pdf));
         QFile p(pdf);

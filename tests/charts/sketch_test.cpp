@@ -134,7 +134,7 @@ class SketchTest : public QObject {
                         const QString where =
                             QString("%1 %2 row %3 at %4x%5")
                                 .arg(e.file)
-                                .arg(QString::fromStdString(pages::pageSpec(page).idText))
+                                .arg(QString::fromStdString(pages::pageControls(page).idText))
                                 .arg(i + 1)
                                 .arg(size.width())
                                 .arg(size.height());

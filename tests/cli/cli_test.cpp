@@ -306,7 +306,7 @@ TEST_F(Cli, InfoEntriesGoWithTheProject) {
 // ------------------------------------------------------- pages, --fields, reports
 
 TEST_F(Cli, PagesByIdOrTabCaptionInAnyCase) {
-    for (const brolk::pages::PageSpec& p : brolk::pages::pageSpecs()) {
+    for (const brolk::pages::PageControls& p : brolk::pages::allPageControls()) {
         std::string caption = p.tabCaption;
         std::string tight = caption;
         tight.erase(std::remove(tight.begin(), tight.end(), ' '), tight.end());
@@ -326,13 +326,13 @@ TEST_F(Cli, PagesByIdOrTabCaptionInAnyCase) {
 
 TEST_F(Cli, FieldsListsEveryControlOfAPage) {
     using namespace brolk::pages;
-    for (const PageSpec& p : pageSpecs()) {
+    for (const PageControls& p : allPageControls()) {
         SCOPED_TRACE(p.idText);
         const Result text = cli({"--fields", p.idText});
         ASSERT_EQ(text.code, 0) << text.err;
-        for (const FieldSpec& f : p.fields)
+        for (const FieldControl& f : p.fields)
             EXPECT_NE(text.out.find("\n  " + f.name + " "), std::string::npos) << f.name;
-        for (const GridSpec& g : p.grids)
+        for (const GridControl& g : p.grids)
             EXPECT_NE(text.out.find("\n  " + g.name + "  "), std::string::npos) << g.name;
 
         const Result json = cli({"--fields", p.idText, "--json"});
@@ -343,7 +343,7 @@ TEST_F(Cli, FieldsListsEveryControlOfAPage) {
         ASSERT_EQ(fields.size(), static_cast<int>(p.fields.size()));
         for (int i = 0; i < fields.size(); ++i) {
             const QJsonObject f = fields[i].toObject();
-            const FieldSpec& descr = p.fields[static_cast<std::size_t>(i)];
+            const FieldControl& descr = p.fields[static_cast<std::size_t>(i)];
             EXPECT_EQ(f.value("name").toString().toStdString(), descr.name);
             EXPECT_EQ(f.value("default").toString().toStdString(), descr.defaultText);
             EXPECT_EQ(f.value("unit").toString().toStdString(), descr.unit);
@@ -604,7 +604,7 @@ TEST_F(Cli, EveryExamplePagePassesStrict) {
     const std::filesystem::path folder = BROLK_EXAMPLES_DIR;
     for (const brolk::files::ExampleProject& e : brolk::files::kExamples)
         for (brolk::pages::PageId page : brolk::files::examplePages(e)) {
-            const std::string id = brolk::pages::pageSpec(page).idText;
+            const std::string id = brolk::pages::pageControls(page).idText;
             const Result r = cli({"--project", (folder / e.file).string(), "--strict", id});
             EXPECT_EQ(r.code, 0) << e.file << " " << id << "\n" << r.err;
         }

@@ -101,7 +101,7 @@ bool filled(const std::vector<std::string>& row) {
 }
 
 // Whether a run that completed shows what the page computes.
-bool computed(const PageSpec& page, const QJsonObject& json) {
+bool computed(const PageControls& page, const QJsonObject& json) {
     const QJsonObject fields = json.value("fields").toObject();
     const auto result = cellsOf(json.value("grid"));
     if (inputGrid(page)) {
@@ -116,7 +116,7 @@ bool computed(const PageSpec& page, const QJsonObject& json) {
     if (!text(fields.value(QString::fromStdString(page.messageField))).empty())
         return true; // the page says why it stopped
     bool design = true;
-    for (const FieldSpec& f : page.fields)
+    for (const FieldControl& f : page.fields)
         if (f.kind == FieldKind::Output &&
             text(fields.value(QString::fromStdString(f.name))).empty())
             design = false;
@@ -145,7 +145,7 @@ struct Ran {
 };
 
 TEST_P(RobustnessTable, HostileInputsEndWithResultsOrANamedFault) {
-    const PageSpec& page = pageSpec(GetParam());
+    const PageControls& page = pageControls(GetParam());
     if (!pageCalculates(page.id))
         GTEST_SKIP() << page.idText << " does not calculate yet";
     fs::copy_file(kWorked / page.idText / "project.txt", dir_ / "project.txt");
@@ -186,10 +186,10 @@ TEST_P(RobustnessTable, HostileInputsEndWithResultsOrANamedFault) {
     // The inputs: every input field, and the cells of the first, a middle
     // and the last row of the input table.
     std::vector<std::string> inputs;
-    for (const FieldSpec& f : page.fields)
+    for (const FieldControl& f : page.fields)
         if (f.kind == FieldKind::Input)
             inputs.push_back(f.name);
-    if (const GridSpec* in = inputGrid(page)) {
+    if (const GridControl* in = inputGrid(page)) {
         const int last = static_cast<int>(gridBefore.size()) - 1;
         ASSERT_GE(last, 3);
         for (int row : {1, (last + 1) / 2, last})
@@ -248,7 +248,7 @@ TEST_P(RobustnessTable, HostileInputsEndWithResultsOrANamedFault) {
         for (const auto& [name, value] : change)
             given[name] = value;
         const Roles& roles = brolk::pages::roles(page.id);
-        for (const FieldSpec& f : page.fields) {
+        for (const FieldControl& f : page.fields) {
             if (f.kind != FieldKind::Input || f.name == page.rowCountField)
                 continue;
             const auto it = given.find(f.name);
@@ -271,7 +271,7 @@ TEST_P(RobustnessTable, HostileInputsEndWithResultsOrANamedFault) {
 
         // No output reads "nan" or "inf"; the report is the run's or the old one.
         std::string outputs;
-        for (const FieldSpec& f : page.fields)
+        for (const FieldControl& f : page.fields)
             if (f.kind == FieldKind::Output || f.kind == FieldKind::Message)
                 outputs += text(fields.value(QString::fromStdString(f.name))) + "\n";
         for (const auto& row : cellsOf(r.json.value("grid")))

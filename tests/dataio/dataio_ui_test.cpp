@@ -54,7 +54,7 @@ struct Window {
     }
     void showPage(PageId id) {
         auto* tabs = w.findChild<QTabWidget*>("Vypocet1");
-        tabs->setCurrentWidget(w.findChild<QWidget*>(qs(pages::pageSpec(id).sheetName)));
+        tabs->setCurrentWidget(w.findChild<QWidget*>(qs(pages::pageControls(id).sheetName)));
     }
 };
 

@@ -47,7 +47,7 @@ TEST(Csv, VmkOvWorkedExampleUnderBothSeparators) {
         State s = vmkOvWorkedExample();
         const Applied a = runAndApply(PageId::VmkOv, s, c.decimal);
         ASSERT_FALSE(a.error);
-        EXPECT_EQ(files::pageCsv(s, pageSpec(PageId::VmkOv), c.decimal), c.bytes) << c.decimal;
+        EXPECT_EQ(files::pageCsv(s, pageControls(PageId::VmkOv), c.decimal), c.bytes) << c.decimal;
     }
 }
 
@@ -60,7 +60,7 @@ TEST(Csv, ZmkOvInputsBesideResults) {
     // A cell typed with a comma on an English desktop is read as a number
     // and must stay one field in the file.
     s.grids.at(zmkOv.inputGrid).setCell(3, 2, "1,0");
-    EXPECT_EQ(files::pageCsv(s, pageSpec(PageId::ZmkOv), '.'),
+    EXPECT_EQ(files::pageCsv(s, pageControls(PageId::ZmkOv), '.'),
               kBom + "Q/[m3/s],hd/ [m],h/ [m],vp/ [m/s],h1/ [m],h2/ [m],typ VS (d=0),d/ [m],typ VS "
                      "(d),K,Lv/ [m]\r\n"
                      "10,1.2,1.0,1.0,0.29,1.55,oddaleny,0.53,vzduty,4.5,6.2\r\n"
@@ -68,7 +68,7 @@ TEST(Csv, ZmkOvInputsBesideResults) {
 
     State cz = zmkOvWorkedExample();
     ASSERT_FALSE(runAndApply(PageId::ZmkOv, cz, ',').error);
-    EXPECT_EQ(files::pageCsv(cz, pageSpec(PageId::ZmkOv), ','),
+    EXPECT_EQ(files::pageCsv(cz, pageControls(PageId::ZmkOv), ','),
               kBom + "Q/[m3/s];hd/ [m];h/ [m];vp/ [m/s];h1/ [m];h2/ [m];typ VS (d=0);d/ [m];typ VS "
                      "(d);K;Lv/ [m]\r\n"
                      "10;1.2;1.0;1.0;0,29;1,55;oddaleny;0,53;vzduty;4,5;6,2\r\n"
@@ -99,6 +99,6 @@ TEST(Csv, QuotingAsRfc4180) {
 // A page that never ran exports its header row alone.
 TEST(Csv, FreshPageIsItsHeader) {
     const State s = initialState();
-    EXPECT_EQ(files::pageCsv(s, pageSpec(PageId::VmkDv), ','),
+    EXPECT_EQ(files::pageCsv(s, pageControls(PageId::VmkDv), ','),
               kBom + "Q/ [m3/s];hd/ [m];h0/ [m];h1/ [m];h2/ [m];d/ [m]\r\n");
 }

@@ -66,10 +66,10 @@ TEST(Examples, EachOpensAndItsPagesDesignABasin) {
         const std::vector<PageId> filled = files::examplePages(e);
         ASSERT_EQ(filled.size(), 2u);
         for (PageId page : filled) {
-            SCOPED_TRACE(pageSpec(page).idText);
+            SCOPED_TRACE(pageControls(page).idText);
             const auto applied = runAndApply(page, s, ',');
             ASSERT_EQ(applied.error, std::nullopt);
-            const PageSpec& descr = pageSpec(page);
+            const PageControls& descr = pageControls(page);
             if (!descr.messageField.empty()) {
                 EXPECT_EQ(s.field(descr.messageField), "");
             }

@@ -83,7 +83,8 @@ TEST_F(Links, AnotherUsersLinkInAStickyFolderIsNeverFollowed) {
     foreign.plant(shared / "slozka", dir_ / "elsewhere");
 
     const brolk::pages::State state = initialState();
-    const brolk::pages::PageSpec& page = brolk::pages::pageSpec(brolk::pages::PageId::ZmkOv);
+    const brolk::pages::PageControls& page =
+        brolk::pages::pageControls(brolk::pages::PageId::ZmkOv);
     struct Case {
         std::string what;
         std::optional<std::string> error;
@@ -140,7 +141,8 @@ TEST_F(Links, AnotherUsersLinkInThatUsersOwnFolderIsNotFollowedEither) {
     foreign.plant(theirs / "slozka", dir_ / "elsewhere");
 
     const brolk::pages::State state = initialState();
-    const brolk::pages::PageSpec& page = brolk::pages::pageSpec(brolk::pages::PageId::ZmkOv);
+    const brolk::pages::PageControls& page =
+        brolk::pages::pageControls(brolk::pages::PageId::ZmkOv);
     const std::string owner = "(" + std::to_string(brolk::testing::kOtherUser) + ")";
     const std::optional<std::string> errors[] = {
         brolk::files::errorText(brolk::files::saveProject(state, (theirs / "out.txt").string())),

@@ -125,7 +125,7 @@ TEST(RatingTable, ColumnsAssignedByTheUser) {
 TEST(RatingTable, RoundTripOfTheOwnCsv) {
     for (char sep : {'.', ','}) {
         brolk::pages::State s = brolk::pages::initialState();
-        const auto& descr = brolk::pages::pageSpec(PageId::ZmkOv);
+        const auto& descr = brolk::pages::pageControls(PageId::ZmkOv);
         const std::string d = std::string(1, sep);
         s.fields[zmkOv.b] = "5";
         s.fields[zmkOv.s] = "2";

@@ -30,14 +30,14 @@ State workedState(PageId page) {
 // with each input in turn at a value that leaves its range, on a ZMK page
 // also with rows that cannot be computed and no rows at all.
 std::vector<State> statesOf(PageId page) {
-    const PageSpec& spec = pageSpec(page);
+    const PageControls& controls = pageControls(page);
     std::vector<State> out = {workedState(page)};
     State negative = initialState();
-    for (const FieldSpec& f : spec.fields)
+    for (const FieldControl& f : controls.fields)
         if (f.kind == FieldKind::Input && !f.symbol.empty())
             negative.fields[f.name] = "-7";
     out.push_back(negative);
-    for (const FieldSpec& f : spec.fields)
+    for (const FieldControl& f : controls.fields)
         if (f.kind == FieldKind::Input)
             for (const char* v : {"-7", "0", "0.99", "45", "1e9"}) {
                 State s = workedState(page);
@@ -137,12 +137,12 @@ TEST(CheckTexts, NoValueLeftUnfilledInAnyTextARunWrites) {
                 EXPECT_FALSE(std::regex_search(t, kPlaceholder))
                     << pageEntry(page).idText << ": " << t;
             }
-        const PageSpec& spec = pageSpec(page);
-        for (const FieldSpec& f : spec.fields)
+        const PageControls& controls = pageControls(page);
+        for (const FieldControl& f : controls.fields)
             for (const std::string& t : {fieldMeaning(f.name), controlTitle(f.name)})
                 EXPECT_FALSE(t.empty() || std::regex_search(t, kPlaceholder))
                     << f.name << ": " << t;
-        for (const GridSpec& g : spec.grids)
+        for (const GridControl& g : controls.grids)
             for (int c = 0; c < static_cast<int>(g.headers.size()); ++c)
                 for (const std::string& t :
                      {gridColumnMeaning(g.name, c), controlTitle(g.name, c, 1)})

@@ -798,7 +798,7 @@ TEST(Checks, OneSymbolStyleInEveryText) {
     std::vector<std::string> texts;
     for (PageId page : kAllPages) {
         State negative = initialState();
-        for (const FieldSpec& f : pageSpec(page).fields)
+        for (const FieldControl& f : pageControls(page).fields)
             if (f.kind == FieldKind::Input && !f.symbol.empty())
                 negative.fields[f.name] = "-7";
         for (const State& s : {workedState(page), negative}) {
@@ -809,9 +809,9 @@ TEST(Checks, OneSymbolStyleInEveryText) {
             for (const Comparison& c : compareRun(page, s, run, '.'))
                 texts.insert(texts.end(), {c.quantity, c.relation});
         }
-        for (const FieldSpec& f : pageSpec(page).fields)
+        for (const FieldControl& f : pageControls(page).fields)
             texts.push_back(fieldMeaning(f.name));
-        const GridSpec& g = resultGrid(pageSpec(page));
+        const GridControl& g = resultGrid(pageControls(page));
         for (int c = 0; c < static_cast<int>(g.headers.size()); ++c)
             texts.push_back(gridColumnMeaning(g.name, c));
     }

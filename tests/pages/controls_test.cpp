@@ -18,8 +18,8 @@ namespace {
 
 TEST(Controls, EveryEditFieldBelongsToExactlyOnePage) {
     std::map<std::string, int> seen;
-    for (const PageSpec& p : pageSpecs()) {
-        for (const FieldSpec& f : p.fields) {
+    for (const PageControls& p : allPageControls()) {
+        for (const FieldControl& f : p.fields) {
             ++seen[f.name];
             EXPECT_EQ(pageOf(f.name), &p) << f.name;
             EXPECT_EQ(findField(f.name), &f) << f.name;
@@ -40,11 +40,11 @@ TEST(Controls, EveryEditFieldBelongsToExactlyOnePage) {
 // (The window's names are the registry's; a line that contradicts its kind
 // or a control that is missing is a fault, whatever a page is called.)
 TEST(Controls, RegistryLines) {
-    const auto& pages = pageSpecs();
+    const auto& pages = allPageControls();
     ASSERT_EQ(pages.size(), kPageCount);
     std::set<std::string> ids, sheets, buttons, grids, reports;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        const PageSpec& p = pages[i];
+        const PageControls& p = pages[i];
         const PageEntry& e = kPages[i];
         SCOPED_TRACE(p.idText);
         // The control table is the registry line's.
@@ -59,7 +59,7 @@ TEST(Controls, RegistryLines) {
         EXPECT_EQ(p.messageField, e.message);
         EXPECT_EQ(p.reportFile, e.report);
         EXPECT_EQ(resultGrid(p).name, e.resultGrid);
-        EXPECT_EQ(&pageSpec(p.id), &p);
+        EXPECT_EQ(&pageControls(p.id), &p);
         EXPECT_EQ(findPage(p.idText), &p);
         EXPECT_EQ(findPage(p.tabCaption), nullptr) << "a caption is not an id";
         // Names that tell one page from another are the page's alone.
@@ -138,7 +138,7 @@ TEST(Controls, GridHeadersKeepTheirLeadingBlanks) {
     const std::vector<std::string> vmk = {" Q/ [m3/s]", "   hd/ [m]", "   h0/ [m]",
                                           "   h1/ [m]", "   h2/ [m]", "    d/ [m]"};
     for (const char* name : {"StringGrid1", "StringGrid4", "StringGrid5", "StringGrid6"}) {
-        const GridSpec* g = findGrid(name);
+        const GridControl* g = findGrid(name);
         ASSERT_NE(g, nullptr) << name;
         EXPECT_EQ(g->headers, vmk) << name;
         EXPECT_EQ(g->initialRows, 19) << name;
@@ -182,8 +182,8 @@ TEST(Controls, DefaultTextsAndFixedFields) {
     }
     expected["Edit101"] = "0";
     expected["Edit133"] = "0";
-    for (const PageSpec& p : pageSpecs()) {
-        for (const FieldSpec& f : p.fields) {
+    for (const PageControls& p : allPageControls()) {
+        for (const FieldControl& f : p.fields) {
             auto it = expected.find(f.name);
             EXPECT_EQ(f.defaultText, it == expected.end() ? "" : it->second) << f.name;
             const bool fixed = f.name == "Edit101" || f.name == "Edit133";
@@ -200,8 +200,8 @@ TEST(Controls, FieldsThatReadEmptyAsZero) {
         "Edit124", "Edit125", "Edit136", "Edit137", "Edit159", "Edit160", "Edit166", "Edit169",
         "Edit173", "Edit176", "Edit178", "Edit179"};
     std::set<std::string> optional;
-    for (const PageSpec& p : pageSpecs()) {
-        for (const FieldSpec& f : p.fields) {
+    for (const PageControls& p : allPageControls()) {
+        for (const FieldControl& f : p.fields) {
             if (f.kind == FieldKind::Input && f.reading == core::Reading::Optional) {
                 optional.insert(f.name);
             }
@@ -229,9 +229,9 @@ TEST(Controls, OutputFieldsOfEachPage) {
         {PageId::ZmkSmOv, {}},
         {PageId::ZmkSmDv, {}},
     };
-    for (const PageSpec& p : pageSpecs()) {
+    for (const PageControls& p : allPageControls()) {
         std::set<std::string> outputs;
-        for (const FieldSpec& f : p.fields) {
+        for (const FieldControl& f : p.fields) {
             if (f.kind == FieldKind::Output)
                 outputs.insert(f.name);
         }
@@ -269,7 +269,7 @@ TEST(Controls, LabelsUnitsAndNotes) {
         {"Edit182", "", "", ""},
     };
     for (const Row& r : rows) {
-        const FieldSpec* f = findField(r.name);
+        const FieldControl* f = findField(r.name);
         ASSERT_NE(f, nullptr) << r.name;
         EXPECT_EQ(f->symbol, r.symbol) << r.name;
         EXPECT_EQ(f->unit, r.unit) << r.name;
@@ -278,12 +278,12 @@ TEST(Controls, LabelsUnitsAndNotes) {
 }
 
 TEST(Controls, RadioGroupsOfTheWeirPages) {
-    const RadioSpec* r1 = findRadio("RadioGroup1");
-    const RadioSpec* r2 = findRadio("RadioGroup2");
+    const RadioControl* r1 = findRadio("RadioGroup1");
+    const RadioControl* r2 = findRadio("RadioGroup2");
     ASSERT_NE(r1, nullptr);
     ASSERT_NE(r2, nullptr);
-    EXPECT_EQ(pageOf("RadioGroup1"), &pageSpec(PageId::VmkOv));
-    EXPECT_EQ(pageOf("RadioGroup2"), &pageSpec(PageId::VmkDv));
+    EXPECT_EQ(pageOf("RadioGroup1"), &pageControls(PageId::VmkOv));
+    EXPECT_EQ(pageOf("RadioGroup2"), &pageControls(PageId::VmkDv));
     EXPECT_EQ(r1->caption, "Soucinitel prepadu");
     EXPECT_EQ(r2->caption, "Prepadový soucinitel");
     EXPECT_EQ(r1->item2Field, "Edit72");
@@ -297,7 +297,7 @@ TEST(Controls, RadioGroupsOfTheWeirPages) {
     // The fourth item of RadioGroup2 has one blank less before its unit.
     EXPECT_EQ(r2->items, (std::vector<std::string>{"dle Smetany", "dle Scimemiho", given,
                                                    thickness + std::string(15, ' ') + "m"}));
-    for (const PageSpec& p : pageSpecs()) {
+    for (const PageControls& p : allPageControls()) {
         const bool weir = p.id == PageId::VmkOv || p.id == PageId::VmkDv;
         EXPECT_EQ(p.radios.size(), weir ? 1u : 0u) << p.idText;
     }

@@ -68,7 +68,7 @@ TEST(Limits, TheLegacyNotesAndCaptionsNameTheLimits) {
     int notes = 0;
     int captions = 0;
     for (brolk::pages::PageId id : brolk::pages::kAllPages) {
-        const auto& page = brolk::pages::pageSpec(id);
+        const auto& page = brolk::pages::pageControls(id);
         for (const auto& f : page.fields) {
             if (f.note.empty())
                 continue;
@@ -98,7 +98,7 @@ TEST(Limits, TheTooltipsOfTheDivergentLimitsNameThem) {
     const std::string bh = "(pod " + czech(limits::kDivergentB1H1) + ")";
     int seen = 0;
     for (brolk::pages::PageId id : brolk::pages::kAllPages) {
-        const auto& page = brolk::pages::pageSpec(id);
+        const auto& page = brolk::pages::pageControls(id);
         for (const auto& f : page.fields) {
             if (f.note.empty())
                 continue;

@@ -44,8 +44,8 @@ State example(PageId page) {
     return s;
 }
 
-bool isOutput(const PageSpec& page, const std::string& name) {
-    for (const FieldSpec& f : page.fields)
+bool isOutput(const PageControls& page, const std::string& name) {
+    for (const FieldControl& f : page.fields)
         if (f.name == name)
             return f.kind == FieldKind::Output || f.kind == FieldKind::Message;
     return false;
@@ -62,12 +62,12 @@ constexpr int kRuns = 30;
 class Robustness : public ::testing::TestWithParam<PageId> {};
 
 TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
-    const PageSpec& page = pageSpec(GetParam());
+    const PageControls& page = pageControls(GetParam());
     const Roles& roles = brolk::pages::roles(page.id);
-    const GridSpec* in = inputGrid(page);
+    const GridControl* in = inputGrid(page);
     const std::string result = resultGrid(page).name;
     std::vector<std::string> inputs;
-    for (const FieldSpec& f : page.fields)
+    for (const FieldControl& f : page.fields)
         if (f.kind == FieldKind::Input && f.name != page.rowCountField)
             inputs.push_back(f.name);
 
@@ -90,7 +90,7 @@ TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
             changed.insert(name);
         }
         if (!page.radios.empty() && rng() % 3 == 0) {
-            const RadioSpec& r = page.radios.front();
+            const RadioControl& r = page.radios.front();
             radioSelect(s, r.name, static_cast<int>(rng() % r.items.size()));
             changed.insert({r.item2Field, r.item3Field});
         }
@@ -147,7 +147,7 @@ TEST_P(Robustness, ARunEndsWithResultsOrANamedFault) {
             }
         } else {
             bool design = true;
-            for (const FieldSpec& f : page.fields)
+            for (const FieldControl& f : page.fields)
                 if (f.kind == FieldKind::Output)
                     design = design && written.count(f.name);
             EXPECT_TRUE(design || written.count(page.messageField) || resultRows.count(1))

@@ -118,11 +118,11 @@ TEST(GridCells, EqualByRowsAndTextsWhateverTheEditsBefore) {
 TEST(InitialState, EveryPageStartsAtItsDefaults) {
     const State s = initialState();
     EXPECT_EQ(s.fields.size(), 185u);
-    for (const PageSpec& p : pageSpecs()) {
-        for (const FieldSpec& f : p.fields) {
+    for (const PageControls& p : allPageControls()) {
+        for (const FieldControl& f : p.fields) {
             EXPECT_EQ(s.field(f.name), f.defaultText) << f.name;
         }
-        for (const GridSpec& g : p.grids) {
+        for (const GridControl& g : p.grids) {
             const Grid& grid = s.grids.at(g.name);
             EXPECT_EQ(grid.rowCount(), g.initialRows) << g.name;
             ASSERT_EQ(grid.colCount(), static_cast<int>(g.headers.size())) << g.name;
@@ -152,15 +152,15 @@ TEST(InitialState, EveryPageStartsAtItsDefaults) {
 // reset would leave.
 TEST(StateReset, InitialStateIsTheResetOfEveryControl) {
     State created;
-    for (const PageSpec& p : pageSpecs()) {
-        for (const FieldSpec& f : p.fields)
+    for (const PageControls& p : allPageControls()) {
+        for (const FieldControl& f : p.fields)
             created.fields[f.name] = f.kind == FieldKind::Fixed ? f.defaultText : std::string();
-        for (const RadioSpec& r : p.radios) {
+        for (const RadioControl& r : p.radios) {
             created.radios[r.name] = 0;
             created.enabled[r.item2Field] = true;
             created.enabled[r.item3Field] = true;
         }
-        for (const GridSpec& g : p.grids)
+        for (const GridControl& g : p.grids)
             created.grids[g.name] = Grid(static_cast<int>(g.headers.size()), g.initialRows);
     }
     reset(created);

@@ -19,7 +19,7 @@ const Roles& vmkOv = roles(PageId::VmkOv);
 const Roles& zmkOv = roles(PageId::ZmkOv);
 
 // The column of a result grid by its header without the padding blanks.
-int column(const GridSpec& g, const std::string& header) {
+int column(const GridControl& g, const std::string& header) {
     for (std::size_t c = 0; c < g.headers.size(); ++c)
         if (g.headers[c].find(header) != std::string::npos &&
             g.headers[c].substr(g.headers[c].find_first_not_of(' ')) == header)
@@ -64,7 +64,7 @@ TEST(Variants, EqualSeparateRunsOfEachValue) {
                         ch = sep;
             const State before = base;
             const Variants v = runVariants(c.page, base, field, values, sep);
-            SCOPED_TRACE(pageSpec(c.page).idText + " " + field + " sep " + sep);
+            SCOPED_TRACE(pageControls(c.page).idText + " " + field + " sep " + sep);
             EXPECT_EQ(base, before);
             ASSERT_EQ(v.rows.size(), values.size());
             const PageEntry& e = pageEntry(c.page);
@@ -112,7 +112,7 @@ TEST(Variants, EqualSeparateRunsOfEachValue) {
                     EXPECT_FALSE(row.d.empty());
                 } else {
                     // The row with the deepest basin in the separate run.
-                    const GridSpec& g = resultGrid(pageSpec(c.page));
+                    const GridControl& g = resultGrid(pageControls(c.page));
                     const Grid& out = s.grids.at(g.name);
                     const Grid& in = s.grids.at(e.inputGrid);
                     int governing = -1;

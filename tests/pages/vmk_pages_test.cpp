@@ -73,11 +73,11 @@ TEST(VmkPages, RefusalsComeInTheirOrderAndChangeNothingElse) {
             const State before = s;
             const Applied a = runAndApply(page, s);
             EXPECT_FALSE(a.error) << c.message;
-            EXPECT_EQ(s.field(f.message), c.message) << pageSpec(page).idText;
+            EXPECT_EQ(s.field(f.message), c.message) << pageControls(page).idText;
             // Nothing but the message field changes.
             State expected = before;
             expected.fields[f.message] = c.message;
-            EXPECT_EQ(s, expected) << pageSpec(page).idText << ": " << c.message;
+            EXPECT_EQ(s, expected) << pageControls(page).idText << ": " << c.message;
             EXPECT_TRUE(a.reports.empty());
         }
     }
@@ -89,10 +89,10 @@ TEST(VmkPages, AVeryLargeRoughnessIsLegalAndGivesChyba) {
         State s = example(page);
         s.fields[f.nd] = "1e6";
         const Applied a = runAndApply(page, s);
-        EXPECT_FALSE(a.error) << pageSpec(page).idText;
-        EXPECT_EQ(s.grids.at(f.resultGrid).cell(1, 1), "chyba") << pageSpec(page).idText;
-        EXPECT_EQ(s.field(f.message), "") << pageSpec(page).idText;
-        EXPECT_TRUE(a.reports.empty()) << pageSpec(page).idText;
+        EXPECT_FALSE(a.error) << pageControls(page).idText;
+        EXPECT_EQ(s.grids.at(f.resultGrid).cell(1, 1), "chyba") << pageControls(page).idText;
+        EXPECT_EQ(s.field(f.message), "") << pageControls(page).idText;
+        EXPECT_TRUE(a.reports.empty()) << pageControls(page).idText;
     }
 }
 
@@ -107,7 +107,7 @@ TEST(VmkPages, DecimalCommaInAFieldUnderEitherSeparator) {
             const Applied a = runAndApply(page, point, sep);
             const Applied b = runAndApply(page, comma, sep);
             ASSERT_FALSE(b.error) << *b.error;
-            EXPECT_EQ(point.grids, comma.grids) << pageSpec(page).idText << sep;
+            EXPECT_EQ(point.grids, comma.grids) << pageControls(page).idText << sep;
             EXPECT_EQ(point.field(f.d), comma.field(f.d));
             ASSERT_EQ(b.reports.size(), 1u);
             EXPECT_EQ(brolk::files::reportBytes(a.reports[0]),

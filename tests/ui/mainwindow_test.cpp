@@ -165,7 +165,7 @@ class Window {
     }
     QTabWidget* tabs() { return w.findChild<QTabWidget*>("Vypocet1"); }
     void showPage(PageId id) {
-        tabs()->setCurrentWidget(w.findChild<QWidget*>(qs(pages::pageSpec(id).sheetName)));
+        tabs()->setCurrentWidget(w.findChild<QWidget*>(qs(pages::pageControls(id).sheetName)));
     }
 
     // Row 0 is the header row, as the page engine counts rows.
@@ -181,7 +181,7 @@ class Window {
         QVERIFY(m->setData(m->index(row - 1, col), text));
     }
     void press(PageId id) {
-        auto* b = w.findChild<QPushButton*>(qs(pages::pageSpec(id).buttonName));
+        auto* b = w.findChild<QPushButton*>(qs(pages::pageControls(id).buttonName));
         QVERIFY(b);
         QVERIFY(b->isEnabled());
         b->click();
@@ -299,10 +299,10 @@ class MainWindowTest : public QObject {
     // Every control of a page's table has its place on the page, within the
     // page, and the layout places nothing the table lacks.
     void layoutPlacesEveryField() {
-        for (const pages::PageSpec& p : pages::pageSpecs()) {
+        for (const pages::PageControls& p : pages::allPageControls()) {
             const ui::PageLayout& l = ui::pageLayout(p.id);
             QCOMPARE(l.fields.size(), p.fields.size());
-            for (const pages::FieldSpec& f : p.fields) {
+            for (const pages::FieldControl& f : p.fields) {
                 const ui::FieldPlace* at = l.place(f.name);
                 QVERIFY2(at, f.name.c_str());
                 QVERIFY(at->x > 0 && at->x < 1064 && at->y > 0 && at->y < 616);
@@ -343,10 +343,10 @@ class MainWindowTest : public QObject {
 
     void everyPageHasTheControlsOfItsTable() {
         Window win;
-        for (const pages::PageSpec& p : pages::pageSpecs()) {
+        for (const pages::PageControls& p : pages::allPageControls()) {
             auto* sheet = win.w.findChild<QWidget*>(qs(p.sheetName));
             QVERIFY2(sheet, p.sheetName.c_str());
-            for (const pages::FieldSpec& f : p.fields) {
+            for (const pages::FieldControl& f : p.fields) {
                 auto* e = sheet->findChild<QLineEdit*>(qs(f.name));
                 QVERIFY2(e, f.name.c_str());
                 QCOMPARE(e->text(), qs(f.defaultText));
@@ -358,7 +358,7 @@ class MainWindowTest : public QObject {
                 if (f.kind == FieldKind::Input)
                     QVERIFY2(e->isEnabled(), f.name.c_str());
             }
-            for (const pages::GridSpec& g : p.grids) {
+            for (const pages::GridControl& g : p.grids) {
                 auto* t = sheet->findChild<ui::GridView*>(qs(g.name));
                 QVERIFY2(t, g.name.c_str());
                 QCOMPARE(t->model()->rowCount() + 1, g.initialRows);
@@ -368,7 +368,7 @@ class MainWindowTest : public QObject {
                              qs(g.headers[c]));
                 QCOMPARE(t->editTriggers() != QAbstractItemView::NoEditTriggers, g.input);
             }
-            for (const pages::RadioSpec& r : p.radios) {
+            for (const pages::RadioControl& r : p.radios) {
                 auto* box = sheet->findChild<QGroupBox*>(qs(r.name));
                 QVERIFY2(box, r.name.c_str());
                 QCOMPARE(box->title(), qs(r.caption));
@@ -563,10 +563,10 @@ class MainWindowTest : public QObject {
         win.w.findChild<QAction*>("Nova1")->trigger();
         QVERIFY(question.shown);
 
-        for (const pages::PageSpec& p : pages::pageSpecs()) {
-            for (const pages::FieldSpec& f : p.fields)
+        for (const pages::PageControls& p : pages::allPageControls()) {
+            for (const pages::FieldControl& f : p.fields)
                 QCOMPARE(win.edit(f.name.c_str())->text(), qs(f.defaultText));
-            for (const pages::GridSpec& g : p.grids) {
+            for (const pages::GridControl& g : p.grids) {
                 QCOMPARE(win.rows(g.name.c_str()), g.initialRows);
                 for (int c = 0; c < static_cast<int>(g.headers.size()); ++c) {
                     QCOMPARE(win.cell(g.name.c_str(), c, 0), qs(g.headers[c]));
@@ -720,14 +720,14 @@ class MainWindowTest : public QObject {
                 expected, QDir(ui::MainWindow::examplesFolder()).filePath(e.file).toStdString(),
                 '.')));
             for (const auto& [name, text] : expected.fields)
-                if (const pages::FieldSpec* f = pages::findField(name);
+                if (const pages::FieldControl* f = pages::findField(name);
                     f && f->kind == FieldKind::Input)
                     QCOMPARE(win.w.state().field(name), text);
             QVERIFY(!win.w.isModified());
             QCOMPARE(win.w.windowTitle(), QString("Brolk"));
             const std::vector<PageId> filled = files::examplePages(e);
             QCOMPARE(win.tabs()->currentWidget()->objectName(),
-                     qs(pages::pageSpec(filled.front()).sheetName));
+                     qs(pages::pageControls(filled.front()).sheetName));
             for (PageId page : filled) {
                 win.showPage(page);
                 win.press(page);
@@ -951,7 +951,7 @@ class MainWindowTest : public QObject {
         QVERIFY(seen.shown);
         QCOMPARE(seen.text, message);
         QApplication::processEvents();
-        QCOMPARE(win.tabs()->currentWidget()->objectName(), qs(pages::pageSpec(id).sheetName));
+        QCOMPARE(win.tabs()->currentWidget()->objectName(), qs(pages::pageControls(id).sheetName));
         if (cell) {
             ui::GridView* g = win.grid(name.c_str());
             QTRY_COMPARE(win.w.focusWidget(), g);
@@ -1167,10 +1167,10 @@ class MainWindowTest : public QObject {
         QVERIFY(q->toolTip().contains(QString::fromUtf8("'1,5x' není platné číslo.")));
         q->setText("1,5");
         QCOMPARE(q->styleSheet(), plain);
-        for (const pages::PageSpec& p : pages::pageSpecs()) {
-            for (const pages::FieldSpec& f : p.fields)
+        for (const pages::PageControls& p : pages::allPageControls()) {
+            for (const pages::FieldControl& f : p.fields)
                 QVERIFY2(!win.edit(f.name.c_str())->toolTip().isEmpty(), f.name.c_str());
-            for (const pages::GridSpec& gs : p.grids)
+            for (const pages::GridControl& gs : p.grids)
                 for (int c = 0; c < static_cast<int>(gs.headers.size()); ++c)
                     QVERIFY(!win.grid(gs.name.c_str())
                                  ->model()
@@ -1736,17 +1736,17 @@ class MainWindowTest : public QObject {
         QVERIFY(anchors.size() > 60);
         for (const QString& l : links)
             QVERIFY2(anchors.contains(l), qPrintable(l));
-        for (const pages::PageSpec& p : pages::pageSpecs()) {
+        for (const pages::PageControls& p : pages::allPageControls()) {
             QVERIFY2(anchors.contains(ui::pageAnchor(p.id)), p.idText.c_str());
             auto covered = [&](const std::string& control, int col = -1) {
                 const QString a = ui::controlAnchor(control, col);
                 return !a.isEmpty() && anchors.contains(a);
             };
-            for (const pages::FieldSpec& f : p.fields)
+            for (const pages::FieldControl& f : p.fields)
                 QVERIFY2(covered(f.name), (p.idText + " " + f.name).c_str());
-            for (const pages::RadioSpec& r : p.radios)
+            for (const pages::RadioControl& r : p.radios)
                 QVERIFY2(covered(r.name), r.name.c_str());
-            for (const pages::GridSpec& g : p.grids)
+            for (const pages::GridControl& g : p.grids)
                 for (int c = 0; c < static_cast<int>(g.headers.size()); ++c)
                     QVERIFY2(covered(g.name, c), (g.name + " " + g.headers[c]).c_str());
         }
@@ -1864,7 +1864,7 @@ class MainWindowTest : public QObject {
         // a page view brought up to a state whose grids grew to a million rows.
         pages::State s = pages::initialState();
         s.fields[zmkOv.rows] = "1000000";
-        ui::PageView view(pages::pageSpec(PageId::ZmkOv));
+        ui::PageView view(pages::pageControls(PageId::ZmkOv));
         view.ensureBuilt();
         view.display(s);
         const long before = residentKb();

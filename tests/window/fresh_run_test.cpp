@@ -131,7 +131,7 @@ QJsonObject cliRun(const Case& c, const QTemporaryDir& dir) {
     QStringList args = {"--json", "--report-dir", dir.path(), "--project", example(c.project)};
     for (const Set& s : c.b)
         args << "--set" << qs(s.name + "=" + s.text);
-    args << qs(pages::pageSpec(c.page).idText);
+    args << qs(pages::pageControls(c.page).idText);
     QProcess p;
     p.setProcessEnvironment([] {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -153,7 +153,7 @@ class Window {
         QApplication::setActiveWindow(&w);
         if (!QTest::qWaitForWindowActive(&w))
             qWarning("window not active");
-        for (const pages::PageSpec& p : pages::pageSpecs())
+        for (const pages::PageControls& p : pages::allPageControls())
             w.pageView(p.id); // every page built
     }
     QLineEdit* edit(const std::string& name) { return w.findChild<QLineEdit*>(qs(name)); }
@@ -188,7 +188,7 @@ class Window {
     }
     void run(PageId page) {
         w.pageView(page); // built
-        auto* b = w.findChild<QPushButton*>(qs(pages::pageSpec(page).buttonName));
+        auto* b = w.findChild<QPushButton*>(qs(pages::pageControls(page).buttonName));
         QVERIFY(b);
         b->click();
     }
@@ -200,10 +200,10 @@ class Window {
 // Every field of the page and every cell of its result grid as the window
 // holds and shows them, against brolk-cli's.
 void compareWithCli(Window& win, const Case& c, const QJsonObject& cli) {
-    const pages::PageSpec& page = pages::pageSpec(c.page);
+    const pages::PageControls& page = pages::pageControls(c.page);
     const pages::State& s = win.w.state();
     const QJsonObject fields = cli["fields"].toObject();
-    for (const pages::FieldSpec& f : page.fields) {
+    for (const pages::FieldControl& f : page.fields) {
         QCOMPARE(qs(s.field(f.name)), fields[qs(f.name)].toString());
         if (QLineEdit* e = win.edit(f.name))
             QCOMPARE(e->text(), fields[qs(f.name)].toString());
@@ -225,9 +225,9 @@ void compareWithCli(Window& win, const Case& c, const QJsonObject& cli) {
 // Every text the page shows, to look for one.
 QString shown(const pages::State& s, PageId page) {
     QString all;
-    for (const pages::FieldSpec& f : pages::pageSpec(page).fields)
+    for (const pages::FieldControl& f : pages::pageControls(page).fields)
         all += qs(s.field(f.name)) + '\n';
-    const pages::Grid& g = s.grids.at(pages::resultGrid(pages::pageSpec(page)).name);
+    const pages::Grid& g = s.grids.at(pages::resultGrid(pages::pageControls(page)).name);
     for (int r = 1; r < g.rowCount(); ++r)
         for (int c = 0; c < g.colCount(); ++c)
             all += qs(g.cell(c, r)) + '\n';
@@ -473,9 +473,9 @@ class FreshRunTest : public QObject {
     void oddalenyFitsEveryOutputField() {
         Window win;
         win.w.resize(900, 600);
-        for (const pages::PageSpec& page : pages::pageSpecs()) {
+        for (const pages::PageControls& page : pages::allPageControls()) {
             win.w.pageView(page.id);
-            for (const pages::FieldSpec& f : page.fields) {
+            for (const pages::FieldControl& f : page.fields) {
                 if (f.kind != pages::FieldKind::Output)
                     continue;
                 QLineEdit* e = win.edit(f.name);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kBadCellStyle = "QLineEdit { border: 2px solid #d01010; }";
 
-std::string columnName(const pages::GridSpec& grid, int col) {
+std::string columnName(const pages::GridControl& grid, int col) {
     std::string name = pages::gridColumnMeaning(grid.name, col);
     name = name.substr(0, name.find(" – "));
     return name.empty() ? std::to_string(col + 1) : name;
@@ -54,7 +54,7 @@ QWidget* CellCheckDelegate::createEditor(QWidget* parent, const QStyleOptionView
     return editor;
 }
 
-std::optional<std::string> refusedPaste(const pages::GridSpec& grid, int col, int row,
+std::optional<std::string> refusedPaste(const pages::GridControl& grid, int col, int row,
                                         const std::vector<QStringList>& block) {
     const int cols = static_cast<int>(grid.headers.size());
     static const QRegularExpression blanks("\\s+");

@@ -32,7 +32,7 @@ class CellCheckDelegate : public QStyledItemDelegate {
 // The refusal of a block pasted at (col, row) of `grid`, if any: a cell of the
 // block holding several values (a row pasted with blanks between its numbers)
 // or a block reaching past the table's last column. Nothing is pasted then.
-std::optional<std::string> refusedPaste(const pages::GridSpec& grid, int col, int row,
+std::optional<std::string> refusedPaste(const pages::GridControl& grid, int col, int row,
                                         const std::vector<QStringList>& block);
 
 } // namespace brolk::ui

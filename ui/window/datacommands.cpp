@@ -24,8 +24,8 @@
 
 namespace brolk::ui {
 
+using pages::PageControls;
 using pages::PageId;
-using pages::PageSpec;
 
 namespace {
 
@@ -61,7 +61,7 @@ void MainWindow::buildDataCommands(QMenu* file, QAction* before) {
         QString selected;
         const QString path = QFileDialog::getSaveFileName(
             this, QStringLiteral("Uložit řez jako"),
-            qs(pages::pageSpec(page).idText) + QStringLiteral("-rez.dxf"),
+            qs(pages::pageControls(page).idText) + QStringLiteral("-rez.dxf"),
             QStringLiteral("DXF R12 (*.dxf);;SVG (*.svg)"), &selected);
         if (path.isEmpty())
             return;
@@ -121,8 +121,8 @@ void MainWindow::setReportDecimal(char mark) {
 
 void MainWindow::importRatingTable(PageId page,
                                    const std::vector<std::array<std::string, 4>>& cells) {
-    const PageSpec& descr = pages::pageSpec(page);
-    const pages::GridSpec* in = pages::inputGrid(descr);
+    const PageControls& descr = pages::pageControls(page);
+    const pages::GridControl* in = pages::inputGrid(descr);
     if (!in || cells.empty())
         return;
     InputChange change{page, "načtení tabulky měrných křivek " + descr.idText};
@@ -155,7 +155,7 @@ void MainWindow::importRatingTable(PageId page,
 
 bool MainWindow::importRatingTableFile(const QString& path) {
     const PageId page = views_.at(tabs_->currentIndex())->descr().id;
-    if (!pages::inputGrid(pages::pageSpec(page))) {
+    if (!pages::inputGrid(pages::pageControls(page))) {
         showError("Tabulku měrných křivek lze načíst jen na stránku ZMK (zobrazená stránka "
                   "počítá měrné křivky sama).");
         return false;

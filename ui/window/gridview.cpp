@@ -29,7 +29,7 @@ bool looksNumeric(std::string_view text) {
 
 } // namespace
 
-GridModel::GridModel(const pages::GridSpec& descr, QObject* parent)
+GridModel::GridModel(const pages::GridControl& descr, QObject* parent)
     : QAbstractTableModel(parent), descr_(descr) {}
 
 const pages::Grid* GridModel::grid() const {

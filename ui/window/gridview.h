@@ -20,9 +20,9 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    GridModel(const pages::GridSpec& descr, QObject* parent = nullptr);
+    GridModel(const pages::GridControl& descr, QObject* parent = nullptr);
 
-    const pages::GridSpec& descr() const { return descr_; }
+    const pages::GridControl& descr() const { return descr_; }
     // The state whose grid of this name is shown; nullptr shows no rows.
     void setSource(const pages::State* state);
     // Brings the view up to the grid: its row count, headers and cells.
@@ -54,7 +54,7 @@ class GridModel : public QAbstractTableModel {
   private:
     const pages::Grid* grid() const;
 
-    const pages::GridSpec& descr_;
+    const pages::GridControl& descr_;
     const pages::State* state_ = nullptr;
     int rows_ = 0; // data rows the view knows of
     bool stale_ = false;

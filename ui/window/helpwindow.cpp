@@ -23,14 +23,14 @@ QUrl manualUrl() {
 }
 
 QString pageAnchor(PageId page) {
-    return qs(pages::pageSpec(page).idText);
+    return qs(pages::pageControls(page).idText);
 }
 
 namespace {
 
 // The anchor of a result or input grid column by its header, as the headers
 // stand in the control tables (leading blanks taken off).
-QString columnAnchor(const pages::GridSpec& g, int col, bool chute) {
+QString columnAnchor(const pages::GridControl& g, int col, bool chute) {
     if (col < 0 || col >= static_cast<int>(g.headers.size()))
         return {};
     const QString head = qs(g.headers[static_cast<std::size_t>(col)]).trimmed();
@@ -66,11 +66,11 @@ QString columnAnchor(const pages::GridSpec& g, int col, bool chute) {
 } // namespace
 
 QString controlAnchor(const std::string& control, int col) {
-    const pages::PageSpec* page = pages::pageOf(control);
+    const pages::PageControls* page = pages::pageOf(control);
     if (!page)
         return {};
     const bool chute = pages::pageEntry(page->id).inflow == pages::Inflow::Chute;
-    if (const pages::GridSpec* g = pages::findGrid(control))
+    if (const pages::GridControl* g = pages::findGrid(control))
         return col < 0 ? pageAnchor(page->id) : columnAnchor(*g, col, chute);
     const pages::Roles& r = pages::roles(page->id);
     // The chute's own quantities carry the symbols of the upper channel.

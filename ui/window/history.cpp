@@ -16,15 +16,15 @@ bool InputChange::empty() const {
 
 PageInputs pageInputs(const pages::State& s, pages::PageId page) {
     PageInputs in;
-    const pages::PageSpec& p = pages::pageSpec(page);
-    for (const pages::FieldSpec& f : p.fields) {
+    const pages::PageControls& p = pages::pageControls(page);
+    for (const pages::FieldControl& f : p.fields) {
         if (f.kind != pages::FieldKind::Input)
             continue;
         in.fields[f.name] = s.field(f.name);
         if (auto it = s.enabled.find(f.name); it != s.enabled.end())
             in.enabled[f.name] = it->second;
     }
-    for (const pages::RadioSpec& r : p.radios)
+    for (const pages::RadioControl& r : p.radios)
         if (auto it = s.radios.find(r.name); it != s.radios.end())
             in.radios[r.name] = it->second;
     return in;
@@ -111,7 +111,7 @@ class ChangeCommand : public QUndoCommand {
 
 History::History(Apply apply, QObject* parent)
     : QObject(parent), apply_(std::move(apply)), group_(new QUndoGroup(this)) {
-    for (const pages::PageSpec& p : pages::pageSpecs()) {
+    for (const pages::PageControls& p : pages::allPageControls()) {
         auto* stack = new QUndoStack(group_);
         stack->setUndoLimit(200);
         stacks_[p.id] = stack;
@@ -123,7 +123,7 @@ History::History(Apply apply, QObject* parent)
     undo_->setShortcut(QKeySequence::Undo);
     redo_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    setCurrentPage(pages::pageSpecs().front().id);
+    setCurrentPage(pages::allPageControls().front().id);
 }
 
 History::~History() = default;

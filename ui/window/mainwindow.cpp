@@ -54,8 +54,8 @@
 namespace brolk::ui {
 
 using pages::FieldKind;
+using pages::PageControls;
 using pages::PageId;
-using pages::PageSpec;
 
 QTranslator* loadQtTranslation(QApplication& app) {
     // The window speaks Czech whatever the regional settings are, so Qt's own
@@ -83,7 +83,7 @@ QSettings settings() {
 
 // Whether a field is one the user types and the project file keeps.
 bool isInput(const std::string& name) {
-    const pages::FieldSpec* f = pages::findField(name);
+    const pages::FieldControl* f = pages::findField(name);
     return f && f->kind == FieldKind::Input;
 }
 
@@ -99,14 +99,14 @@ std::map<std::string, std::string> inputFields(const pages::State& s) {
 // a run must read as numbers (those of a coefficient item only while the
 // item is chosen).
 std::vector<std::string> emptyRequiredFields(const pages::State& s, PageId id) {
-    const PageSpec& page = pages::pageSpec(id);
+    const PageControls& page = pages::pageControls(id);
     std::vector<std::string> out;
-    for (const pages::FieldSpec& f : page.fields) {
+    for (const pages::FieldControl& f : page.fields) {
         if (f.kind != FieldKind::Input || f.reading == core::Reading::Optional ||
             !s.field(f.name).empty())
             continue;
         bool read = true;
-        for (const pages::RadioSpec& r : page.radios) {
+        for (const pages::RadioControl& r : page.radios) {
             auto it = s.radios.find(r.name);
             const int item = it == s.radios.end() ? -1 : it->second;
             if ((f.name == r.item2Field && item != 2) || (f.name == r.item3Field && item != 3))
@@ -376,7 +376,7 @@ void MainWindow::applyChange(const InputChange& c, bool undo) {
 void MainWindow::buildPages() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("Vypocet1");
-    for (const PageSpec& desc : pages::pageSpecs()) {
+    for (const PageControls& desc : pages::allPageControls()) {
         // The page scrolls where the window is smaller than the page.
         auto* scroll = new QScrollArea(tabs_);
         scroll->setObjectName(qs(desc.sheetName));
@@ -397,9 +397,9 @@ void MainWindow::buildPages() {
                     }
                 });
         connect(page, &PageView::radioClicked, this, [this, id](const std::string& name, int item) {
-            const pages::RadioSpec* group = pages::findRadio(name);
+            const pages::RadioControl* group = pages::findRadio(name);
             InputChange change{id, (group ? "volba „" + group->caption + "“, " : "volba, ") +
-                                       pages::pageSpec(id).idText};
+                                       pages::pageControls(id).idText};
             const PageInputs before = pageInputs(state_, id);
             pages::radioSelect(state_, name, item);
             addDifferences(before, pageInputs(state_, id), change);
@@ -535,7 +535,7 @@ void MainWindow::showError(const std::string& text) {
 }
 
 void MainWindow::focusControl(const std::string& control, int col, int row) {
-    const PageSpec* descr = pages::pageOf(control);
+    const PageControls* descr = pages::pageOf(control);
     PageView* page = descr ? pageView(descr->id) : nullptr;
     if (!page)
         return;
@@ -605,10 +605,10 @@ void MainWindow::runPage(PageId page) {
     hasResults_[page] = true;
     // A run that ended early, or that the page refused with a message,
     // leaves results that do not belong to the inputs.
-    const std::string& messageField = pages::pageSpec(page).messageField;
+    const std::string& messageField = pages::pageControls(page).messageField;
     const bool refused = !messageField.empty() && !state_.field(messageField).empty();
     // The status bar names what ended the run, as long as the inputs stay.
-    const QString id = qs(pages::pageSpec(page).idText);
+    const QString id = qs(pages::pageControls(page).idText);
     if (error)
         faults_[page] = id + " – výpočet skončil chybou: " + qs(*error);
     else if (refused)
@@ -627,13 +627,13 @@ void MainWindow::runPage(PageId page) {
             (written.empty()
                  ? QString()
                  : QString("Protokol výpočtu zapsán do souboru %1. ").arg(qs(written))) +
-            qs(pages::pageSpec(page).idText) + " – " + checked);
+            qs(pages::pageControls(page).idText) + " – " + checked);
     if (error) {
         // Several required fields left empty are named in one message.
         const std::vector<std::string> empty = emptyRequiredFields(state_, page);
         if (empty.size() >= 2 && kept->error &&
             std::find(empty.begin(), empty.end(), kept->error->control) != empty.end()) {
-            const std::string prefix = pages::pageSpec(page).idText + ", ";
+            const std::string prefix = pages::pageControls(page).idText + ", ";
             std::string names;
             for (const std::string& f : empty) {
                 std::string title = pages::controlTitle(f); // "VMK-OV, Q_max"
@@ -641,7 +641,7 @@ void MainWindow::runPage(PageId page) {
                     title.erase(0, prefix.size());
                 names += (names.empty() ? "" : ", ") + title;
             }
-            showError(pages::pageSpec(page).idText + ": vyplňte povinná pole " + names + ".");
+            showError(pages::pageControls(page).idText + ": vyplňte povinná pole " + names + ".");
             focusControl(empty.front());
             return;
         }
@@ -829,8 +829,8 @@ void MainWindow::showStaleMessage() {
         auto it = faults_.find(id);
         text = it != faults_.end() ? it->second : QString(kStaleMessage);
     } else if (hasResults_[id]) {
-        text =
-            qs(pages::pageSpec(id).idText) + " – " + Results::checksSummary(results_->findings(id));
+        text = qs(pages::pageControls(id).idText) + " – " +
+               Results::checksSummary(results_->findings(id));
     }
     if (!text.isEmpty())
         statusBar()->showMessage(text);
@@ -1030,8 +1030,8 @@ void MainWindow::updateRecentMenu() {
 }
 
 std::optional<std::string> MainWindow::applyRowCount(const std::string& field) {
-    const PageSpec* descr = pages::pageOf(field);
-    const pages::GridSpec* in = descr ? pages::inputGrid(*descr) : nullptr;
+    const PageControls* descr = pages::pageOf(field);
+    const pages::GridControl* in = descr ? pages::inputGrid(*descr) : nullptr;
     if (!in)
         return pages::errorText(pages::rowCountExit(state_, field));
     pages::Grid& grid = state_.grids[in->name];
@@ -1071,11 +1071,11 @@ std::optional<std::string> MainWindow::applyRowCount(const std::string& field) {
 
 void MainWindow::pasteCells(const std::string& gridName, int col, int row,
                             const std::vector<QStringList>& block) {
-    const PageSpec* descr = pages::pageOf(gridName);
+    const PageControls* descr = pages::pageOf(gridName);
     auto it = state_.grids.find(gridName);
     if (!descr || it == state_.grids.end() || block.empty())
         return;
-    if (const pages::GridSpec* grid = pages::findGrid(gridName)) {
+    if (const pages::GridControl* grid = pages::findGrid(gridName)) {
         if (const auto refused = refusedPaste(*grid, col, row, block)) {
             showError(*refused);
             return;
@@ -1115,7 +1115,7 @@ void MainWindow::pasteCells(const std::string& gridName, int col, int row,
 
 void MainWindow::clearCells(const std::string& gridName, int fromCol, int toCol, int fromRow,
                             int toRow) {
-    const PageSpec* descr = pages::pageOf(gridName);
+    const PageControls* descr = pages::pageOf(gridName);
     auto it = state_.grids.find(gridName);
     if (!descr || it == state_.grids.end())
         return;
@@ -1157,7 +1157,7 @@ void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
         const pages::PageId id = oldPage->descr().id;
         InputChange change{id, "počet řádků " + pages::controlTitle(oldName)};
         const PageInputs before = pageInputs(state_, id);
-        const pages::GridSpec* in = pages::inputGrid(oldPage->descr());
+        const pages::GridControl* in = pages::inputGrid(oldPage->descr());
         const int rows = in ? state_.grids[in->name].rowCount() : 0;
         error = applyRowCount(oldName);
         addDifferences(before, pageInputs(state_, id), change);

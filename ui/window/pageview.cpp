@@ -37,12 +37,12 @@
 
 namespace brolk::ui {
 
+using pages::FieldControl;
 using pages::FieldKind;
-using pages::FieldSpec;
-using pages::GridSpec;
+using pages::GridControl;
+using pages::PageControls;
 using pages::PageId;
-using pages::PageSpec;
-using pages::RadioSpec;
+using pages::RadioControl;
 
 namespace {
 
@@ -178,12 +178,12 @@ class ItemLine : public QWidget {
 
 struct PageView::Line {
     int y = 0;
-    std::vector<const FieldSpec*> fields;
+    std::vector<const FieldControl*> fields;
     const TitlePlace* title = nullptr;
     bool button = false;
 };
 
-PageView::PageView(const PageSpec& descr, QWidget* parent)
+PageView::PageView(const PageControls& descr, QWidget* parent)
     : QWidget(parent), descr_(descr), layout_(pageLayout(descr.id)) {
     setObjectName(qs(descr.sheetName + "Page"));
 }
@@ -210,25 +210,26 @@ void PageView::ensureBuilt() {
 // message field.
 void PageView::orderTabs() {
     std::set<std::string> itemFields;
-    for (const RadioSpec& r : descr_.radios) {
+    for (const RadioControl& r : descr_.radios) {
         itemFields.insert(r.item2Field);
         itemFields.insert(r.item3Field);
     }
     std::vector<QWidget*> chain;
     auto fields = [&](Column column, int fromY, int toY) {
-        std::vector<const FieldSpec*> in;
-        for (const FieldSpec& f : descr_.fields) {
+        std::vector<const FieldControl*> in;
+        for (const FieldControl& f : descr_.fields) {
             const FieldPlace& at = placeOf(f);
             if (at.column == column && at.y >= fromY && at.y < toY &&
                 f.kind != FieldKind::Message && !itemFields.count(f.name))
                 in.push_back(&f);
         }
-        std::stable_sort(in.begin(), in.end(), [this](const FieldSpec* a, const FieldSpec* b) {
-            const FieldPlace& pa = placeOf(*a);
-            const FieldPlace& pb = placeOf(*b);
-            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
-        });
-        for (const FieldSpec* f : in)
+        std::stable_sort(in.begin(), in.end(),
+                         [this](const FieldControl* a, const FieldControl* b) {
+                             const FieldPlace& pa = placeOf(*a);
+                             const FieldPlace& pb = placeOf(*b);
+                             return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+                         });
+        for (const FieldControl* f : in)
             chain.push_back(edits_.at(f->name));
     };
     auto band = [&](int fromY, int toY) {
@@ -239,7 +240,7 @@ void PageView::orderTabs() {
         band(INT_MIN, INT_MAX);
     } else {
         band(INT_MIN, layout_.radioY);
-        for (const RadioSpec& r : descr_.radios) {
+        for (const RadioControl& r : descr_.radios) {
             QButtonGroup* group = radios_.at(r.name);
             for (int i = 0; i < static_cast<int>(r.items.size()); ++i)
                 if (QAbstractButton* b = group->button(i))
@@ -253,21 +254,21 @@ void PageView::orderTabs() {
     if (button_)
         chain.push_back(button_);
     fields(Column::Result, INT_MIN, INT_MAX);
-    if (const GridSpec* in = pages::inputGrid(descr_))
+    if (const GridControl* in = pages::inputGrid(descr_))
         chain.push_back(grids_.at(in->name));
     GridView* result = grids_.at(pages::resultGrid(descr_).name);
     for (QWidget* w = result->parentWidget(); w && w != this; w = w->parentWidget())
         if (auto* tabs = qobject_cast<QTabWidget*>(w))
             chain.push_back(tabs->tabBar());
     chain.push_back(result);
-    for (const FieldSpec& f : descr_.fields)
+    for (const FieldControl& f : descr_.fields)
         if (f.kind == FieldKind::Message)
             chain.push_back(edits_.at(f.name));
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-const FieldPlace& PageView::placeOf(const FieldSpec& f) const {
+const FieldPlace& PageView::placeOf(const FieldControl& f) const {
     const FieldPlace* at = layout_.place(f.name);
     if (!at)
         throw std::logic_error("a field without a place on its page: " + f.name);
@@ -316,7 +317,7 @@ void PageView::addExtraWidget(QWidget* widget, int stretch) {
     placeExtra_(widget, stretch);
 }
 
-QLineEdit* PageView::buildEdit(const FieldSpec& f) {
+QLineEdit* PageView::buildEdit(const FieldControl& f) {
     auto* e = new QLineEdit;
     e->setObjectName(qs(f.name));
     const std::string name = f.name;
@@ -337,7 +338,7 @@ QLineEdit* PageView::buildEdit(const FieldSpec& f) {
         break;
     }
     edits_[name] = e;
-    fieldSpecs_[e] = &f;
+    fieldControls_[e] = &f;
     e->installEventFilter(this);
     restyle(e);
     connect(e, &QLineEdit::textChanged, this, [this, e, name](const QString& text) {
@@ -352,7 +353,7 @@ QLineEdit* PageView::buildEdit(const FieldSpec& f) {
 // outputs (greyed while stale), a message field is red only while it holds a
 // message, an input whose text is not a number is outlined red and says why.
 void PageView::restyle(QLineEdit* e) {
-    const FieldSpec& f = *fieldSpecs_.at(e);
+    const FieldControl& f = *fieldControls_.at(e);
     QString style;
     QString tip = qs(pages::fieldMeaning(f.name));
     switch (f.kind) {
@@ -416,7 +417,7 @@ void PageView::setMarks(std::map<std::string, FieldMark> marks) {
     if (marks == marks_)
         return;
     marks_ = std::move(marks);
-    for (const auto& [e, f] : fieldSpecs_)
+    for (const auto& [e, f] : fieldControls_)
         restyle(e);
 }
 
@@ -434,7 +435,7 @@ void PageView::setStale(bool stale) {
     stale_ = stale;
     if (!built_)
         return; // built greyed
-    for (const auto& [e, f] : fieldSpecs_)
+    for (const auto& [e, f] : fieldControls_)
         if (f->kind == FieldKind::Output)
             restyle(e);
     grids_.at(pages::resultGrid(descr_).name)->gridModel()->setStale(stale);
@@ -444,13 +445,13 @@ void PageView::setSeparator(char separator) {
     separator_ = separator;
     for (const auto& [name, g] : grids_)
         g->gridModel()->setSeparator(separator);
-    for (const auto& [e, f] : fieldSpecs_)
+    for (const auto& [e, f] : fieldControls_)
         if (f->kind == FieldKind::Input)
             restyle(e);
 }
 
-QGroupBox* PageView::buildRadio(const RadioSpec& r) {
-    const PageSpec* page = pages::pageOf(r.name);
+QGroupBox* PageView::buildRadio(const RadioControl& r) {
+    const PageControls* page = pages::pageOf(r.name);
     auto* box = new QGroupBox(qs(r.caption));
     box->setObjectName(qs(r.name));
     auto* group = new QButtonGroup(box);
@@ -463,7 +464,7 @@ QGroupBox* PageView::buildRadio(const RadioSpec& r) {
         b->setObjectName(qs(r.name + "Item" + std::to_string(i)));
         group->addButton(b, i);
         const std::string* fieldName = i == 2 ? &r.item2Field : i == 3 ? &r.item3Field : nullptr;
-        const FieldSpec* f = fieldName ? pages::findField(*fieldName) : nullptr;
+        const FieldControl* f = fieldName ? pages::findField(*fieldName) : nullptr;
         if (f && page) {
             v->addWidget(new ItemLine(b, buildEdit(*f)));
         } else {
@@ -479,7 +480,7 @@ QGroupBox* PageView::buildRadio(const RadioSpec& r) {
     return box;
 }
 
-GridView* PageView::buildGrid(const GridSpec& g) {
+GridView* PageView::buildGrid(const GridControl& g) {
     const int cols = static_cast<int>(g.headers.size());
     auto* model = new GridModel(g, this);
     model->setSeparator(separator_);
@@ -543,9 +544,9 @@ GridView* PageView::buildGrid(const GridSpec& g) {
 }
 
 std::vector<PageView::Line> PageView::linesOf(Column column, int fromY, int toY) const {
-    const PageSpec& desc = descr_;
+    const PageControls& desc = descr_;
     std::set<std::string> itemFields;
-    for (const RadioSpec& r : desc.radios) {
+    for (const RadioControl& r : desc.radios) {
         itemFields.insert(r.item2Field);
         itemFields.insert(r.item3Field);
     }
@@ -557,7 +558,7 @@ std::vector<PageView::Line> PageView::linesOf(Column column, int fromY, int toY)
         lines.push_back(Line{y, {}, nullptr, false});
         return lines.back();
     };
-    for (const FieldSpec& f : desc.fields) {
+    for (const FieldControl& f : desc.fields) {
         const FieldPlace& at = placeOf(f);
         if (at.column != column || at.y < fromY || at.y >= toY)
             continue;
@@ -578,14 +579,15 @@ std::vector<PageView::Line> PageView::linesOf(Column column, int fromY, int toY)
     std::stable_sort(lines.begin(), lines.end(),
                      [](const Line& a, const Line& b) { return a.y < b.y; });
     for (Line& l : lines)
-        std::sort(l.fields.begin(), l.fields.end(), [this](const FieldSpec* a, const FieldSpec* b) {
-            return placeOf(*a).x < placeOf(*b).x;
-        });
+        std::sort(l.fields.begin(), l.fields.end(),
+                  [this](const FieldControl* a, const FieldControl* b) {
+                      return placeOf(*a).x < placeOf(*b).x;
+                  });
     return lines;
 }
 
 void PageView::addLine(QGridLayout* g, const Line& line, int row, int baseCol, int span) {
-    const PageSpec& desc = descr_;
+    const PageControls& desc = descr_;
     const bool zmk = !desc.rowCountField.empty();
     if (line.title) {
         QLabel* l =
@@ -609,7 +611,7 @@ void PageView::addLine(QGridLayout* g, const Line& line, int row, int baseCol, i
         return;
     }
     int col = baseCol;
-    for (const FieldSpec* f : line.fields) {
+    for (const FieldControl* f : line.fields) {
         if (!f->symbol.empty()) {
             auto* label = new QLabel;
             if (isCaption(f->symbol)) {
@@ -761,7 +763,7 @@ QWidget* PageView::buildSharedBand(int fromY, int toY) {
 }
 
 void PageView::build() {
-    const PageSpec& desc = descr_;
+    const PageControls& desc = descr_;
     QWidget* page = this;
     const bool zmk = !desc.rowCountField.empty();
 
@@ -790,7 +792,7 @@ void PageView::build() {
     if (desc.radios.empty()) {
         addBand(INT_MIN, INT_MAX);
     } else {
-        const RadioSpec& r = desc.radios.front();
+        const RadioControl& r = desc.radios.front();
         addBand(INT_MIN, layout_.radioY);
         iv->addWidget(buildRadio(r), 0, Qt::AlignLeft);
         addBand(layout_.radioY, INT_MAX);
@@ -810,7 +812,7 @@ void PageView::build() {
         // input grid, numbered as it is, its rows level with the results.
         GridView* result = buildGrid(pages::resultGrid(desc));
         result->showRowNumbers();
-        if (const GridSpec* in = pages::inputGrid(desc)) {
+        if (const GridControl* in = pages::inputGrid(desc)) {
             GridView* input = buildGrid(*in);
             input->showRowNumbers();
             auto* holder = new QWidget;
@@ -845,7 +847,7 @@ void PageView::build() {
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
     right->addWidget(buildGrid(pages::resultGrid(desc)), 1);
-    for (const FieldSpec& f : desc.fields)
+    for (const FieldControl& f : desc.fields)
         if (f.kind == FieldKind::Message)
             right->addWidget(buildEdit(f));
     // The result grid (and its message field) takes the room the window gains.

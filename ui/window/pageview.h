@@ -32,9 +32,9 @@ class PageView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit PageView(const pages::PageSpec& descr, QWidget* parent = nullptr);
+    explicit PageView(const pages::PageControls& descr, QWidget* parent = nullptr);
 
-    const pages::PageSpec& descr() const { return descr_; }
+    const pages::PageControls& descr() const { return descr_; }
 
     // The widgets are built when the page is first needed: the first page
     // before the window is shown, the others right after its first paint.
@@ -114,19 +114,19 @@ class PageView : public QWidget {
     int symbolPixels() const;
     void restyle(QLineEdit* e);
     QString markBorder(const std::string& field) const;
-    QGroupBox* buildRadio(const pages::RadioSpec& radio);
-    GridView* buildGrid(const pages::GridSpec& grid);
-    QLineEdit* buildEdit(const pages::FieldSpec& field);
+    QGroupBox* buildRadio(const pages::RadioControl& radio);
+    GridView* buildGrid(const pages::GridControl& grid);
+    QLineEdit* buildEdit(const pages::FieldControl& field);
 
-    const FieldPlace& placeOf(const pages::FieldSpec& f) const;
+    const FieldPlace& placeOf(const pages::FieldControl& f) const;
 
-    const pages::PageSpec& descr_;
+    const pages::PageControls& descr_;
     const PageLayout& layout_;
     bool built_ = false;
     bool showing_ = false; // widgets are being written from the state
     bool stale_ = false;
     char separator_ = '.';
-    std::map<QLineEdit*, const pages::FieldSpec*> fieldSpecs_;
+    std::map<QLineEdit*, const pages::FieldControl*> fieldControls_;
     const pages::State* source_ = nullptr; // the state the grids show
     QPushButton* button_ = nullptr;
     QWidget* input_ = nullptr;                      // the input columns and their titles

@@ -52,7 +52,7 @@ RatingImportDialog::RatingImportDialog(const QString& path, pages::PageId page, 
 #include "files/messages.h"
     setWindowTitle(QStringLiteral("Načíst tabulku měrných křivek – %1")
 #include "files/messages.h"
-                       .arg(qs(pages::pageSpec(page).tabCaption)));
+                       .arg(qs(pages::pageControls(page).tabCaption)));
 #include "files/messages.h"
     format_ = new QLabel(this);
 #include "files/messages.h"

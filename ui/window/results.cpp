@@ -80,7 +80,7 @@ void Results::attach(PageView* page) {
 }
 
 void Results::setUp(PageView* page) {
-    const pages::PageSpec& descr = page->descr();
+    const pages::PageControls& descr = page->descr();
     const QString gridName = QString::fromStdString(pages::resultGrid(descr).name);
     auto* grid = page->findChild<QAbstractItemView*>(gridName);
     if (!grid || !grid->parentWidget() || !grid->parentWidget()->layout())
@@ -179,7 +179,7 @@ void Results::setUp(PageView* page) {
     // On a ZMK page the section and the chart show the row the user picks
     // in the result grid or the input grid.
     if (panel.zmk) {
-        for (const pages::GridSpec& g : descr.grids) {
+        for (const pages::GridControl& g : descr.grids) {
             auto* view = page->findChild<QAbstractItemView*>(QString::fromStdString(g.name));
             if (!view || !view->selectionModel())
                 continue;
@@ -322,7 +322,7 @@ void Results::setReviews(std::vector<pages::ReviewMark> reviews) {
 
 void Results::review(PageId page, const pages::Finding& finding, const QString& comment) {
     std::vector<pages::ReviewMark> marks = info_.reviews;
-    const std::string id = pages::pageSpec(page).idText;
+    const std::string id = pages::pageControls(page).idText;
     const std::string key = pages::reviewKey(finding.text);
     std::erase_if(marks, [&](const pages::ReviewMark& m) { return m.page == id && m.key == key; });
     marks.push_back({id, key, files::infoText(comment.simplified().toStdString())});
@@ -331,7 +331,7 @@ void Results::review(PageId page, const pages::Finding& finding, const QString& 
 
 void Results::unreview(PageId page, const pages::Finding& finding) {
     std::vector<pages::ReviewMark> marks = info_.reviews;
-    const std::string id = pages::pageSpec(page).idText;
+    const std::string id = pages::pageControls(page).idText;
     const std::string key = pages::reviewKey(finding.text);
     std::erase_if(marks, [&](const pages::ReviewMark& m) { return m.page == id && m.key == key; });
     setReviews(std::move(marks));
@@ -394,7 +394,7 @@ namespace {
 
 // Where a finding is: the symbol of its field, or its row.
 QString findingPlace(const pages::Finding& f) {
-    if (const pages::FieldSpec* descr = pages::findField(f.field))
+    if (const pages::FieldControl* descr = pages::findField(f.field))
         return qs(pages::textSymbol(descr->symbol));
     if (f.row >= 0)
         return QStringLiteral("řádek %1").arg(f.row);
@@ -451,7 +451,7 @@ std::vector<int> findingRows(const pages::Finding& f) {
 void Results::markInputRows(Panel& p) {
     if (!p.page)
         return;
-    const pages::GridSpec* in = pages::inputGrid(p.page->descr());
+    const pages::GridControl* in = pages::inputGrid(p.page->descr());
     if (!in)
         return;
     std::map<int, QString> rows;
@@ -490,7 +490,7 @@ void Results::showFindings(Panel& p) {
     std::map<std::string, PageView::FieldMark> marks;
     if (p.findings) {
         for (const pages::Finding& f : *p.findings) {
-            const pages::FieldSpec* descr = pages::findField(f.field);
+            const pages::FieldControl* descr = pages::findField(f.field);
             if (!descr || f.severity == pages::Severity::Note)
                 continue;
             PageView::FieldMark& m = marks[f.field];
@@ -574,7 +574,7 @@ void Results::activate(PageId page, const pages::Finding& f) {
     if (f.row < 1)
         return;
     // The row in the input grid it names, else in the result grid.
-    const pages::GridSpec* in = pages::inputGrid(p.page->descr());
+    const pages::GridControl* in = pages::inputGrid(p.page->descr());
     QAbstractItemView* view = nullptr;
     if (in && f.field == in->name)
         view = p.page->findChild<QAbstractItemView*>(qs(in->name));
@@ -806,7 +806,7 @@ std::optional<QString> Results::exportCsv(PageId page, const QString& path) cons
     const char mark = reportDecimal_ ? reportDecimal_ : sep;
     if (auto e = files::errorText(files::writePageCsv(
             mark == sep ? hooks_.state() : files::withDecimalMark(hooks_.state(), mark),
-            pages::pageSpec(page), mark, name)))
+            pages::pageControls(page), mark, name)))
         return QString::fromStdString(*e);
     return std::nullopt;
 }
@@ -833,7 +833,7 @@ void Results::exportPdfDialog() {
     if (!confirmCurrent(page))
         return;
     const QString suggested =
-        QString::fromStdString(pages::pageSpec(page).idText) + QStringLiteral(".pdf");
+        QString::fromStdString(pages::pageControls(page).idText) + QStringLiteral(".pdf");
     const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Export PDF"),
                                                       suggested, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
@@ -845,7 +845,7 @@ void Results::exportPdfDialog() {
 void Results::exportCsvDialog() {
     const PageId page = hooks_.currentPage();
     const QString suggested =
-        QString::fromStdString(pages::pageSpec(page).idText) + QStringLiteral(".csv");
+        QString::fromStdString(pages::pageControls(page).idText) + QStringLiteral(".csv");
     const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Export CSV"),
                                                       suggested, QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())

@@ -43,12 +43,12 @@ QString qs(const std::string& s) {
 VariantsView::VariantsView(pages::PageId page, Hooks hooks, QWidget* parent)
     : QDialog(parent), page_(page), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("VariantyZadani"));
-    const pages::PageSpec& descr = pages::pageSpec(page);
+    const pages::PageControls& descr = pages::pageControls(page);
     setWindowTitle(QStringLiteral("Varianty zadání – %1").arg(qs(descr.tabCaption)));
     field_ = new QComboBox(this);
     field_->setObjectName(QStringLiteral("VariantField"));
     for (const std::string& name : pages::variableFields(page)) {
-        const pages::FieldSpec* f = pages::findField(name);
+        const pages::FieldControl* f = pages::findField(name);
         std::string symbol = f ? pages::textSymbol(f->symbol) : name;
         std::string meaning = pages::fieldMeaning(name);
         field_->addItem(qs(meaning.empty() ? symbol : meaning) +
